@@ -1,0 +1,37 @@
+# The two commands of the README. Each one installs what is missing, configures and builds first.
+PRESET ?= debug
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps build release asan bench fuzz clean
+
+run: deps release
+	./build/release/app/kravenholt play --autopilot --data-dir ./build/run-data
+
+test: deps
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j $(JOBS)
+	ctest --preset $(PRESET)
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+release: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+asan:
+	$(MAKE) test PRESET=asan
+
+bench: release
+	for b in build/release/bench/*_bench; do $$b; done
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+clean:
+	rm -rf build
