@@ -1,0 +1,31 @@
+#include "platform/AnalyticsService.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace kh {
+
+void AnalyticsService::CustomEvent(const std::string& name, const AnalyticsParams& parameters) {
+    events_.push_back({name, parameters});
+    if (dataDir_.empty()) return;
+    nlohmann::ordered_json line;
+    line["event"] = name;
+    line["parameters"] = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : parameters) line["parameters"][k] = v;
+    const std::string path = dataDir_ + "/analytics.jsonl";
+    std::ofstream out(path, std::ios::app);
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    if (!out && !warned_) {
+        warned_ = true;
+        Log::Write("analytics: cannot append to " + path);
+    }
+}
+
+void Analytics::CustomEvent(const std::string& name, const AnalyticsParams& parameters) {
+    Engine::Current().analytics().CustomEvent(name, parameters);
+}
+
+}  // namespace kh

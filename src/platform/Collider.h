@@ -1,0 +1,32 @@
+#pragma once
+// What contact hooks receive. The physics layer derives its colliders from Collider.
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace kh {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    bool enabled = true;
+
+    // The rigid body this collider moves with, if any (set by the physics layer).
+    Rigidbody* attachedRigidbody() const { return rigidbody_; }
+    void SetAttachedRigidbody(Rigidbody* rb) { rigidbody_ = rb; }
+
+private:
+    Rigidbody* rigidbody_ = nullptr;
+};
+
+// A solid contact, as the collision-enter hook sees it from one side.
+struct Collision {
+    Collider* collider = nullptr;      // the other collider
+    GameObject* gameObject = nullptr;  // the other collider's object
+    Vector3 point;
+    Vector3 normal;
+    Vector3 relativeVelocity;
+};
+
+}  // namespace kh

@@ -1,0 +1,39 @@
+#pragma once
+// Anything attached to a GameObject. Owned by its object, destroyed with it.
+#include <string>
+
+#include "platform/Ref.h"
+
+namespace kh {
+
+class GameObject;
+class Transform;
+
+class Component : public EngineObject {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // A component marked for destruction still works until the end of the frame.
+    bool IsDestroying() const { return destroying_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool destroying_ = false;
+};
+
+}  // namespace kh

@@ -1,0 +1,200 @@
+#pragma once
+// The engine stand-in: owns the objects, runs the frame loop in one fixed order, keeps time,
+// delayed calls, timed sequences, scene loads and the application services.
+//
+// Frame order (RunFrame):
+//   1. time: real delta from the clock, scaled by the time scale
+//   2. first-frame hooks of scripts that have not started
+//   3. physics steps from accumulated scaled time: scripts' physics hook, simulation, contacts
+//      (first-frame hooks again for scripts created in a step)
+//   4. first-frame hooks, then each-frame hooks
+//   5. main-thread work posted from other threads
+//   6. delayed calls and timed sequences that are due
+//   7. after-frame hooks
+//   8. deferred destruction, then a pending scene switch
+// Anything added during a pass takes part from the next pass on.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AnalyticsService.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Dispatcher.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Prefab.h"
+#include "platform/Random.h"
+#include "platform/Routine.h"
+#include "platform/SceneManager.h"
+#include "platform/Script.h"
+#include "platform/Time.h"
+
+namespace kh {
+
+// The seam for a physics world; the engine steps it after the scripts' physics hooks.
+class PhysicsSystem {
+public:
+    virtual ~PhysicsSystem() = default;
+    // Advances the simulation one fixed step and delivers that step's contacts.
+    virtual void Simulate(float fixedDeltaTime) = 0;
+    // An object is about to be freed: drop every body and contact that refers to it.
+    virtual void Forget(GameObject& obj) { (void)obj; }
+};
+
+class Engine {
+public:
+    // Without a clock the engine runs on a ManualClock that Step() advances.
+    explicit Engine(std::unique_ptr<Clock> clock = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this thread's game; throws std::logic_error when there is none.
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    void RunFrame();
+    // Advances the manual clock by `dt` seconds and runs one frame.
+    void Step(double dt);
+    // Runs frames of `dt` until `seconds` of real time have passed.
+    void StepFor(double seconds, double dt = 1.0 / 60.0);
+    ManualClock* manualClock() const { return manual_; }
+
+    TimeState& time() { return time_; }
+    ApplicationState& app() { return app_; }
+    InputState& input() { return input_; }
+    AnalyticsService& analytics() { return analytics_; }
+    RandomSource& random() { return random_; }
+    Dispatcher& dispatcher() { return dispatcher_; }
+    void SetPhysics(std::unique_ptr<PhysicsSystem> physics);
+    PhysicsSystem* physics() const { return physics_.get(); }
+    const Scene& activeScene() const { return activeScene_; }
+
+    // Objects created inside `build` wake (created, became-active hooks) only after it
+    // returns, so designer links set in the builder are in place when scripts wake.
+    void Build(const std::function<void()>& build);
+
+    // Contact hooks for the physics layer: to the scripts on `target`, if it is active.
+    void SendTriggerEnter(GameObject& target, Collider& other);
+    void SendTriggerStay(GameObject& target, Collider& other);
+    void SendTriggerExit(GameObject& target, Collider& other);
+    void SendCollisionEnter(GameObject& target, const Collision& collision);
+    void SendApplicationPause(bool paused);
+    // Runs every script's quit hook and marks the app as quitting.
+    void Quit();
+
+    // Calls `f` and contains what it throws: logged with `what`, the frame goes on.
+    template <class F>
+    void Guard(const Script* s, std::string_view what, F&& f) {
+        try {
+            f();
+        } catch (...) {
+            ReportException(s, what);
+        }
+    }
+
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::size_t scriptCount() const { return scripts_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Script;
+    friend class SceneManager;
+    friend class Transform;
+
+    struct Delayed {
+        Script* owner;
+        std::string name;
+        double due;
+        double rate;  // > 0 repeats
+        std::function<void()> call;
+        bool dead;
+    };
+    struct Running {
+        Script* owner;
+        Routine::Handle handle;
+        RoutineId id;
+        bool dead;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> target;
+        double due;
+    };
+
+    // Object life.
+    GameObject& NewObject(std::string name, Transform* parent);
+    void Attached(GameObject& obj, Component& c);
+    void WakeScript(Script& s);
+    void WakePending();
+    void ActivationChanged(GameObject& root);
+    void ScriptEnabledChanged(Script& s);
+    void ScheduleDestroy(GameObject& obj);
+    void ScheduleDestroy(Component& c);
+    void TearDown(GameObject& obj);
+    void TearDownScript(Script& s);
+    void FreeDestroyed();
+    void ForgetScript(Script& s);
+
+    // Frame passes.
+    void RunStarts();
+    void PhysicsSteps();
+    template <class Hook>
+    void ScriptPass(std::uint8_t skipBit, std::string_view what, Hook hook);
+    void RunDelayed();
+    void RunRoutines();
+    void Resume(Running& r);
+    void EndOfFrame();
+    void SwitchScene(const std::string& name);
+
+    // Delayed calls and sequences, for Script.
+    void AddDelayed(Script& s, std::string name, double delay, double rate, std::function<void()> call);
+    void CancelDelayed(const Script& s, std::string_view name, bool all);
+    bool HasDelayed(const Script& s, std::string_view name) const;
+    RoutineId AddRoutine(Script& s, Routine r);
+    void StopRoutine(const Script& s, RoutineId id, bool all);
+
+    void RequestLoad(const std::string& name);
+    std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name);
+    template <class F>
+    void SendToScripts(GameObject& target, std::string_view what, F&& f);
+    void ReportException(const Script* s, std::string_view what);
+
+    std::unique_ptr<Clock> clock_;
+    ManualClock* manual_ = nullptr;
+    double startReal_ = 0;
+    double lastReal_ = 0;
+    double physicsAccumulator_ = 0;
+    TimeState time_;
+    ApplicationState app_;
+    InputState input_;
+    AnalyticsService analytics_;
+    RandomSource random_;
+    Dispatcher dispatcher_;
+    std::unique_ptr<PhysicsSystem> physics_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Script*> scripts_;  // registration order; nullptr once torn down
+    std::vector<Script*> startQueue_;
+    std::vector<Script*> pendingWake_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Delayed> delayed_;
+    std::vector<Running> routines_;
+    RoutineId nextRoutineId_ = 1;
+    int buildDepth_ = 0;
+    bool needsCompaction_ = false;
+
+    Scene activeScene_;
+    int sceneCounter_ = 0;
+    std::string pendingLoad_;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace kh

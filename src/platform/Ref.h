@@ -1,0 +1,72 @@
+#pragma once
+// Weak handles to engine objects. A handle to an object that has been destroyed reads as
+// missing; it never dangles. Static instances and designer links are handles.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace kh {
+
+// Thrown when a missing object is used as if it were there; like any exception it ends the
+// hook or handler in progress and the frame goes on.
+class MissingReferenceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Owned by every engine object; handles watch it. It dies with the object.
+using LifetimeToken = std::shared_ptr<const bool>;
+
+class EngineObject {
+public:
+    EngineObject() : token_(std::make_shared<const bool>(true)) {}
+    EngineObject(const EngineObject&) = delete;
+    EngineObject& operator=(const EngineObject&) = delete;
+    virtual ~EngineObject() = default;
+
+    std::weak_ptr<const bool> Watch() const { return token_; }
+
+private:
+    LifetimeToken token_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p) {
+        if (p) watch_ = p->Watch();
+    }
+    Ref(T& p) : Ref(&p) {}
+    template <class U>
+    Ref(const Ref<U>& o) : ptr_(o.get()) {
+        if (ptr_) watch_ = ptr_->Watch();
+    }
+
+    // The object, or nullptr when there is none or it has been destroyed.
+    T* get() const { return watch_.expired() ? nullptr : ptr_; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return &Require(); }
+    T& operator*() const { return Require(); }
+
+    T& Require() const {
+        T* p = get();
+        if (!p) throw MissingReferenceError("the object of this reference is missing or destroyed");
+        return *p;
+    }
+    void reset() {
+        ptr_ = nullptr;
+        watch_.reset();
+    }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<const bool> watch_;
+};
+
+}  // namespace kh

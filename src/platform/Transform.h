@@ -1,0 +1,69 @@
+#pragma once
+// Position, rotation and scale of a GameObject and its place in the hierarchy.
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace kh {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale = Vector3::one();
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& world);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& world);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { localRotation = Quaternion::Euler(e); }
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
+        SetPosition(p);
+        SetRotation(r);
+    }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return rotation().inverse() * world; }
+
+    void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
+    void Rotate(const Vector3& eulerLocal) { localRotation = localRotation * Quaternion::Euler(eulerLocal); }
+    void LookAt(const Vector3& worldTarget, const Vector3& up = Vector3::up());
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world pose when `worldPositionStays`, as the designers' tools do.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform& GetChild(int index) const;  // throws std::out_of_range
+    const std::vector<Transform*>& children() const { return children_; }
+    // Direct child by name, or a path "a/b/c"; nullptr when there is none.
+    Transform* Find(std::string_view path) const;
+    Transform& root();
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace kh

@@ -1,0 +1,91 @@
+#pragma once
+// User-interface widget state without drawing. A front end may draw it; tests read it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace kh {
+
+// A list of handlers called in order, like a designer-wired button event.
+template <class... Args>
+class Event {
+public:
+    void AddListener(std::function<void(Args...)> f) { handlers_.push_back(std::move(f)); }
+    void RemoveAllListeners() { handlers_.clear(); }
+    void Invoke(Args... args) const {
+        for (const auto& h : handlers_) h(args...);
+    }
+    std::size_t listenerCount() const { return handlers_.size(); }
+
+private:
+    std::vector<std::function<void(Args...)>> handlers_;
+};
+
+class Text : public Component {
+public:
+    std::string text;
+    bool enabled = true;
+};
+
+class Image : public Component {
+public:
+    float fillAmount = 1;
+    std::string sprite;
+    bool enabled = true;  // drawn
+    Vector3 color{1, 1, 1};
+    float alpha = 1;
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    bool enabled = true;
+    Event<> onClick;
+    // What a tap does: nothing unless interactable and on an active object.
+    bool Press();
+};
+
+class Toggle : public Component {
+public:
+    bool interactable = true;
+    Event<bool> onValueChanged;
+    bool isOn() const { return isOn_; }
+    void SetIsOn(bool on);  // notifies on change
+    void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+
+private:
+    bool isOn_ = false;
+};
+
+class Slider : public Component {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool interactable = true;
+    Event<float> onValueChanged;
+    float value() const { return value_; }
+    void SetValue(float v);  // clamped; notifies on change
+    void SetValueWithoutNotify(float v);
+
+private:
+    float value_ = 0;
+};
+
+class ScrollRect : public Component {
+public:
+    float horizontalNormalizedPosition = 0;  // 0 left, 1 right
+    bool horizontal = true;
+};
+
+// A rectangle of the layout with a size in screen units.
+class Panel : public Component {
+public:
+    float width = 0;
+    float height = 0;
+    Vector3 anchoredPosition;
+};
+
+}  // namespace kh
