@@ -246,6 +246,7 @@ GameObject& Engine::NewObject(std::string name, Transform* parent) {
 }
 
 void Engine::Attached(GameObject& obj, Component& c) {
+    if (physics_) physics_->ComponentAdded(c);
     auto* s = dynamic_cast<Script*>(&c);
     if (!s) return;
     scripts_.push_back(s);

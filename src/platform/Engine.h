@@ -41,6 +41,8 @@ public:
     virtual ~PhysicsSystem() = default;
     // Advances the simulation one fixed step and delivers that step's contacts.
     virtual void Simulate(float fixedDeltaTime) = 0;
+    // A component was attached to an object (colliders and bodies register here).
+    virtual void ComponentAdded(Component& c) { (void)c; }
     // An object is about to be freed: drop every body and contact that refers to it.
     virtual void Forget(GameObject& obj) { (void)obj; }
 };
