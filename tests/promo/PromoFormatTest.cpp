@@ -64,7 +64,7 @@ TEST_P(PromoVectorTest, LoadsEveryValueAndReencodesTheSameBytes) {
     EXPECT_EQ(EncodePromo(p, kLibrary), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, PromoVectorTest,
+INSTANTIATE_TEST_SUITE_P(PromoVectors, PromoVectorTest,
                          testing::Values("promo_three", "promo_shared_and_null", "promo_at_capacity", "promo_empty"));
 
 TEST(PromoFormat, SharedLinkIsWrittenOnceAndNullStaysNull) {

@@ -120,14 +120,16 @@ TEST_P(ProfileVectorTest, LoadsEveryValueAndReencodesTheSameBytes) {
     const auto bytes = Bytes(base + ".Gd");
     const PlayerDataSerializeable p = DecodeProfile(bytes);
     EXPECT_EQ(Dump(p), Text(base + ".txt"));
-    if (GetParam().reencodesIdentically) EXPECT_EQ(EncodeProfile(p, kLibrary), bytes);
+    if (GetParam().reencodesIdentically) {
+        EXPECT_EQ(EncodeProfile(p, kLibrary), bytes);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, ProfileVectorTest,
+INSTANTIATE_TEST_SUITE_P(ProfileVectors, ProfileVectorTest,
                          testing::Values(VectorCase{"profile_below_capacity", true}, VectorCase{"profile_at_capacity", true},
                                          VectorCase{"profile_empty_lists", true}, VectorCase{"profile_null_lists", false},
                                          VectorCase{"profile_long_null_run", true}, VectorCase{"profile_extremes", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<VectorCase>& tp) { return std::string(tp.param.name); });
 
 TEST(ProfileFormat, NullListsReadAsEmpty) {
     const auto p = DecodeProfile(Bytes(kVectors + "profile_null_lists.Gd"));
