@@ -21,8 +21,8 @@ std::int32_t Cursor::Count(const char* what, std::size_t minBytes) {
 std::string Cursor::String(const char* what) {
     const std::size_t at = pos_;
     std::uint32_t length = 0;
+    // At most 5 bytes: a fifth byte with more than 3 bits (or a continuation) is refused.
     for (int i = 0;; ++i) {
-        if (i == 5) FailAt(at, fmt::format("{}: length prefix longer than 5 bytes", what));
         const std::uint8_t b = U8();
         length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
         if (i == 4 && (b & 0xF8) != 0) FailAt(at, fmt::format("{}: length does not fit in 31 bits", what));
