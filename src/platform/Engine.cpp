@@ -94,11 +94,11 @@ void Engine::RunFrame() {
     RunStarts();
     PhysicsSteps();
     RunStarts();
-    ScriptPass(Script::kUpdate, "Update", [](Script& s) { s.Update(); });
+    ScriptPass(updateList_, Script::kUpdate, "Update", [](Script& s) { s.Update(); });
     dispatcher_.Drain([this](std::function<void()>& work) { Guard(nullptr, "main-thread work", work); });
     RunDelayed();
     RunRoutines();
-    ScriptPass(Script::kLateUpdate, "LateUpdate", [](Script& s) { s.LateUpdate(); });
+    ScriptPass(lateUpdateList_, Script::kLateUpdate, "LateUpdate", [](Script& s) { s.LateUpdate(); });
     EndOfFrame();
     input_.EndFrame();
 }
@@ -110,6 +110,7 @@ void Engine::RunStarts() {
         if (!s || s->started_ || !s->isActiveAndEnabled()) continue;
         s->started_ = true;
         s->startQueued_ = false;
+        RefreshRunnable(*s);
         startQueue_[i] = nullptr;
         Guard(s, "Start", [s] { s->Start(); });
     }
@@ -124,7 +125,7 @@ void Engine::PhysicsSteps() {
         physicsAccumulator_ -= step;
         time_.inFixedStep = true;
         time_.fixedTime += step;
-        ScriptPass(Script::kFixedUpdate, "FixedUpdate", [](Script& s) { s.FixedUpdate(); });
+        ScriptPass(fixedUpdateList_, Script::kFixedUpdate, "FixedUpdate", [](Script& s) { s.FixedUpdate(); });
         if (physics_) Guard(nullptr, "physics step", [&] { physics_->Simulate(step); });
         time_.inFixedStep = false;
         RunStarts();
@@ -132,17 +133,25 @@ void Engine::PhysicsSteps() {
 }
 
 template <class Hook>
-void Engine::ScriptPass(std::uint8_t skipBit, std::string_view what, Hook hook) {
-    const std::size_t n = scripts_.size();
+void Engine::ScriptPass(std::vector<Script*>& list, std::uint8_t skipBit, std::string_view what, Hook hook) {
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Script* s = scripts_[i];
-        if (!s || (s->skip_ & skipBit) || !s->started_ || !s->enabled_ || !s->owner_->activeInHierarchy_) continue;
+        Script* s = list[i];
+        if (!s || !s->runnable_) continue;
         try {
             hook(*s);
         } catch (...) {
             ReportException(s, what);
         }
+        if (s->skip_ & skipBit) {
+            list[i] = nullptr;
+            needsCompaction_ = true;
+        }
     }
+}
+
+void Engine::RefreshRunnable(Script& s) {
+    s.runnable_ = s.started_ && s.enabled_ && !s.destroying_ && s.owner_->activeInHierarchy_;
 }
 
 void Engine::RunDelayed() {
@@ -250,6 +259,9 @@ void Engine::Attached(GameObject& obj, Component& c) {
     auto* s = dynamic_cast<Script*>(&c);
     if (!s) return;
     scripts_.push_back(s);
+    updateList_.push_back(s);
+    lateUpdateList_.push_back(s);
+    fixedUpdateList_.push_back(s);
     if (buildDepth_ > 0) {
         pendingWake_.push_back(s);
     } else if (obj.activeInHierarchy_) {
@@ -306,6 +318,7 @@ void Engine::ActivationChanged(GameObject& root) {
         for (auto& c : o->components_) {
             auto* s = dynamic_cast<Script*>(c.get());
             if (!s || s->destroying_) continue;
+            RefreshRunnable(*s);
             if (o->activeInHierarchy_) {
                 if (buildDepth_ == 0 || s->awake_)
                     WakeScript(*s);
@@ -324,6 +337,7 @@ void Engine::ActivationChanged(GameObject& root) {
 }
 
 void Engine::ScriptEnabledChanged(Script& s) {
+    RefreshRunnable(s);
     if (!s.owner_->activeInHierarchy_ || s.destroying_) return;
     if (s.enabled_) {
         if (buildDepth_ == 0 || s.awake_)
@@ -353,6 +367,7 @@ void Engine::ScheduleDestroy(Component& c) {
 }
 
 void Engine::TearDownScript(Script& s) {
+    s.runnable_ = false;
     if (s.enabledHookRan_) {
         s.enabledHookRan_ = false;
         Guard(&s, "OnDisable", [&] { s.OnDisable(); });
@@ -364,8 +379,10 @@ void Engine::TearDownScript(Script& s) {
 void Engine::ForgetScript(Script& s) {
     CancelDelayed(s, {}, true);
     StopRoutine(s, 0, true);
-    auto it = std::find(scripts_.begin(), scripts_.end(), &s);
-    if (it != scripts_.end()) *it = nullptr;
+    for (auto* list : {&scripts_, &updateList_, &lateUpdateList_, &fixedUpdateList_}) {
+        auto it = std::find(list->begin(), list->end(), &s);
+        if (it != list->end()) *it = nullptr;
+    }
     std::replace(startQueue_.begin(), startQueue_.end(), &s, static_cast<Script*>(nullptr));
     std::erase(pendingWake_, &s);
     needsCompaction_ = true;
@@ -403,7 +420,7 @@ void Engine::FreeDestroyed() {
     }
     if (needsCompaction_) {
         needsCompaction_ = false;
-        std::erase(scripts_, nullptr);
+        for (auto* list : {&scripts_, &updateList_, &lateUpdateList_, &fixedUpdateList_}) std::erase(*list, nullptr);
         std::erase_if(delayed_, [](const Delayed& d) { return d.dead; });
         std::erase_if(routines_, [](const Running& r) {
             if (r.dead) r.handle.destroy();

@@ -145,7 +145,8 @@ private:
     void RunStarts();
     void PhysicsSteps();
     template <class Hook>
-    void ScriptPass(std::uint8_t skipBit, std::string_view what, Hook hook);
+    void ScriptPass(std::vector<Script*>& list, std::uint8_t skipBit, std::string_view what, Hook hook);
+    static void RefreshRunnable(Script& s);
     void RunDelayed();
     void RunRoutines();
     void Resume(Running& r);
@@ -180,6 +181,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Script*> scripts_;  // registration order; nullptr once torn down
+    // Scripts that may override each frame hook, in registration order; a script leaves a
+    // list the first time its default (empty) hook runs.
+    std::vector<Script*> updateList_;
+    std::vector<Script*> lateUpdateList_;
+    std::vector<Script*> fixedUpdateList_;
     std::vector<Script*> startQueue_;
     std::vector<Script*> pendingWake_;
     std::vector<GameObject*> destroyQueue_;

@@ -65,6 +65,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledHookRan_ = false;  // OnEnable ran and OnDisable has not yet
+    bool runnable_ = false;        // started, enabled and on an active object: gets frame hooks
 };
 
 }  // namespace kh
