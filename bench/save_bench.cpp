@@ -1,0 +1,68 @@
+// Encode and decode of a first-run sized profile (five trucks, three environments): time per
+// operation and heap allocations per operation (counted by the replaced operator new below).
+#include <benchmark/benchmark.h>
+
+// g++ 12 flags free() inside a replaced operator delete as mismatched once it inlines the pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+#include <cstdlib>
+#include <new>
+
+#include "state/ProfileFormat.h"
+
+namespace {
+std::size_t g_allocations = 0;
+}
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+const std::string kLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+PlayerDataSerializeable Profile() {
+    PlayerDataSerializeable p;
+    p.PlayerGold = 1500;
+    p.PlayerCash = 2500;
+    for (int i = 1; i <= 5; ++i)
+        p.CarsList.push_back({i, i * 1000, 300 * i, i % 3, 0.2f * i, 0.3f * i, 0.4f * i, 0.5f * i, i > 1, false});
+    for (int i = 1; i <= 3; ++i) p.envioronmentList.push_back({i, 5000 * (i - 1), i > 1});
+    return p;
+}
+
+void ReportAllocations(benchmark::State& state, std::size_t before) {
+    state.counters["allocs_per_op"] =
+        benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_EncodeProfile(benchmark::State& state) {
+    const PlayerDataSerializeable p = Profile();
+    const std::size_t before = g_allocations;
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeProfile(p, kLibrary));
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_EncodeProfile);
+
+void BM_DecodeProfile(benchmark::State& state) {
+    const auto bytes = EncodeProfile(Profile(), kLibrary);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    const std::size_t before = g_allocations;
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeProfile(bytes));
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_DecodeProfile);
+
+}  // namespace
+
+BENCHMARK_MAIN();
