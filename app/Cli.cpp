@@ -3,18 +3,26 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include "Commands.h"
+
 namespace kh::app {
 
 int RunCli(int argc, char** argv) {
-    CLI::App cli{"Kravenholt: off-road truck driving, headless"};
+    CLI::App cli{"Kravenholt: an off-road cargo truck game, run headless from the command line."};
     cli.set_version_flag("--version", std::string("kravenholt ") + KH_VERSION);
-    std::string dataDir;
-    cli.add_option("--data-dir", dataDir, "Folder of the save file and the analytics log");
+    CommonOptions common;
+    cli.add_option("--data-dir", common.dataDir,
+                   "Folder of the save file, the promo file and analytics.jsonl "
+                   "(default: $KRAVENHOLT_DATA_DIR, else $XDG_DATA_HOME/kravenholt, else ~/.local/share/kravenholt)");
+    cli.require_subcommand(0, 1);
+    std::vector<Command> commands = AllCommands(cli, common);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
+    for (auto& c : commands)
+        if (*c.sub) return c.run();
     fmt::print("{}", cli.help());
     return 0;
 }

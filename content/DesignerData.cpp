@@ -1,0 +1,79 @@
+#include "content/DesignerData.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "content/ContentDir.h"
+
+namespace kh::content {
+
+DesignerFile::DesignerFile(const std::string& relative) : name_("content/" + relative) {
+    const std::string path = ContentDir() + "/" + relative;
+    std::ifstream in(path);
+    if (!in) throw DesignerDataError(name_ + ": cannot be opened (" + path + ")");
+    try {
+        in >> doc_;
+    } catch (const nlohmann::json::exception& e) {
+        throw DesignerDataError(name_ + ": not valid JSON: " + e.what());
+    }
+}
+
+void Field::Fail(const std::string& key, const std::string& what) const {
+    std::string at = key.empty() ? where_ : Path(key);
+    throw DesignerDataError(file_ + ": " + (at.empty() ? "" : at + ": ") + what);
+}
+
+Field Field::At(const std::string& key) const {
+    if (!value_->is_object()) Fail("", "expected an object");
+    auto it = value_->find(key);
+    if (it == value_->end()) Fail(key, "missing");
+    return Field(*it, file_, Path(key));
+}
+
+int Field::Int(const std::string& key) const {
+    Field f = At(key);
+    const auto& v = f.json();
+    if (!v.is_number_integer()) Fail(key, "expected a whole number");
+    auto n = v.get<long long>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) Fail(key, "out of range");
+    return static_cast<int>(n);
+}
+
+float Field::Float(const std::string& key) const {
+    const auto& v = At(key).json();
+    if (!v.is_number()) Fail(key, "expected a number");
+    double d = v.get<double>();
+    if (!std::isfinite(d)) Fail(key, "expected a finite number");
+    return static_cast<float>(d);
+}
+
+bool Field::Bool(const std::string& key) const {
+    const auto& v = At(key).json();
+    if (!v.is_boolean()) Fail(key, "expected true or false");
+    return v.get<bool>();
+}
+
+std::string Field::String(const std::string& key) const {
+    const auto& v = At(key).json();
+    if (!v.is_string()) Fail(key, "expected text");
+    return v.get<std::string>();
+}
+
+std::size_t Field::Size() const {
+    if (!value_->is_array()) Fail("", "expected a list");
+    return value_->size();
+}
+
+Field Field::operator[](std::size_t i) const {
+    if (!value_->is_array() || i >= value_->size()) Fail("", "no element " + std::to_string(i));
+    return Field((*value_)[i], file_, where_ + "[" + std::to_string(i) + "]");
+}
+
+Field Field::Array(const std::string& key) const {
+    Field f = At(key);
+    if (!f.json().is_array()) Fail(key, "expected a list");
+    return f;
+}
+
+}  // namespace kh::content

@@ -1,0 +1,13 @@
+#pragma once
+// Templates of the objects that live for the whole app run and own the saved records. Their
+// default holders are filled from content/data/*_defaults.json.
+#include "platform/Prefab.h"
+
+namespace kh::content {
+
+// The profile owner with its PlayerData holder; throws DesignerDataError on bad data.
+Prefab ProfileOwnerPrefab();
+// The promo owner with its PromoData holder.
+Prefab PromoOwnerPrefab();
+
+}  // namespace kh::content

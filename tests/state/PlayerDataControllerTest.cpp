@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/Log.h"
+#include "promo/PromoData.h"
+#include "promo/PromoDataController.h"
+#include "promo/PromoFormat.h"
+#include "state/PlayerData.h"
+#include "state/PlayerDataController.h"
+#include "state/ProfileFormat.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One app run: an engine on the data folder with a profile owner built from `holder`.
+struct AppRun {
+    kh::Engine engine;
+    PlayerDataController* owner = nullptr;
+
+    AppRun(const std::string& dir, int trucks, int gold, int cash) {
+        engine.app().persistentDataPath = dir;
+        engine.Build([&] {
+            auto& obj = kh::GameObject::Create("PlayerDataController");
+            auto& holder = obj.AddComponent<PlayerData>();
+            holder.PlayerGold = gold;
+            holder.PlayerCash = cash;
+            for (int i = 1; i <= trucks; ++i)
+                holder.CarsList.push_back({i, i * 1000, i * 500, 0, 0.1f * i, 0.2f, 0.3f, 0.4f, i > 1, i == 2});
+            for (int i = 1; i <= 3; ++i) holder.envioronmentList.push_back({i, i * 700, i == 2});
+            owner = &obj.AddComponent<PlayerDataController>();
+            owner->defaultPlayerDataObject = &obj;
+        });
+    }
+    PlayerDataSerializeable& data() { return owner->playerData; }
+};
+
+TEST(PlayerDataController, FirstRunBuildsTheProfileFromTheHoldersAndSavesAtOnce) {
+    kh::test::TempDir dir;
+    kh::LogCapture cap;
+    AppRun run(dir.path(), 4, 321, 654);
+    const auto& p = run.data();
+    EXPECT_EQ(PlayerDataController::Instance.get(), run.owner);
+    EXPECT_EQ(p.CarsList.size(), 4u);
+    EXPECT_EQ(p.envioronmentList.size(), 3u);
+    EXPECT_EQ(p.PlayerGold, 321);
+    EXPECT_EQ(p.PlayerCash, 654);
+    EXPECT_EQ(p.Rank, 1);
+    EXPECT_EQ(p.CurrentSelectedVehicle, 1);
+    EXPECT_TRUE(p.isSoundOn);
+    EXPECT_FLOAT_EQ(p.SensivityValue, 1.0f);
+    EXPECT_FLOAT_EQ(p.BestTime, 500000.0f);
+    EXPECT_EQ(p.CarsList[1], (PlayerCar{2, 2000, 1000, 0, 0.2f, 0.2f, 0.3f, 0.4f, true, true}));
+    EXPECT_EQ(p.envioronmentList[1], (PlayerEnvironment{2, 1400, true}));
+    EXPECT_TRUE(fs::exists(dir.file("GameState.Gd")));
+    EXPECT_TRUE(cap.Lines().empty()) << "no \"Path \" line without an existing file";
+    EXPECT_TRUE(run.owner->gameObject().IsKeptAcrossLoads());
+}
+
+TEST(PlayerDataController, ASecondStartLoadsTheFileAndLeavesTheHoldersAlone) {
+    kh::test::TempDir dir;
+    PlayerDataSerializeable saved;
+    {
+        AppRun first(dir.path(), 4, 100, 200);
+        first.data().PlayerGold = 7777;
+        first.data().CarsList[3].isFullyUpgraded = true;
+        first.data().LastUnlockedLevel = 12;
+        first.data().SensivityValue = 1.75f;
+        first.owner->Save();
+        first.owner->Save();  // twice in a row is the same as once
+        saved = first.data();
+    }
+    kh::LogCapture cap;
+    AppRun second(dir.path(), 2, 5, 5);  // different holders: they must not be used
+    EXPECT_EQ(second.data(), saved);
+    EXPECT_TRUE(second.data().CarsList[3].isFullyUpgraded);
+    EXPECT_EQ(cap.Lines(), (std::vector<std::string>{"Path " + dir.path() + "/GameState.Gd"}));
+}
+
+struct BadFile {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+};
+
+class UnreadableSave : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(UnreadableSave, IsMovedAsideKeptIntactAndTheFirstRunProfileIsBuilt) {
+    kh::test::TempDir dir;
+    {
+        std::ofstream out(dir.file("GameState.Gd"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(GetParam().bytes.data()),
+                  static_cast<std::streamsize>(GetParam().bytes.size()));
+    }
+    kh::LogCapture cap;
+    AppRun run(dir.path(), 3, 42, 43);
+    EXPECT_EQ(run.data().PlayerGold, 42);
+    EXPECT_EQ(run.data().CarsList.size(), 3u);
+
+    std::vector<fs::path> aside;
+    for (auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().starts_with("GameState.Gd.unreadable-")) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(kh::ReadFileCapped(aside[0].string(), 1 << 20), GetParam().bytes) << "kept byte for byte";
+    ASSERT_EQ(cap.Lines().size(), 2u);
+    EXPECT_EQ(cap.Lines()[0], "Path " + dir.file("GameState.Gd"));
+    EXPECT_NE(cap.Lines()[1].find(aside[0].string()), std::string::npos) << cap.Lines()[1];
+    // The fresh profile was saved under the normal name and loads.
+    EXPECT_EQ(DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20)), run.data());
+}
+
+std::vector<std::uint8_t> TruncatedSave() {
+    PlayerDataSerializeable p;
+    p.CarsList.push_back({1, 0, 0, 0, 0, 0, 0, 0, false, false});
+    auto bytes = EncodeProfile(p, "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
+
+std::vector<std::uint8_t> PromoFileAsSave() {
+    PromoDataSrialized promo;
+    promo.PromoListList.push_back({1, std::string("x"), false});
+    return EncodePromo(promo, "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSave,
+                         ::testing::Values(BadFile{"truncated", TruncatedSave()},
+                                           BadFile{"garbage", {0x47, 0x61, 0x72, 0x62, 0x61, 0x67, 0x65}},
+                                           BadFile{"empty", {}},
+                                           BadFile{"another_root_class", PromoFileAsSave()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerDataController, AFailedSaveIsLoggedAndKeepsThePreviousFile) {
+    kh::test::TempDir dir;
+    AppRun run(dir.path(), 2, 10, 20);
+    const auto before = kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20);
+    // Make the folder unusable for the temporary file: replace it by a file of the same name.
+    const std::string blocked = dir.file("blocked");
+    { std::ofstream(blocked) << "not a folder"; }
+    run.engine.app().persistentDataPath = blocked;
+    run.owner->Load();  // re-reads the path: a missing file there is a first run, whose save fails
+    kh::LogCapture cap;
+    run.owner->Save();
+    ASSERT_EQ(cap.Lines().size(), 1u);
+    EXPECT_TRUE(cap.Lines()[0].starts_with("Save failed: ")) << cap.Lines()[0];
+    EXPECT_EQ(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20), before);
+}
+
+// --- the promo owner, which works the same way on its own record and file -------------------
+
+struct PromoRun {
+    kh::Engine engine;
+    PromoDataController* owner = nullptr;
+    explicit PromoRun(const std::string& dir) {
+        engine.app().persistentDataPath = dir;
+        engine.Build([&] {
+            auto& obj = kh::GameObject::Create("PromoDataController");
+            auto& holder = obj.AddComponent<PromoData>();
+            for (int i = 1; i <= 3; ++i) holder.PromoListList.push_back({i, "https://store/" + std::to_string(i), false});
+            owner = &obj.AddComponent<PromoDataController>();
+            owner->defaultPlayerDataObject = &obj;
+        });
+    }
+};
+
+TEST(PromoDataController, FirstRunWritesTheDefaultsAndAPressSurvivesARestart) {
+    kh::test::TempDir dir;
+    {
+        PromoRun first(dir.path());
+        auto& list = first.owner->playerData.PromoListList;
+        ASSERT_EQ(list.size(), 3u);
+        EXPECT_EQ(list[2], (PromoDataSerializeableScript{3, std::string("https://store/3"), false}));
+        EXPECT_TRUE(fs::exists(dir.file("Promodata.Gd")));
+        list[1].isPromoClicked = true;
+        first.owner->Save();
+    }
+    kh::LogCapture cap;
+    PromoRun second(dir.path());
+    auto& list = second.owner->playerData.PromoListList;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_FALSE(list[0].isPromoClicked);
+    EXPECT_TRUE(list[1].isPromoClicked);
+    EXPECT_FALSE(list[2].isPromoClicked);
+    EXPECT_EQ(cap.Lines(), (std::vector<std::string>{"Path " + dir.path() + "/Promodata.Gd"}));
+    EXPECT_EQ(PromoDataController::Instance.get(), second.owner);
+}
+
+}  // namespace
