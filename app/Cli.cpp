@@ -15,6 +15,7 @@ int RunCli(int argc, char** argv) {
                    "Folder of the save file, the promo file and analytics.jsonl "
                    "(default: $KRAVENHOLT_DATA_DIR, else $XDG_DATA_HOME/kravenholt, else ~/.local/share/kravenholt)");
     cli.require_subcommand(0, 1);
+    cli.fallthrough();  // --data-dir may also follow the subcommand
     std::vector<Command> commands = AllCommands(cli, common);
     try {
         cli.parse(argc, argv);
@@ -22,7 +23,7 @@ int RunCli(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
     for (auto& c : commands)
-        if (*c.sub) return c.run();
+        if (c.sub->parsed()) return c.run();
     fmt::print("{}", cli.help());
     return 0;
 }

@@ -2,12 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "SaveCommand.h"
+
 namespace kh::app {
 
 std::vector<Command> AllCommands(CLI::App& cli, CommonOptions& common) {
-    (void)cli;
-    (void)common;
-    return {};
+    std::vector<Command> all;
+    for (auto& c : SaveCommands(cli, common)) all.push_back(std::move(c));
+    return all;
 }
 
 }  // namespace kh::app

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "RecordJson.h"
+#include "support/RunCommand.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using kh::test::RunKravenholt;
+
+TEST(SaveCommand, ShowOnAFirstRunPrintsTheDesignerDefaultsAsJsonAndCreatesTheFile) {
+    kh::test::TempDir dir;
+    auto r = RunKravenholt("save show --data-dir " + dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto j = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(j["CarsList"].size(), 5u);
+    EXPECT_EQ(j["envioronmentList"].size(), 3u);
+    EXPECT_EQ(j["CarsList"][4]["ID"], 5);
+    EXPECT_EQ(j["Rank"], 1);
+    EXPECT_EQ(j["BestTime"], 500000.0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("GameState.Gd")));
+    // Field order is the file's member order.
+    std::vector<std::string> keys;
+    for (auto& [k, v] : j.items()) keys.push_back(k);
+    EXPECT_EQ(keys.front(), "PlayerGold");
+    EXPECT_EQ(keys[4], "CarsList");
+    EXPECT_EQ(keys[5], "envioronmentList");
+    EXPECT_EQ(keys.back(), "isHighQuality");
+
+    auto promo = RunKravenholt("save show --promo --data-dir " + dir.path());
+    ASSERT_EQ(promo.exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(promo.out)["PromoListList"].size(), 3u);
+}
+
+TEST(SaveCommand, SetChangesFieldsThroughASaveAndRefusesBadInputWithoutTouchingTheFile) {
+    kh::test::TempDir dir;
+    auto set = RunKravenholt("save set PlayerGold=12345 isSoundOn=false SensivityValue=1.5 --data-dir " + dir.path());
+    ASSERT_EQ(set.exitCode, 0) << set.out;
+    auto shown = nlohmann::json::parse(RunKravenholt("save show --data-dir " + dir.path()).out);
+    EXPECT_EQ(shown["PlayerGold"], 12345);
+    EXPECT_EQ(shown["isSoundOn"], false);
+    EXPECT_EQ(shown["SensivityValue"], 1.5);
+
+    const struct {
+        const char* args;
+        const char* message;
+    } bad[] = {
+        {"Gold=1", "unknown field \"Gold\""},
+        {"PlayerGold=lots", "PlayerGold: expected a whole number"},
+        {"PlayerGold=99999999999", "out of range"},
+        {"isSoundOn=yes", "isSoundOn: expected true or false"},
+        {"BestTime=nan", "BestTime: expected a finite number"},
+        {"CarsList=1", "is a list"},
+        {"PlayerGold", "is not FIELD=VALUE"},
+        {"PlayerCash=5 Rank=x", "Rank: expected a whole number"},
+    };
+    for (const auto& b : bad) {
+        auto r = RunKravenholt(std::string("save set ") + b.args + " --data-dir " + dir.path(), true);
+        EXPECT_EQ(r.exitCode, 2) << b.args;
+        EXPECT_NE(r.out.find(b.message), std::string::npos) << b.args << ": " << r.out;
+    }
+    auto after = nlohmann::json::parse(RunKravenholt("save show --data-dir " + dir.path()).out);
+    EXPECT_EQ(after, shown) << "refused edits change nothing, not even the valid ones beside them";
+}
+
+TEST(SaveCommand, ResetAsksAndRemovesOnlyOnYes) {
+    kh::test::TempDir dir;
+    ASSERT_EQ(RunKravenholt("save show --data-dir " + dir.path()).exitCode, 0);
+    ASSERT_EQ(RunKravenholt("save show --promo --data-dir " + dir.path()).exitCode, 0);
+    auto no = RunKravenholt("save reset --data-dir " + dir.path(), false, "n");
+    EXPECT_NE(no.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("GameState.Gd")));
+    auto silent = RunKravenholt("save reset --data-dir " + dir.path());  // no answer at all
+    EXPECT_NE(silent.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("GameState.Gd")));
+    auto yes = RunKravenholt("save reset --data-dir " + dir.path(), false, "y");
+    EXPECT_EQ(yes.exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("GameState.Gd")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Promodata.Gd"))) << "the promo file is not part of the save";
+}
+
+TEST(Command, HelpVersionAndBadArguments) {
+    auto help = RunKravenholt("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
+    EXPECT_NE(help.out.find("save"), std::string::npos);
+    auto version = RunKravenholt("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("kravenholt ") + KH_VERSION + "\n");
+    EXPECT_EQ(RunKravenholt("--no-such-flag").exitCode, 2);
+    EXPECT_EQ(RunKravenholt("save").exitCode, 2) << "save needs show, set or reset";
+}
+
+}  // namespace
