@@ -1,13 +1,30 @@
 #include "state/RecordFile.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 
 namespace kh::state {
 
+namespace {
+
+// A writer killed between creating its temporary and the rename leaves "<file>.tmp-…" behind.
+// One owner per app run writes the file, so at load time no other writer can be using one.
+void RemoveStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().starts_with(prefix)) fs::remove(it->path(), ec);
+}
+
+}  // namespace
+
 bool RecordFile::Load(const Decode& decode) {
+    RemoveStaleTemporaries(path_);
     if (!FileExists(path_)) return false;
     Log::Write("Path " + path_);
     std::string reason;

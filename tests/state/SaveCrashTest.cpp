@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/Log.h"
+#include "state/PlayerData.h"
+#include "state/PlayerDataController.h"
+#include "state/ProfileFormat.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The child saves records whose fields all derive from one counter, so a file that mixes
+// two saves, or a torn one, shows up as an inconsistent record.
+[[noreturn]] void SaveForever(const std::string& dir) {
+    kh::Log::AddSink([](std::string_view) {});  // keep the child quiet
+    kh::Engine engine;
+    engine.app().persistentDataPath = dir;
+    PlayerDataController* owner = nullptr;
+    engine.Build([&] {
+        auto& obj = kh::GameObject::Create("owner");
+        auto& holder = obj.AddComponent<PlayerData>();
+        for (int i = 1; i <= 5; ++i) holder.CarsList.push_back({i, 0, 0, 0, 0, 0, 0, 0, false, false});
+        for (int i = 1; i <= 3; ++i) holder.envioronmentList.push_back({i, 0, false});
+        owner = &obj.AddComponent<PlayerDataController>();
+        owner->defaultPlayerDataObject = &obj;
+    });
+    for (int n = 1;; ++n) {
+        auto& p = owner->playerData;
+        p.PlayerGold = n;
+        p.PlayerCash = n * 3;
+        p.xpoints = -n;
+        for (auto& c : p.CarsList) c.UpgradeLevel = n;
+        // Vary the length too, so an old tail could not pass for a whole file.
+        p.envioronmentList.resize(static_cast<std::size_t>(1 + n % 3), {0, n, true});
+        owner->Save();
+    }
+}
+
+bool Consistent(const PlayerDataSerializeable& p) {
+    const int n = p.PlayerGold;
+    if (n == 10000) return p.CarsList.size() == 5;  // not yet saved by the loop: the first run
+    if (p.PlayerCash != n * 3 || p.xpoints != -n || p.CarsList.size() != 5) return false;
+    for (auto& c : p.CarsList)
+        if (c.UpgradeLevel != n) return false;
+    return p.envioronmentList.size() == static_cast<std::size_t>(1 + n % 3);
+}
+
+TEST(SaveCrashSafety, AKilledSaverAlwaysLeavesAFileThatLoadsToARecordItWrote) {
+    kh::test::TempDir dir;
+    std::mt19937 rng(20261222);
+    std::uniform_int_distribution<int> delayUs(200, 30000);
+    int lastGold = 0;
+    for (int round = 0; round < 40; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) SaveForever(dir.path());
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const std::string path = dir.file("GameState.Gd");
+        if (!kh::FileExists(path)) {
+            EXPECT_EQ(round, 0) << "once written, the file never goes missing";
+            continue;
+        }
+        PlayerDataSerializeable p;
+        ASSERT_NO_THROW(p = DecodeProfile(kh::ReadFileCapped(path, 1 << 20))) << "round " << round;
+        EXPECT_TRUE(Consistent(p)) << "round " << round << ": gold " << p.PlayerGold;
+        lastGold = p.PlayerGold;
+    }
+    EXPECT_GT(lastGold, 0);
+    // Each new run swept the temporaries of the killed one; at most the last one's remain, and
+    // no good file was ever taken for an unreadable one.
+    int temporaries = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        const auto name = e.path().filename().string();
+        EXPECT_TRUE(name == "GameState.Gd" || name.starts_with("GameState.Gd.tmp-")) << name;
+        temporaries += name.starts_with("GameState.Gd.tmp-");
+    }
+    EXPECT_LE(temporaries, 1);
+}
+
+}  // namespace
