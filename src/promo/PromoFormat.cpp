@@ -74,7 +74,9 @@ PromoDataSrialized DecodePromo(std::span<const std::uint8_t> bytes) {
     kh::nrbf::Resolver r(doc);
     const kh::nrbf::ClassView root = r.Root("PromoDataSrialized");
     PromoDataSrialized d;
-    for (const auto& c : r.List(root, "PromoListList", "PromoDataSerializeableScript", 0)) {
+    const auto entries = r.List(root, "PromoListList", "PromoDataSerializeableScript", 0);
+    d.PromoListList.reserve(entries.size());
+    for (const auto& c : entries) {
         auto& e = d.PromoListList.emplace_back();
         e.Id = r.Int32(c, "Id", 0);
         e.gameLink = r.String(c, "gameLink", 1);

@@ -121,7 +121,9 @@ PlayerDataSerializeable DecodeProfile(std::span<const std::uint8_t> bytes) {
     d.PlayerCash = r.Int32(root, "PlayerCash", 1);
     d.Rank = r.Int32(root, "Rank", 2);
     d.xpoints = r.Int32(root, "xpoints", 3);
-    for (const auto& c : r.List(root, "CarsList", "PlayerCar", 4)) {
+    const auto cars = r.List(root, "CarsList", "PlayerCar", 4);
+    d.CarsList.reserve(cars.size());
+    for (const auto& c : cars) {
         PlayerCar& car = d.CarsList.emplace_back();
         car.ID = r.Int32(c, "ID", 0);
         car.UnlockPrice = r.Int32(c, "UnlockPrice", 1);
@@ -134,7 +136,9 @@ PlayerDataSerializeable DecodeProfile(std::span<const std::uint8_t> bytes) {
         car.isLocked = r.Boolean(c, "isLocked", 8);
         car.isFullyUpgraded = r.Boolean(c, "isFullyUpgraded", 9);
     }
-    for (const auto& e : r.List(root, "envioronmentList", "PlayerEnvironment", 5)) {
+    const auto envs = r.List(root, "envioronmentList", "PlayerEnvironment", 5);
+    d.envioronmentList.reserve(envs.size());
+    for (const auto& e : envs) {
         PlayerEnvironment& env = d.envioronmentList.emplace_back();
         env.ID = r.Int32(e, "ID", 0);
         env.UnlockPrice = r.Int32(e, "UnlockPrice", 1);

@@ -4,9 +4,8 @@
 
 namespace kh::nrbf {
 
-void Cursor::Need(std::size_t n, const char* what) const {
-    if (n > Remaining())
-        Fail(fmt::format("{} needs {} bytes but only {} remain", what, n, Remaining()));
+void Cursor::FailNeed(std::size_t n, const char* what) const {
+    Fail(fmt::format("{} needs {} bytes but only {} remain", what, n, Remaining()));
 }
 
 std::int32_t Cursor::Count(const char* what, std::size_t minBytes) {
@@ -18,7 +17,7 @@ std::int32_t Cursor::Count(const char* what, std::size_t minBytes) {
     return n;
 }
 
-std::string Cursor::String(const char* what) {
+std::string_view Cursor::LongString(const char* what) {
     const std::size_t at = pos_;
     std::uint32_t length = 0;
     // At most 5 bytes: a fifth byte with more than 3 bits (or a continuation) is refused.
@@ -30,7 +29,7 @@ std::string Cursor::String(const char* what) {
     }
     if (length > Remaining())
         FailAt(at, fmt::format("{}: length {} is larger than the {} bytes that remain", what, length, Remaining()));
-    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    const std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
     return s;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/nrbf/Error.h"
 
@@ -23,7 +24,9 @@ public:
     [[noreturn]] void Fail(const std::string& what) const { throw FormatError(pos_, what); }
     [[noreturn]] void FailAt(std::size_t offset, const std::string& what) const { throw FormatError(offset, what); }
 
-    void Need(std::size_t n, const char* what) const;
+    void Need(std::size_t n, const char* what) const {
+        if (n > Remaining()) [[unlikely]] FailNeed(n, what);
+    }
 
     std::uint8_t U8() {
         Need(1, "byte");
@@ -42,13 +45,26 @@ public:
     // A count that must be >= 0 and whose items, each at least `minBytes` long, fit in what remains.
     std::int32_t Count(const char* what, std::size_t minBytes);
 
-    // LengthPrefixedString: 7-bit encoded length (at most 5 bytes), then UTF-8 bytes.
-    std::string String(const char* what);
+    // LengthPrefixedString: 7-bit encoded length (at most 5 bytes), then UTF-8 bytes; the view
+    // points into the cursor's bytes.
+    std::string_view String(const char* what) {
+        // Fast path: a one-byte length (names and short strings) that fits.
+        if (pos_ < bytes_.size() && bytes_[pos_] < 0x80 && bytes_[pos_] < bytes_.size() - pos_) [[likely]] {
+            const std::size_t length = bytes_[pos_];
+            const std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_ + 1), length);
+            pos_ += 1 + length;
+            return s;
+        }
+        return LongString(what);
+    }
 
     // One UTF-8 encoded character, as Char values are written.
     char32_t Utf8Char();
 
 private:
+    [[noreturn]] void FailNeed(std::size_t n, const char* what) const;
+    std::string_view LongString(const char* what);
+
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
 };

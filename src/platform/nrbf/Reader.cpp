@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -13,6 +14,10 @@ namespace {
 // Inline records nest (a class record as a member value); deeper nesting than this is refused
 // rather than risking the stack.
 constexpr int kMaxDepth = 64;
+
+// The smallest object record (a BinaryObjectString of "") takes this many bytes, so ids of a
+// stream numbered densely from 1 stay below size / kMinObjectBytes + 1.
+constexpr std::size_t kMinObjectBytes = 6;
 
 // Bytes a primitive value occupies at least; 0 for types that cannot be primitive values.
 std::size_t MinPrimitiveSize(PrimitiveType t) {
@@ -28,9 +33,28 @@ std::size_t MinPrimitiveSize(PrimitiveType t) {
     return 0;
 }
 
+template <typename T>
+Slice<T> Frozen(std::span<T> s) {
+    return Slice<T>(std::span<const T>(s));
+}
+
+std::span<const std::uint8_t> CopyInto(Arena& arena, std::span<const std::uint8_t> bytes) {
+    // Estimated need: the copy, the id table and the layouts and values of an ordinary stream.
+    arena.Reserve(bytes.size() + (bytes.size() / kMinObjectBytes + 2) * sizeof(Object*) + 4 * bytes.size() + 512);
+    return arena.Copy(bytes);
+}
+
+}  // namespace
+
 class Parser {
 public:
-    explicit Parser(std::span<const std::uint8_t> bytes) : c_(bytes) { doc_.size = bytes.size(); }
+    explicit Parser(std::span<const std::uint8_t> bytes)
+        : c_((doc_.bytes_ = CopyInto(doc_.arena_, bytes))) {
+        doc_.size = bytes.size();
+        doc_.direct_ = doc_.arena_.Make<Object*>(bytes.size() / kMinObjectBytes + 2);
+        pending_.reserve(32);
+        scratch_.reserve(16);
+    }
 
     Document Run() {
         ReadHeader();
@@ -55,6 +79,13 @@ public:
     }
 
 private:
+    // A reference or library id whose target may come later in the stream.
+    struct Pending {
+        std::int32_t id;
+        bool library;
+        std::size_t offset;
+    };
+
     RecordType ReadKind() {
         const std::size_t at = c_.Offset();
         const std::uint8_t b = c_.U8();
@@ -81,43 +112,55 @@ private:
             c_.FailAt(13, fmt::format("unsupported stream version {}.{}", doc_.majorVersion, doc_.minorVersion));
     }
 
+    // Duplicates are found once all are read (sorted in CheckLinks), which keeps many
+    // libraries linear in time.
     void ReadLibrary(std::size_t at) {
         const std::int32_t id = c_.I32("library id");
-        std::string name = c_.String("library name");
-        if (!doc_.libraries.emplace(id, std::move(name)).second)
-            c_.FailAt(at, fmt::format("library id {} defined twice", id));
+        doc_.libraries_.push_back({id, c_.String("library name"), at});
     }
+
+    void LibraryRef(std::int32_t id) { pending_.push_back({id, true, c_.Offset()}); }
 
     std::int32_t ObjectId(const char* what) {
         const std::size_t at = c_.Offset();
         const std::int32_t id = c_.I32(what);
         if (id == 0) c_.FailAt(at, fmt::format("{} is 0", what));
-        if (doc_.objects.count(id)) c_.FailAt(at, fmt::format("object id {} defined twice", id));
+        if (doc_.Find(id)) c_.FailAt(at, fmt::format("object id {} defined twice", id));
         return id;
     }
 
-    void AddObject(std::int32_t id, std::size_t at, Object::Body&& body);
+    // Registered as soon as its header is read, so that an inline member cannot reuse the id.
+    Object* AddObject(std::int32_t id, std::size_t at, const Object::Body& body) {
+        Object* o = &doc_.arena_.Make<Object>(1)[0];
+        o->body = body;
+        o->offset = at;
+        if (id > 0 && static_cast<std::size_t>(id) < doc_.direct_.size()) doc_.direct_[static_cast<std::size_t>(id)] = o;
+        else doc_.other_.emplace(id, o);
+        return o;
+    }
 
-    Value ReadPrimitive(PrimitiveType t) {
+    // Writes into `out` in place: a variant returned by value costs a store-to-load stall per
+    // member, the bulk of a profile's decode time.
+    void ReadPrimitive(PrimitiveType t, Value& out) {
         switch (t) {
-            case PrimitiveType::Boolean: return c_.U8() != 0;
-            case PrimitiveType::Byte: return c_.U8();
-            case PrimitiveType::SByte: return c_.Fixed<std::int8_t>("SByte");
-            case PrimitiveType::Char: return c_.Utf8Char();
-            case PrimitiveType::Decimal: {
+            case PrimitiveType::Boolean: out.emplace<bool>(c_.U8() != 0); return;
+            case PrimitiveType::Byte: out.emplace<std::uint8_t>(c_.U8()); return;
+            case PrimitiveType::SByte: out.emplace<std::int8_t>(c_.Fixed<std::int8_t>("SByte")); return;
+            case PrimitiveType::Char: out.emplace<char32_t>(c_.Utf8Char()); return;
+            case PrimitiveType::Decimal:
                 doc_.decimals.push_back(c_.String("Decimal"));
-                return DecimalText{static_cast<std::uint32_t>(doc_.decimals.size() - 1)};
-            }
-            case PrimitiveType::Double: return c_.Fixed<double>("Double");
-            case PrimitiveType::Int16: return c_.Fixed<std::int16_t>("Int16");
-            case PrimitiveType::Int32: return c_.Fixed<std::int32_t>("Int32");
-            case PrimitiveType::Int64: return c_.Fixed<std::int64_t>("Int64");
-            case PrimitiveType::Single: return c_.Fixed<float>("Single");
-            case PrimitiveType::TimeSpan: return TimeSpan{c_.Fixed<std::int64_t>("TimeSpan")};
-            case PrimitiveType::DateTime: return DateTime{c_.Fixed<std::uint64_t>("DateTime")};
-            case PrimitiveType::UInt16: return c_.Fixed<std::uint16_t>("UInt16");
-            case PrimitiveType::UInt32: return c_.Fixed<std::uint32_t>("UInt32");
-            case PrimitiveType::UInt64: return c_.Fixed<std::uint64_t>("UInt64");
+                out.emplace<DecimalText>(DecimalText{static_cast<std::uint32_t>(doc_.decimals.size() - 1)});
+                return;
+            case PrimitiveType::Double: out.emplace<double>(c_.Fixed<double>("Double")); return;
+            case PrimitiveType::Int16: out.emplace<std::int16_t>(c_.Fixed<std::int16_t>("Int16")); return;
+            case PrimitiveType::Int32: out.emplace<std::int32_t>(c_.Fixed<std::int32_t>("Int32")); return;
+            case PrimitiveType::Int64: out.emplace<std::int64_t>(c_.Fixed<std::int64_t>("Int64")); return;
+            case PrimitiveType::Single: out.emplace<float>(c_.Fixed<float>("Single")); return;
+            case PrimitiveType::TimeSpan: out.emplace<TimeSpan>(TimeSpan{c_.Fixed<std::int64_t>("TimeSpan")}); return;
+            case PrimitiveType::DateTime: out.emplace<DateTime>(DateTime{c_.Fixed<std::uint64_t>("DateTime")}); return;
+            case PrimitiveType::UInt16: out.emplace<std::uint16_t>(c_.Fixed<std::uint16_t>("UInt16")); return;
+            case PrimitiveType::UInt32: out.emplace<std::uint32_t>(c_.Fixed<std::uint32_t>("UInt32")); return;
+            case PrimitiveType::UInt64: out.emplace<std::uint64_t>(c_.Fixed<std::uint64_t>("UInt64")); return;
             case PrimitiveType::Null: case PrimitiveType::String: break;
         }
         c_.Fail(fmt::format("primitive type {} cannot hold a value", static_cast<int>(t)));
@@ -146,8 +189,8 @@ private:
             case BinaryType::SystemClass: t.className = c_.String("class name"); break;
             case BinaryType::Class:
                 t.className = c_.String("class name");
-                libRefs_.emplace_back(c_.I32("library id"), c_.Offset());
-                t.libraryId = libRefs_.back().first;
+                t.libraryId = c_.I32("library id");
+                LibraryRef(t.libraryId);
                 break;
             default: break;
         }
@@ -155,30 +198,32 @@ private:
 
     // One record where a member value or an array element stands. Object records register
     // themselves and yield a Ref. Null runs are allowed only in arrays (`nullRun` non-null).
-    Value ReadValue(int depth, std::int64_t* nullRun) {
+    void ReadValue(int depth, std::int64_t* nullRun, Value& out) {
         for (;;) {
             const std::size_t at = c_.Offset();
             const auto kind = ReadKind();
             switch (kind) {
                 case RecordType::BinaryLibrary: ReadLibrary(at); continue;  // may precede the value it serves
-                case RecordType::ObjectNull: return Null{};
+                case RecordType::ObjectNull: out.emplace<Null>(); return;
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
                     if (!nullRun) c_.FailAt(at, "a run of nulls outside an array");
                     const std::int64_t n = kind == RecordType::ObjectNullMultiple256 ? c_.U8() : c_.I32("null count");
                     if (n <= 0) c_.FailAt(at, fmt::format("null run of {} elements", n));
                     *nullRun = n;
-                    return Null{};
+                    out.emplace<Null>();
+                    return;
                 }
-                case RecordType::MemberPrimitiveTyped: return ReadPrimitive(ReadPrimitiveType());
+                case RecordType::MemberPrimitiveTyped: ReadPrimitive(ReadPrimitiveType(), out); return;
                 case RecordType::MemberReference: {
                     const std::int32_t id = c_.I32("reference id");
                     if (id == 0) c_.FailAt(at, "reference to id 0");
-                    refs_.push_back(Ref{id, static_cast<std::uint32_t>(at)});
-                    return refs_.back();
+                    if (!doc_.Find(id)) pending_.push_back({id, false, at});  // forward: checked at the end
+                    out.emplace<Ref>(Ref{id, static_cast<std::uint32_t>(at)});
+                    return;
                 }
                 case RecordType::MessageEnd: c_.FailAt(at, "message ends where a value was expected");
-                default: return Ref{ReadObject(kind, at, depth + 1), static_cast<std::uint32_t>(at)};
+                default: out.emplace<Ref>(Ref{ReadObject(kind, at, depth + 1), static_cast<std::uint32_t>(at)}); return;
             }
         }
     }
@@ -204,80 +249,96 @@ private:
 
     std::int32_t ReadClassWithTypes(std::size_t at, int depth, bool system) {
         const std::int32_t id = ObjectId("object id");
-        auto layout = std::make_shared<ClassLayout>();
-        layout->systemClass = system;
-        layout->name = c_.String("class name");
+        ClassLayout& layout = doc_.arena_.Make<ClassLayout>(1)[0];
+        layout.systemClass = system;
+        layout.definedBy = id;
+        layout.name = c_.String("class name");
         // Each member costs a name length byte and a type byte at least.
         const std::int32_t n = c_.Count("member count", 2);
-        layout->members.resize(static_cast<std::size_t>(n));
-        for (auto& m : layout->members) m.name = c_.String("member name");
-        for (auto& m : layout->members) m.type.binary = ReadBinaryType();
-        for (auto& m : layout->members) ReadAdditionalInfo(m.type);
+        const std::span<Member> members = doc_.arena_.Make<Member>(static_cast<std::size_t>(n));
+        for (auto& m : members) m.name = c_.String("member name");
+        for (auto& m : members) m.type.binary = ReadBinaryType();
+        for (auto& m : members) ReadAdditionalInfo(m.type);
+        layout.members = Frozen(members);
         if (!system) {
-            libRefs_.emplace_back(c_.I32("library id"), c_.Offset());
-            layout->libraryId = libRefs_.back().first;
+            layout.libraryId = c_.I32("library id");
+            LibraryRef(layout.libraryId);
         }
-        layouts_[id] = layout;
-        return ReadClassValues(id, at, depth, std::move(layout));
+        return ReadClassValues(id, at, depth, layout);
     }
 
     std::int32_t ReadClassWithId(std::size_t at, int depth) {
         const std::int32_t id = ObjectId("object id");
         const std::size_t metaAt = c_.Offset();
         const std::int32_t metadataId = c_.I32("metadata id");
-        auto it = layouts_.find(metadataId);
-        if (it == layouts_.end())
+        const Object* meta = doc_.Find(metadataId);
+        const auto* c = meta ? std::get_if<ClassObject>(&meta->body) : nullptr;
+        if (!c || c->layout->definedBy != metadataId)
             c_.FailAt(metaAt, fmt::format("class layout {} is not defined before object {}", metadataId, id));
-        return ReadClassValues(id, at, depth, it->second);
+        return ReadClassValues(id, at, depth, *c->layout);
     }
 
-    std::int32_t ReadClassValues(std::int32_t id, std::size_t at, int depth, std::shared_ptr<const ClassLayout> layout) {
-        // Registered before its members so that an inline member cannot reuse the id.
-        AddObject(id, at, ClassObject{layout, {}});
-        std::vector<Value> values;
-        values.reserve(layout->members.size());  // bounded: the layout's size was checked when read
-        for (const auto& m : layout->members) {
-            if (m.type.binary == BinaryType::Primitive) values.push_back(ReadPrimitive(m.type.primitive));
-            else values.push_back(ReadValue(depth, nullptr));
+    std::int32_t ReadClassValues(std::int32_t id, std::size_t at, int depth, const ClassLayout& layout) {
+        // The layout's member count was checked against the bytes when it was read.
+        const std::span<Value> values = doc_.arena_.Make<Value>(layout.members.size());
+        AddObject(id, at, ClassObject{&layout, Frozen(values)});
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const MemberType& t = layout.members[i].type;
+            if (t.binary == BinaryType::Primitive) ReadPrimitive(t.primitive, values[i]);
+            else ReadValue(depth, nullptr, values[i]);
         }
-        std::get<ClassObject>(doc_.objects.at(id).body).values = std::move(values);
         return id;
     }
 
-    // Elements of object and string arrays: records, with null runs for empty slots.
-    void ReadElements(ArrayObject& a, int depth) {
-        for (std::int64_t i = 0; i < a.count;) {
+    // Elements of object and string arrays: records, with null runs for empty slots. Nested
+    // arrays stack their entries above ours in scratch_ and take them off before we go on.
+    Slice<ArrayObject::Entry> ReadElements(std::int64_t count, int depth) {
+        const std::size_t start = scratch_.size();
+        for (std::int64_t i = 0; i < count;) {
             const std::size_t at = c_.Offset();
             std::int64_t run = 0;
-            Value v = ReadValue(depth, &run);
+            Value v;
+            ReadValue(depth, &run, v);
             if (run > 0) {
-                if (run > a.count - i)
-                    c_.FailAt(at, fmt::format("null run of {} passes the array's end ({} slots left)", run, a.count - i));
+                if (run > count - i)
+                    c_.FailAt(at, fmt::format("null run of {} passes the array's end ({} slots left)", run, count - i));
                 i += run;
                 continue;
             }
-            if (!std::holds_alternative<Null>(v)) a.entries.push_back({i, v});
+            if (!std::holds_alternative<Null>(v)) scratch_.push_back({i, v});
             ++i;
         }
+        const auto entries = doc_.arena_.Copy(std::span<const ArrayObject::Entry>(scratch_).subspan(start));
+        scratch_.resize(start);
+        return Frozen(entries);
     }
 
-    void ReadPrimitiveElements(ArrayObject& a, PrimitiveType t) {
-        if (static_cast<std::uint64_t>(a.count) > c_.Remaining() / MinPrimitiveSize(t))
-            c_.Fail(fmt::format("{} elements of {} do not fit in the {} bytes that remain", a.count, Name(t), c_.Remaining()));
-        a.entries.reserve(static_cast<std::size_t>(a.count));
-        for (std::int64_t i = 0; i < a.count; ++i) a.entries.push_back({i, ReadPrimitive(t)});
+    Slice<ArrayObject::Entry> ReadPrimitiveElements(std::int64_t count, PrimitiveType t) {
+        if (static_cast<std::uint64_t>(count) > c_.Remaining() / MinPrimitiveSize(t))
+            c_.Fail(fmt::format("{} elements of {} do not fit in the {} bytes that remain", count, Name(t), c_.Remaining()));
+        const auto entries = doc_.arena_.Make<ArrayObject::Entry>(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            entries[i].index = static_cast<std::int64_t>(i);
+            ReadPrimitive(t, entries[i].value);
+        }
+        return Frozen(entries);
+    }
+
+    Slice<std::int32_t> SingleLength(std::int32_t n) {
+        const auto lengths = doc_.arena_.Make<std::int32_t>(1);
+        lengths[0] = n;
+        return Frozen(lengths);
     }
 
     std::int32_t ReadArraySingle(std::size_t at, int depth, BinaryType element) {
         const std::int32_t id = ObjectId("array id");
         ArrayObject a;
         a.count = c_.Count("array length", 0);
-        a.lengths = {static_cast<std::int32_t>(a.count)};
+        a.lengths = SingleLength(static_cast<std::int32_t>(a.count));
         a.elementType.binary = element;
-        AddObject(id, at, std::move(a));
-        ArrayObject filled = std::move(std::get<ArrayObject>(doc_.objects.at(id).body));
-        ReadElements(filled, depth);
-        std::get<ArrayObject>(doc_.objects.at(id).body) = std::move(filled);
+        Object* o = AddObject(id, at, a);
+        const auto entries = ReadElements(a.count, depth);
+        std::get<ArrayObject>(o->body).entries = entries;
         return id;
     }
 
@@ -285,11 +346,11 @@ private:
         const std::int32_t id = ObjectId("array id");
         ArrayObject a;
         a.count = c_.Count("array length", 0);
-        a.lengths = {static_cast<std::int32_t>(a.count)};
+        a.lengths = SingleLength(static_cast<std::int32_t>(a.count));
         a.elementType.binary = BinaryType::Primitive;
         a.elementType.primitive = ReadPrimitiveType();
-        ReadPrimitiveElements(a, a.elementType.primitive);
-        AddObject(id, at, std::move(a));
+        a.entries = ReadPrimitiveElements(a.count, a.elementType.primitive);
+        AddObject(id, at, a);
         return id;
     }
 
@@ -305,47 +366,51 @@ private:
         const bool single = a.arrayType == BinaryArrayType::Single || a.arrayType == BinaryArrayType::SingleOffset ||
                             a.arrayType == BinaryArrayType::Jagged || a.arrayType == BinaryArrayType::JaggedOffset;
         if (rank < 1 || (single && rank != 1)) c_.FailAt(rankAt, fmt::format("array rank {} for array kind {}", rank, type));
-        a.lengths.resize(static_cast<std::size_t>(rank));
+        const auto lengths = doc_.arena_.Make<std::int32_t>(static_cast<std::size_t>(rank));
         a.count = 1;
-        for (auto& len : a.lengths) {
+        for (auto& len : lengths) {
             len = c_.Count("array length", 0);
             a.count *= len;
             if (a.count > std::numeric_limits<std::int32_t>::max()) c_.Fail("array has more than 2^31 elements");
         }
+        a.lengths = Frozen(lengths);
         if (type >= 3) {
             c_.Need(static_cast<std::size_t>(rank) * 4, "array lower bounds");
-            a.lowerBounds.resize(static_cast<std::size_t>(rank));
-            for (auto& lb : a.lowerBounds) lb = c_.I32("array lower bound");
+            const auto bounds = doc_.arena_.Make<std::int32_t>(static_cast<std::size_t>(rank));
+            for (auto& lb : bounds) lb = c_.I32("array lower bound");
+            a.lowerBounds = Frozen(bounds);
         }
         a.elementType.binary = ReadBinaryType();
         ReadAdditionalInfo(a.elementType);
-        AddObject(id, at, ArrayObject{});
-        if (a.elementType.binary == BinaryType::Primitive) ReadPrimitiveElements(a, a.elementType.primitive);
-        else ReadElements(a, depth);
-        std::get<ArrayObject>(doc_.objects.at(id).body) = std::move(a);
+        Object* o = AddObject(id, at, ArrayObject{});
+        a.entries = a.elementType.binary == BinaryType::Primitive ? ReadPrimitiveElements(a.count, a.elementType.primitive)
+                                                                   : ReadElements(a.count, depth);
+        o->body = a;
         return id;
     }
 
-    void CheckLinks() const {
-        if (!doc_.objects.count(doc_.rootId)) throw FormatError(1, fmt::format("root object {} is not in the stream", doc_.rootId));
-        for (const auto& r : refs_)
-            if (!doc_.objects.count(r.id)) throw FormatError(r.offset, fmt::format("reference to object {} that the stream does not define", r.id));
-        for (const auto& [lib, offset] : libRefs_)
-            if (!doc_.libraries.count(lib)) throw FormatError(offset, fmt::format("library {} is not defined", lib));
+    void CheckLinks() {
+        auto& libs = doc_.libraries_;
+        std::sort(libs.begin(), libs.end(),
+                  [](const auto& x, const auto& y) { return x.id != y.id ? x.id < y.id : x.offset < y.offset; });
+        for (std::size_t i = 1; i < libs.size(); ++i)
+            if (libs[i].id == libs[i - 1].id)
+                throw FormatError(libs[i].offset, fmt::format("library id {} defined twice", libs[i].id));
+        if (!doc_.Find(doc_.rootId)) throw FormatError(1, fmt::format("root object {} is not in the stream", doc_.rootId));
+        for (const auto& p : pending_) {
+            if (p.library) {
+                if (!doc_.Library(p.id)) throw FormatError(p.offset, fmt::format("library {} is not defined", p.id));
+            } else if (!doc_.Find(p.id)) {
+                throw FormatError(p.offset, fmt::format("reference to object {} that the stream does not define", p.id));
+            }
+        }
     }
 
-    Cursor c_;
     Document doc_;
-    std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts_;
-    std::vector<Ref> refs_;
-    std::vector<std::pair<std::int32_t, std::size_t>> libRefs_;
+    Cursor c_;
+    std::vector<Pending> pending_;
+    std::vector<ArrayObject::Entry> scratch_;
 };
-
-void Parser::AddObject(std::int32_t id, std::size_t at, Object::Body&& body) {
-    doc_.objects.emplace(id, Object{std::move(body), at});
-}
-
-}  // namespace
 
 Document Read(std::span<const std::uint8_t> bytes) { return Parser(bytes).Run(); }
 

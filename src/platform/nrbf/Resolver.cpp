@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/nrbf/Error.h"
 
@@ -35,7 +36,7 @@ Resolver::Resolver(const Document& doc)
 ClassView Resolver::ClassAt(const Ref& ref, std::string_view className) {
     const Object* o = doc_.Find(ref.id);
     if (!o) throw FormatError(ref.offset, fmt::format("reference to object {} that the stream does not define", ref.id));
-    if (std::find(path_.begin(), path_.end(), ref.id) != path_.end())
+    if (OnPath(ref.id))
         throw FormatError(ref.offset, fmt::format("reference cycle: object {} refers back to itself", ref.id));
     const auto* c = std::get_if<ClassObject>(&o->body);
     if (!c) throw FormatError(o->offset, fmt::format("object {} is {} where class {} was expected", ref.id, ObjectKind(*o), className));
@@ -47,6 +48,11 @@ ClassView Resolver::ClassAt(const Ref& ref, std::string_view className) {
 
 ClassView Resolver::Root(std::string_view className) {
     return ClassAt(Ref{doc_.rootId, 1}, className);
+}
+
+bool Resolver::OnPath(std::int32_t id) const {
+    return std::find(path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(pathSize_), id) !=
+           path_.begin() + static_cast<std::ptrdiff_t>(pathSize_);
 }
 
 const Value& Resolver::Get(const ClassView& c, std::string_view member, std::size_t hint) const {
@@ -84,7 +90,7 @@ std::optional<std::string> Resolver::String(const ClassView& c, std::string_view
     if (s->value.size() > copyBudget_)
         throw FormatError(ref.offset, "strings referenced more often than a stream of this size can hold");
     copyBudget_ -= s->value.size();
-    return s->value;
+    return std::string(s->value);
 }
 
 std::vector<ClassView> Resolver::List(const ClassView& c, std::string_view member, std::string_view elementClass,
@@ -94,20 +100,22 @@ std::vector<ClassView> Resolver::List(const ClassView& c, std::string_view membe
     const Ref ref = Expect<Ref>(v, c, member, "a list");
     const Object* o = doc_.Find(ref.id);
     if (!o) throw FormatError(ref.offset, fmt::format("reference to object {} that the stream does not define", ref.id));
-    if (std::find(path_.begin(), path_.end(), ref.id) != path_.end())
+    if (OnPath(ref.id))
         throw FormatError(ref.offset, fmt::format("reference cycle: object {} refers back to itself", ref.id));
     const auto* list = std::get_if<ClassObject>(&o->body);
-    const std::string prefix = fmt::format("System.Collections.Generic.List`1[[{}", elementClass);
-    const std::string_view name = list ? std::string_view(list->layout->name) : std::string_view();
-    if (!list || !name.starts_with(prefix) || name.size() == prefix.size() ||
-        (name[prefix.size()] != ',' && name[prefix.size()] != ']'))
+    constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
+    const std::string_view name = list ? list->layout->name : std::string_view();
+    const std::size_t end = kListPrefix.size() + elementClass.size();
+    if (!list || !name.starts_with(kListPrefix) || name.size() <= end ||
+        name.substr(kListPrefix.size(), elementClass.size()) != elementClass || (name[end] != ',' && name[end] != ']'))
         throw FormatError(o->offset, fmt::format("member {} of class {} is not a list of {}", member,
                                                  c.object->layout->name, elementClass));
     const ClassView lv{list, o->offset, ref.id};
 
-    const std::size_t depth = path_.size();
-    path_.push_back(c.id);
-    path_.push_back(ref.id);
+    const std::size_t depth = pathSize_;
+    if (depth + 3 > path_.size()) throw std::logic_error("lists resolved inside lists");
+    path_[pathSize_++] = c.id;
+    path_[pathSize_++] = ref.id;
     const std::int32_t size = Int32(lv, "_size", 1);
     const Ref items = Expect<Ref>(Get(lv, "_items", 0), lv, "_items", "an array");
     const Object* ao = doc_.Find(items.id);
@@ -125,7 +133,7 @@ std::vector<ClassView> Resolver::List(const ClassView& c, std::string_view membe
     for (std::size_t i = 0; i < n; ++i)
         if (i >= array->entries.size() || array->entries[i].index != static_cast<std::int64_t>(i))
             throw FormatError(ao->offset, fmt::format("list of {} has a null element at index {}", elementClass, i));
-    path_.push_back(items.id);
+    path_[pathSize_++] = items.id;
     std::vector<ClassView> out;
     out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -134,7 +142,7 @@ std::vector<ClassView> Resolver::List(const ClassView& c, std::string_view membe
         if (!er) throw FormatError(ao->offset, fmt::format("element {} of a list of {} is {}", i, elementClass, KindName(e)));
         out.push_back(ClassAt(*er, elementClass));
     }
-    path_.resize(depth);
+    pathSize_ = depth;
     return out;
 }
 

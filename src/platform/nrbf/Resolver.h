@@ -1,6 +1,7 @@
 #pragma once
 // Typed access to a decoded Document for record decoders: expected classes, members by name
 // and type, lists. Every mismatch is a FormatError naming the offset and the expectation.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,7 +45,11 @@ private:
     ClassView ClassAt(const Ref& ref, std::string_view className);
 
     const Document& doc_;
-    std::vector<std::int32_t> path_;  // objects being resolved, to name a cycle as such
+    bool OnPath(std::int32_t id) const;
+
+    // Objects being resolved, to name a cycle as such: a holder, its list and the list's items.
+    std::array<std::int32_t, 3> path_{};
+    std::size_t pathSize_ = 0;
     std::size_t copyBudget_;
 };
 

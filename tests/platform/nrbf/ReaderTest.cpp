@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/FileIO.h"
@@ -16,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 const ClassObject& ClassOf(const Document& d, std::int32_t id) { return std::get<ClassObject>(d.Find(id)->body); }
 const ArrayObject& ArrayOf(const Document& d, const Value& v) { return std::get<ArrayObject>(d.Find(std::get<Ref>(v).id)->body); }
-const std::string& StringOf(const Document& d, const Value& v) { return std::get<StringObject>(d.Find(std::get<Ref>(v).id)->body).value; }
+std::string_view StringOf(const Document& d, const Value& v) { return std::get<StringObject>(d.Find(std::get<Ref>(v).id)->body).value; }
 const Value& MemberOf(const Document& d, std::int32_t id, std::string_view name) {
     const auto& c = ClassOf(d, id);
     return c.values.at(static_cast<std::size_t>(c.layout->Find(name)));
@@ -62,7 +64,7 @@ TEST(NrbfReader, ReadsTheGeneralRecordsOfTheStandardWriter) {
 
     const ArrayObject& rect = ArrayOf(d, MemberOf(d, d.rootId, "rect"));
     EXPECT_EQ(rect.arrayType, BinaryArrayType::Rectangular);
-    EXPECT_EQ(rect.lengths, (std::vector<std::int32_t>{2, 2}));
+    EXPECT_EQ(std::vector<std::int32_t>(rect.lengths.begin(), rect.lengths.end()), (std::vector<std::int32_t>{2, 2}));
     ASSERT_EQ(rect.entries.size(), 4u);
     EXPECT_EQ(rect.entries[3].value, Value(std::int32_t{4}));
 
@@ -105,6 +107,61 @@ TEST(NrbfReader, AHugeNullRunCostsNoMemory) {
     const Document d = Read(b);
     EXPECT_EQ(ArrayOf(d, MemberOf(d, 1, "m")).count, 2147483647);
     EXPECT_TRUE(ArrayOf(d, MemberOf(d, 1, "m")).entries.empty());
+}
+
+// Ids the standard writer never hands out (negative, far beyond the stream's size) take
+// another path through the id table than dense ones; both must resolve, forward or back.
+TEST(NrbfReader, ResolvesIdsOfAnySizeAndSign) {
+    for (const std::int32_t id : {2, -7, 1 << 30, INT32_MIN, INT32_MAX}) {
+        const Bytes b = Stream(kObjectMember, [id](Writer& w) {
+            w.Reference(id);
+            w.String(id, "far");
+            w.ArraySingleString(3, 2);
+            w.Reference(id);
+            w.Null();
+        });
+        const Document d = Read(b);
+        EXPECT_EQ(StringOf(d, MemberOf(d, 1, "m")), "far") << id;
+        EXPECT_EQ(StringOf(d, std::get<ArrayObject>(d.Find(3)->body).entries.at(0).value), "far") << id;
+        EXPECT_EQ(d.Find(id == 2 ? 4 : 2), nullptr) << id;
+    }
+}
+
+// The Document keeps its own copy of the stream: names and strings stay valid once the input
+// is gone or overwritten, and after the Document is moved.
+TEST(NrbfReader, DocumentOutlivesItsInputAndSurvivesAMove) {
+    auto b = std::make_unique<Bytes>(Stream(kStringMember, [](Writer& w) { w.String(5, "kept"); }));
+    Document first = Read(*b);
+    std::fill(b->begin(), b->end(), std::uint8_t{0xEE});
+    b.reset();
+    const Document d = std::move(first);
+    EXPECT_EQ(ClassOf(d, 1).layout->name, "C");
+    EXPECT_EQ(ClassOf(d, 1).layout->members.at(0).name, "m");
+    EXPECT_EQ(StringOf(d, MemberOf(d, 1, "m")), "kept");
+}
+
+// Layouts and values far larger than the stream's first estimate spill into further chunks.
+TEST(NrbfReader, ReadsAClassOfManyMembers) {
+    constexpr int kMembers = 20000;
+    std::vector<std::string> names;
+    for (int i = 0; i < kMembers; ++i) names.push_back(std::to_string(i));
+    std::vector<MemberDecl> members;
+    for (const auto& n : names) members.push_back({n, BinaryType::Object});
+    Writer w;
+    w.Header(1);
+    w.Library(2, "Lib");
+    w.ClassWithMembersAndTypes(1, "Wide", members, 2);
+    for (int i = 0; i < kMembers; ++i) {
+        if (i % 1000 == 0) w.MemberPrimitiveTyped(Value(std::int32_t{i}));
+        else w.Null();
+    }
+    w.MessageEnd();
+    const Document d = Read(w.Bytes());
+    const ClassObject& c = ClassOf(d, 1);
+    ASSERT_EQ(c.values.size(), static_cast<std::size_t>(kMembers));
+    EXPECT_EQ(c.layout->members[12345].name, "12345");
+    EXPECT_EQ(MemberOf(d, 1, "19000"), Value(std::int32_t{19000}));
+    EXPECT_EQ(MemberOf(d, 1, "19001"), Value(Null{}));
 }
 
 Bytes Raw(std::initializer_list<int> bytes) {
@@ -169,6 +226,21 @@ INSTANTIATE_TEST_SUITE_P(
                       w.ClassWithId(3, 5);
                   }), "class layout 5 is not defined before object 3"},
         BadStream{"DuplicateId", Stream(kObjectMember, [](Writer& w) { w.String(1, "again"); }), "object id 1 defined twice"},
+        BadStream{"DuplicateFarId", Stream(kObjectMember, [](Writer& w) {
+                      w.String(-3, "one");
+                      w.String(-3, "two");
+                  }), "object id -3 defined twice"},
+        BadStream{"DuplicateLibrary", Stream(kObjectMember, [](Writer& w) {
+                      w.Null();
+                      w.Library(2, "Again");
+                  }), "library id 2 defined twice"},
+        BadStream{"LayoutOfAnObjectWithoutOne", Stream(kObjectMember, [](Writer& w) {
+                      w.Reference(3);
+                      w.ClassWithId(3, 1);
+                      w.Null();
+                      w.ClassWithId(4, 3);
+                      w.Null();
+                  }), "class layout 3 is not defined before object 4"},
         BadStream{"StringLongerThanStream", Cat(Header(), Raw({6, 1, 0, 0, 0, 0x7F, 'a'})), "length 127 is larger than the 1 bytes"},
         BadStream{"LengthPrefixTooLarge", Cat(Header(), Raw({6, 1, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x08, 0})), "does not fit in 31 bits"},
         BadStream{"MemberCountTooLarge", Cat(Header(), Raw({5, 1, 0, 0, 0, 1, 'C', 0xFF, 0xFF, 0, 0, 0, 0})),
