@@ -1,5 +1,6 @@
 // Encode and decode of a first-run sized profile (five trucks, three environments): time per
 // operation and heap allocations per operation (counted by the replaced operator new below).
+// bench/compare-with-mono runs this next to the same record under mono's binary formatter.
 #include <benchmark/benchmark.h>
 
 // g++ 12 flags free() inside a replaced operator delete as mismatched once it inlines the pair.
@@ -48,6 +49,8 @@ void ReportAllocations(benchmark::State& state, std::size_t before) {
 
 void BM_EncodeProfile(benchmark::State& state) {
     const PlayerDataSerializeable p = Profile();
+    // Both runs carry the same counters: the CSV output of bench/compare-with-mono needs that.
+    state.counters["bytes"] = static_cast<double>(EncodeProfile(p, kLibrary).size());
     const std::size_t before = g_allocations;
     for (auto _ : state) benchmark::DoNotOptimize(EncodeProfile(p, kLibrary));
     ReportAllocations(state, before);
