@@ -76,11 +76,13 @@ PromoDataSrialized DecodePromo(std::span<const std::uint8_t> bytes) {
     PromoDataSrialized d;
     const auto entries = r.List(root, "PromoListList", "PromoDataSerializeableScript", 0);
     d.PromoListList.reserve(entries.size());
+    static constexpr std::string_view kEntryNames[] = {"Id", "gameLink", "isPromoClicked"};
+    kh::nrbf::Members m(kEntryNames);
     for (const auto& c : entries) {
         auto& e = d.PromoListList.emplace_back();
-        e.Id = r.Int32(c, "Id", 0);
-        e.gameLink = r.String(c, "gameLink", 1);
-        e.isPromoClicked = r.Boolean(c, "isPromoClicked", 2);
+        e.Id = r.Int32(c, m, 0);
+        e.gameLink = r.String(c, m, 1);
+        e.isPromoClicked = r.Boolean(c, m, 2);
     }
     return d;
 }

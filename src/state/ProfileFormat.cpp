@@ -26,6 +26,16 @@ constexpr MemberDecl kCarMembers[] = {I32("ID"),    I32("UnlockPrice"),  I32("Up
                                       Bool("isLocked"), Bool("isFullyUpgraded")};
 constexpr MemberDecl kEnvironmentMembers[] = {I32("ID"), I32("UnlockPrice"), Bool("isLocked")};
 
+// Names as the decoder reads them, by position (the lists are read by name, at 4 and 5).
+constexpr std::string_view kRootNames[] = {
+    "PlayerGold", "PlayerCash", "Rank", "xpoints", "CarsList", "envioronmentList", "CurrentSelectedVehicle",
+    "LastUnlockedVehicle", "CurrentMode", "CurrentEnvironment", "SelectedControl", "isSoundOn", "isPromoClicked",
+    "currentSelectMountainLevel", "currentSelectLevel", "isRateUSDone", "LastUnlockedLevel",
+    "LastUnlockedMountainLevel", "BestTime", "isNotFirstTime", "SensivityValue", "isHighQuality"};
+constexpr std::string_view kCarNames[] = {"ID", "UnlockPrice", "UpgradePrice", "UpgradeLevel", "Speed",
+                                          "Acceleration", "Control", "N2O", "isLocked", "isFullyUpgraded"};
+constexpr std::string_view kEnvironmentNames[] = {"ID", "UnlockPrice", "isLocked"};
+
 void WriteCar(kh::nrbf::Writer& w, std::int32_t id, std::int32_t firstId, const PlayerCar& c) {
     if (id == firstId) w.ClassWithMembersAndTypes(id, "PlayerCar", kCarMembers, kLibraryId);
     else w.ClassWithId(id, firstId);
@@ -116,49 +126,50 @@ PlayerDataSerializeable DecodeProfile(std::span<const std::uint8_t> bytes) {
     const kh::nrbf::Document doc = kh::nrbf::Read(bytes);
     kh::nrbf::Resolver r(doc);
     const kh::nrbf::ClassView root = r.Root("PlayerDataSerializeable");
+    kh::nrbf::Members rm(kRootNames), cm(kCarNames), em(kEnvironmentNames);
     PlayerDataSerializeable d;
-    d.PlayerGold = r.Int32(root, "PlayerGold", 0);
-    d.PlayerCash = r.Int32(root, "PlayerCash", 1);
-    d.Rank = r.Int32(root, "Rank", 2);
-    d.xpoints = r.Int32(root, "xpoints", 3);
+    d.PlayerGold = r.Int32(root, rm, 0);
+    d.PlayerCash = r.Int32(root, rm, 1);
+    d.Rank = r.Int32(root, rm, 2);
+    d.xpoints = r.Int32(root, rm, 3);
     const auto cars = r.List(root, "CarsList", "PlayerCar", 4);
     d.CarsList.reserve(cars.size());
     for (const auto& c : cars) {
         PlayerCar& car = d.CarsList.emplace_back();
-        car.ID = r.Int32(c, "ID", 0);
-        car.UnlockPrice = r.Int32(c, "UnlockPrice", 1);
-        car.UpgradePrice = r.Int32(c, "UpgradePrice", 2);
-        car.UpgradeLevel = r.Int32(c, "UpgradeLevel", 3);
-        car.Speed = r.Single(c, "Speed", 4);
-        car.Acceleration = r.Single(c, "Acceleration", 5);
-        car.Control = r.Single(c, "Control", 6);
-        car.N2O = r.Single(c, "N2O", 7);
-        car.isLocked = r.Boolean(c, "isLocked", 8);
-        car.isFullyUpgraded = r.Boolean(c, "isFullyUpgraded", 9);
+        car.ID = r.Int32(c, cm, 0);
+        car.UnlockPrice = r.Int32(c, cm, 1);
+        car.UpgradePrice = r.Int32(c, cm, 2);
+        car.UpgradeLevel = r.Int32(c, cm, 3);
+        car.Speed = r.Single(c, cm, 4);
+        car.Acceleration = r.Single(c, cm, 5);
+        car.Control = r.Single(c, cm, 6);
+        car.N2O = r.Single(c, cm, 7);
+        car.isLocked = r.Boolean(c, cm, 8);
+        car.isFullyUpgraded = r.Boolean(c, cm, 9);
     }
     const auto envs = r.List(root, "envioronmentList", "PlayerEnvironment", 5);
     d.envioronmentList.reserve(envs.size());
     for (const auto& e : envs) {
         PlayerEnvironment& env = d.envioronmentList.emplace_back();
-        env.ID = r.Int32(e, "ID", 0);
-        env.UnlockPrice = r.Int32(e, "UnlockPrice", 1);
-        env.isLocked = r.Boolean(e, "isLocked", 2);
+        env.ID = r.Int32(e, em, 0);
+        env.UnlockPrice = r.Int32(e, em, 1);
+        env.isLocked = r.Boolean(e, em, 2);
     }
-    d.CurrentSelectedVehicle = r.Int32(root, "CurrentSelectedVehicle", 6);
-    d.LastUnlockedVehicle = r.Int32(root, "LastUnlockedVehicle", 7);
-    d.CurrentMode = r.Int32(root, "CurrentMode", 8);
-    d.CurrentEnvironment = r.Int32(root, "CurrentEnvironment", 9);
-    d.SelectedControl = r.Int32(root, "SelectedControl", 10);
-    d.isSoundOn = r.Boolean(root, "isSoundOn", 11);
-    d.isPromoClicked = r.Boolean(root, "isPromoClicked", 12);
-    d.currentSelectMountainLevel = r.Int32(root, "currentSelectMountainLevel", 13);
-    d.currentSelectLevel = r.Int32(root, "currentSelectLevel", 14);
-    d.isRateUSDone = r.Boolean(root, "isRateUSDone", 15);
-    d.LastUnlockedLevel = r.Int32(root, "LastUnlockedLevel", 16);
-    d.LastUnlockedMountainLevel = r.Int32(root, "LastUnlockedMountainLevel", 17);
-    d.BestTime = r.Single(root, "BestTime", 18);
-    d.isNotFirstTime = r.Boolean(root, "isNotFirstTime", 19);
-    d.SensivityValue = r.Single(root, "SensivityValue", 20);
-    d.isHighQuality = r.Boolean(root, "isHighQuality", 21);
+    d.CurrentSelectedVehicle = r.Int32(root, rm, 6);
+    d.LastUnlockedVehicle = r.Int32(root, rm, 7);
+    d.CurrentMode = r.Int32(root, rm, 8);
+    d.CurrentEnvironment = r.Int32(root, rm, 9);
+    d.SelectedControl = r.Int32(root, rm, 10);
+    d.isSoundOn = r.Boolean(root, rm, 11);
+    d.isPromoClicked = r.Boolean(root, rm, 12);
+    d.currentSelectMountainLevel = r.Int32(root, rm, 13);
+    d.currentSelectLevel = r.Int32(root, rm, 14);
+    d.isRateUSDone = r.Boolean(root, rm, 15);
+    d.LastUnlockedLevel = r.Int32(root, rm, 16);
+    d.LastUnlockedMountainLevel = r.Int32(root, rm, 17);
+    d.BestTime = r.Single(root, rm, 18);
+    d.isNotFirstTime = r.Boolean(root, rm, 19);
+    d.SensivityValue = r.Single(root, rm, 20);
+    d.isHighQuality = r.Boolean(root, rm, 21);
     return d;
 }

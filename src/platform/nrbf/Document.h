@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -139,6 +140,12 @@ public:
         T* p = static_cast<T*>(Allocate(n * sizeof(T), alignof(T)));
         for (std::size_t i = 0; i < n; ++i) new (p + i) T();
         return {p, n};
+    }
+    // One item built from `args` (no zeroing first: small objects are hot in a decode).
+    template <typename T, typename... Args>
+    T* New(Args&&... args) {
+        static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+        return new (Allocate(sizeof(T), alignof(T))) T{std::forward<Args>(args)...};
     }
     template <typename T>
     std::span<T> Copy(std::span<const T> items) {

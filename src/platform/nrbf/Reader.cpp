@@ -131,9 +131,7 @@ private:
 
     // Registered as soon as its header is read, so that an inline member cannot reuse the id.
     Object* AddObject(std::int32_t id, std::size_t at, const Object::Body& body) {
-        Object* o = &doc_.arena_.Make<Object>(1)[0];
-        o->body = body;
-        o->offset = at;
+        Object* o = doc_.arena_.New<Object>(body, at);
         if (id > 0 && static_cast<std::size_t>(id) < doc_.direct_.size()) doc_.direct_[static_cast<std::size_t>(id)] = o;
         else doc_.other_.emplace(id, o);
         return o;
@@ -249,7 +247,7 @@ private:
 
     std::int32_t ReadClassWithTypes(std::size_t at, int depth, bool system) {
         const std::int32_t id = ObjectId("object id");
-        ClassLayout& layout = doc_.arena_.Make<ClassLayout>(1)[0];
+        ClassLayout& layout = *doc_.arena_.New<ClassLayout>();
         layout.systemClass = system;
         layout.definedBy = id;
         layout.name = c_.String("class name");

@@ -80,8 +80,45 @@ bool Resolver::Boolean(const ClassView& c, std::string_view member, std::size_t 
     return Expect<bool>(Get(c, member, hint), c, member, "Boolean");
 }
 
+Members::Members(std::span<const std::string_view> names) : names_(names) {
+    if (names.size() > kMax) throw std::logic_error("too many member names for one Members");
+}
+
+const Value& Resolver::Get(const ClassView& c, Members& m, std::size_t k) const {
+    if (k >= m.names_.size()) throw std::logic_error("member position beyond the names given");
+    if (m.layout_ != c.object->layout) {
+        m.layout_ = nullptr;  // stays unbound if a name is missing
+        for (std::size_t i = 0; i < m.names_.size(); ++i) {
+            const int at = c.object->layout->Find(m.names_[i], i);
+            if (at < 0) throw FormatError(c.offset, fmt::format("class {} has no member {}", c.object->layout->name, m.names_[i]));
+            m.index_[i] = static_cast<std::size_t>(at);
+        }
+        m.layout_ = c.object->layout;
+    }
+    return c.object->values[m.index_[k]];
+}
+
+std::int32_t Resolver::Int32(const ClassView& c, Members& m, std::size_t k) const {
+    return Expect<std::int32_t>(Get(c, m, k), c, m.names_[k], "Int32");
+}
+
+float Resolver::Single(const ClassView& c, Members& m, std::size_t k) const {
+    return Expect<float>(Get(c, m, k), c, m.names_[k], "Single");
+}
+
+bool Resolver::Boolean(const ClassView& c, Members& m, std::size_t k) const {
+    return Expect<bool>(Get(c, m, k), c, m.names_[k], "Boolean");
+}
+
+std::optional<std::string> Resolver::String(const ClassView& c, Members& m, std::size_t k) {
+    return StringValue(Get(c, m, k), c, m.names_[k]);
+}
+
 std::optional<std::string> Resolver::String(const ClassView& c, std::string_view member, std::size_t hint) {
-    const Value& v = Get(c, member, hint);
+    return StringValue(Get(c, member, hint), c, member);
+}
+
+std::optional<std::string> Resolver::StringValue(const Value& v, const ClassView& c, std::string_view member) {
     if (std::holds_alternative<Null>(v)) return std::nullopt;
     const Ref ref = Expect<Ref>(v, c, member, "a string");
     const Object* o = doc_.Find(ref.id);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,20 @@ struct ClassView {
     const ClassObject* object = nullptr;
     std::size_t offset = 0;
     std::int32_t id = 0;
+};
+
+// The member names a decoder reads from one class, looked up once per layout: the objects of a
+// list share one layout, so each name is compared once rather than once per object.
+class Members {
+public:
+    static constexpr std::size_t kMax = 32;
+    explicit Members(std::span<const std::string_view> names);
+
+private:
+    friend class Resolver;
+    std::span<const std::string_view> names_;
+    const ClassLayout* layout_ = nullptr;
+    std::array<std::size_t, kMax> index_{};
 };
 
 class Resolver {
@@ -35,6 +50,12 @@ public:
     // size, so a long string referenced many times cannot blow up memory.
     std::optional<std::string> String(const ClassView& c, std::string_view member, std::size_t hint = 0);
 
+    // The same by position `k` in `m`'s names; `m` follows c's layout.
+    std::int32_t Int32(const ClassView& c, Members& m, std::size_t k) const;
+    float Single(const ClassView& c, Members& m, std::size_t k) const;
+    bool Boolean(const ClassView& c, Members& m, std::size_t k) const;
+    std::optional<std::string> String(const ClassView& c, Members& m, std::size_t k);
+
     // The elements of a List<elementClass> held in `member`, in order. A null list is empty;
     // a null element, an element of another class or a size beyond the array is refused.
     std::vector<ClassView> List(const ClassView& c, std::string_view member, std::string_view elementClass,
@@ -42,6 +63,8 @@ public:
 
 private:
     const Value& Get(const ClassView& c, std::string_view member, std::size_t hint) const;
+    const Value& Get(const ClassView& c, Members& m, std::size_t k) const;
+    std::optional<std::string> StringValue(const Value& v, const ClassView& c, std::string_view member);
     ClassView ClassAt(const Ref& ref, std::string_view className);
 
     const Document& doc_;

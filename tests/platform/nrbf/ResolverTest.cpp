@@ -102,6 +102,43 @@ TEST(NrbfResolver, MissingMemberAndWrongRootAreNamed) {
     }
 }
 
+// A Members map follows the layout of each object it is used on: one of another class must not
+// be read through indices found for the first.
+TEST(NrbfResolver, MembersRebindToEachLayout) {
+    Writer w;
+    w.Header(1);
+    w.Library(2, "Lib");
+    const MemberDecl holder[] = {{"a", BinaryType::Object}, {"b", BinaryType::Object}};
+    w.ClassWithMembersAndTypes(1, "Holder", holder, 2);
+    w.Reference(3);
+    w.Reference(4);
+    const MemberDecl ab[] = {{"x", BinaryType::Primitive, PrimitiveType::Int32}, {"y", BinaryType::Primitive, PrimitiveType::Int32}};
+    const MemberDecl ba[] = {{"y", BinaryType::Primitive, PrimitiveType::Int32}, {"x", BinaryType::Primitive, PrimitiveType::Int32}};
+    w.ClassWithMembersAndTypes(3, "P", ab, 2);
+    w.Int32(1);
+    w.Int32(2);
+    w.ClassWithMembersAndTypes(4, "P", ba, 2);
+    w.Int32(20);
+    w.Int32(10);
+    w.MessageEnd();
+    const Document d = Read(w.Bytes());
+    Resolver r(d);
+    static constexpr std::string_view kNames[] = {"x", "y"};
+    Members m(kNames);
+    const auto view = [&](std::int32_t id) { return ClassView{&std::get<ClassObject>(d.Find(id)->body), 0, id}; };
+    EXPECT_EQ(r.Int32(view(3), m, 0), 1);
+    EXPECT_EQ(r.Int32(view(4), m, 0), 10);
+    EXPECT_EQ(r.Int32(view(4), m, 1), 20);
+    EXPECT_EQ(r.Int32(view(3), m, 1), 2);
+    try {
+        r.Int32(r.Root("Holder"), m, 0);
+        FAIL() << "accepted";
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("class Holder has no member x"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(r.Int32(view(3), m, 0), 1);
+}
+
 // One long string referenced from many entries would copy far more than the file holds.
 TEST(NrbfResolver, StringCopiesAreBoundedByTheStreamSize) {
     Writer w;
