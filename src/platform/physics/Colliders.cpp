@@ -1,0 +1,38 @@
+#include "platform/physics/Colliders.h"
+
+#include <stdexcept>
+
+namespace kh {
+
+void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
+    if (triangles.size() % 3 != 0) throw std::invalid_argument("mesh triangles must come in index triples");
+    for (int i : triangles)
+        if (i < 0 || static_cast<std::size_t>(i) >= vertices.size())
+            throw std::out_of_range("mesh triangle index outside the vertex list");
+    vertices_ = std::move(vertices);
+    triangles_ = std::move(triangles);
+    ++version_;
+}
+
+void MeshCollider::SetHeightField(int columns, int rows, float cellSize, const std::vector<float>& heights) {
+    if (columns < 2 || rows < 2 || cellSize <= 0)
+        throw std::invalid_argument("a height field needs at least 2 x 2 samples and a positive cell size");
+    if (heights.size() != static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
+        throw std::invalid_argument("height field sample count does not match columns x rows");
+    std::vector<Vector3> v;
+    v.reserve(heights.size());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            v.push_back({static_cast<float>(c) * cellSize, heights[static_cast<std::size_t>(r * columns + c)],
+                         static_cast<float>(r) * cellSize});
+    std::vector<int> t;
+    t.reserve(static_cast<std::size_t>((columns - 1) * (rows - 1) * 6));
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < columns; ++c) {
+            const int i = r * columns + c;
+            t.insert(t.end(), {i, i + columns, i + 1, i + 1, i + columns, i + columns + 1});
+        }
+    SetMesh(std::move(v), std::move(t));
+}
+
+}  // namespace kh

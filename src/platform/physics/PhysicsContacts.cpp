@@ -1,0 +1,135 @@
+// Contacts of a step: read from Bullet's manifolds after the step, compared with the previous
+// step's pairs, and delivered to scripts only once Bullet is done.
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace kh {
+
+namespace {
+// Manifold points farther apart than this are near, not touching.
+constexpr btScalar kTouching = 0.001f;
+
+Vector3 PointVelocity(const ColliderEntry& c, const btVector3& point) {
+    const BodyEntry* b = c.body;
+    if (!b || !b->inWorld || c.role == Role::Static || c.role == Role::Character) return Vector3::zero();
+    const btVector3 rel = point - b->body->getCenterOfMassPosition();
+    return FromBt(b->preLinear + b->preAngular.cross(rel));
+}
+}  // namespace
+
+ColliderEntry* PhysicsWorldImpl::Resolve(const btCollisionObject* o, int part) const {
+    if (o->getUserIndex() == kTagCollider) return static_cast<ColliderEntry*>(o->getUserPointer());
+    if (o->getUserIndex() != kTagBody) return nullptr;
+    const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+    if (part >= 0 && static_cast<std::size_t>(part) < b->children.size())
+        return b->children[static_cast<std::size_t>(part)];
+    return b->children.size() == 1 ? b->children[0] : nullptr;
+}
+
+void PhysicsWorldImpl::Collect() {
+    current.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouching) continue;
+            ColliderEntry* c0 = Resolve(m->getBody0(), pt.m_index0);
+            ColliderEntry* c1 = Resolve(m->getBody1(), pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            Contact k;
+            const bool swap = c1->id < c0->id;
+            k.a = swap ? c1 : c0;
+            k.b = swap ? c0 : c1;
+            k.normal = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;  // Bullet's points from body1 to body0
+            k.key = (static_cast<std::uint64_t>(k.a->id) << 32) | k.b->id;
+            k.trigger = c0->role == Role::Trigger || c1->role == Role::Trigger || c0->role == Role::Wheel ||
+                        c1->role == Role::Wheel;
+            k.point = pt.getPositionWorldOnB();
+            k.depth = -pt.getDistance();
+            current.push_back(k);
+        }
+    }
+    // Pair order, not Bullet's manifold order, decides the order of the hooks.
+    std::sort(current.begin(), current.end(), [](const Contact& x, const Contact& y) {
+        return x.key != y.key ? x.key < y.key : x.depth > y.depth;
+    });
+    current.erase(std::unique(current.begin(), current.end(),
+                              [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+                  current.end());
+}
+
+void PhysicsWorldImpl::AddSide(EventKind kind, const ColliderEntry& self, const ColliderEntry& other,
+                               const Contact* c, bool selfIsA) {
+    ContactEvent e;
+    e.kind = kind;
+    e.target = &self.collider->gameObject();
+    e.bodyTarget = self.body && self.body->object != e.target ? self.body->object : nullptr;
+    e.other = other.collider;
+    if (kind == EventKind::CollisionEnter && c) {
+        e.collision.collider = other.collider;
+        e.collision.gameObject = &other.collider->gameObject();
+        e.collision.point = FromBt(c->point);
+        e.collision.normal = FromBt(selfIsA ? c->normal : -c->normal);
+        e.collision.relativeVelocity = PointVelocity(other, c->point) - PointVelocity(self, c->point);
+    }
+    events.push_back(e);
+}
+
+void PhysicsWorldImpl::BuildEvents() {
+    events.clear();
+    auto both = [this](EventKind kind, const Contact& p) {
+        AddSide(kind, *p.a, *p.b, &p, true);
+        AddSide(kind, *p.b, *p.a, &p, false);
+    };
+    auto enter = [&](const Contact& p) { both(p.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, p); };
+    auto exit = [&](const Contact& p) {
+        if (p.trigger) both(EventKind::TriggerExit, p);
+    };
+    std::size_t i = 0, j = 0;
+    while (i < previous.size() || j < current.size()) {
+        if (j == current.size() || (i < previous.size() && previous[i].key < current[j].key)) {
+            exit(previous[i++]);
+        } else if (i == previous.size() || current[j].key < previous[i].key) {
+            enter(current[j++]);
+        } else {
+            const Contact& was = previous[i++];
+            const Contact& now = current[j++];
+            if (was.trigger != now.trigger) {
+                exit(was);
+                enter(now);
+            } else if (now.trigger) {
+                both(EventKind::TriggerStay, now);
+            }
+        }
+    }
+    previous.swap(current);
+}
+
+void PhysicsWorldImpl::Deliver() {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine || events.empty()) {
+        events.clear();
+        return;
+    }
+    delivering = true;
+    for (const ContactEvent& e : events) {
+        auto send = [&](GameObject& target) {
+            switch (e.kind) {
+                case EventKind::TriggerEnter: engine->SendTriggerEnter(target, *e.other); break;
+                case EventKind::TriggerStay: engine->SendTriggerStay(target, *e.other); break;
+                case EventKind::TriggerExit: engine->SendTriggerExit(target, *e.other); break;
+                case EventKind::CollisionEnter: engine->SendCollisionEnter(target, e.collision); break;
+            }
+        };
+        send(*e.target);
+        if (e.bodyTarget) send(*e.bodyTarget);
+    }
+    delivering = false;
+    events.clear();
+}
+
+}  // namespace kh

@@ -1,0 +1,193 @@
+// Rays, and the character controller's sweep-and-slide.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace kh {
+
+namespace {
+
+bool LayerIn(const ColliderEntry& c, int mask) {
+    const int layer = c.collider->gameObject().layer;
+    return layer >= 0 && layer < 32 && ((1u << layer) & static_cast<unsigned>(mask)) != 0;
+}
+
+const ColliderEntry* AsCollider(const btCollisionObject* o) {
+    return o->getUserIndex() == kTagCollider ? static_cast<const ColliderEntry*>(o->getUserPointer()) : nullptr;
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const PhysicsWorldImpl* impl = nullptr;
+    int mask = 0;
+    bool triggers = false;
+    const BodyEntry* ignore = nullptr;
+    btVector3 normal{0, 0, 0};
+    ColliderEntry* entry = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kTagBody) return !ignore || o->getUserPointer() != ignore;
+        const ColliderEntry* c = AsCollider(o);
+        if (!c || c->role == Role::Wheel) return false;
+        if (c->role == Role::Trigger && !triggers) return false;
+        if (ignore && c->body == ignore) return false;
+        return LayerIn(*c, mask);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        // Compound parts come with their child index; each part has its own object's layer.
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderEntry* c = impl->Resolve(r.m_collisionObject, part);
+        if (!c || !LayerIn(*c, mask) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        entry = c;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+bool Blocks(const btCollisionObject* o, const btCollisionObject* self) {
+    if (o == self || !o->hasContactResponse()) return false;
+    const ColliderEntry* c = AsCollider(o);
+    return !c || (c->role != Role::Trigger && c->role != Role::Wheel);
+}
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self = nullptr;
+    btVector3 dir{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Surfaces we slide along or move away from do not stop the move.
+        if (n.dot(dir) > -1e-4f || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        normal = n;
+        return r.m_hitFraction;
+    }
+};
+
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    btVector3 push{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const btScalar d = cp.getDistance();
+        if (d >= 0) return 0;
+        // The normal points from the second object to the first.
+        const btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        push += n * -d;
+        return 0;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorldImpl::CastRay(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers,
+                               const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry) {
+    RayCallback cb;
+    cb.impl = this;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    cb.ignore = ignore;
+    world.rayTest(from, to, cb);
+    if (!cb.entry) return false;
+    hit.point = FromBt(from.lerp(to, cb.m_closestHitFraction));
+    hit.normal = FromBt(cb.normal.length2() > 0 ? cb.normal.normalized() : cb.normal);
+    hit.distance = (to - from).length() * cb.m_closestHitFraction;
+    hit.collider = cb.entry->collider;
+    if (hitEntry) *hitEntry = cb.entry;
+    return true;
+}
+
+int PhysicsWorldImpl::MoveCharacter(CharacterController& cc, const Vector3& motion) {
+    Sync();
+    Transform& t = cc.transform();
+    const float dt = Time::deltaTime();
+    auto it = colliderByComponent.find(&cc);
+    if (it == colliderByComponent.end() || it->second->role != Role::Character) {
+        t.Translate(motion);
+        cc.flags_ = CollisionFlags::None;
+        cc.velocity_ = dt > 0 ? motion / dt : Vector3::zero();
+        return cc.flags_;
+    }
+    ColliderEntry& c = *it->second;
+    btCollisionObject& obj = *c.object;
+    const auto& shape = static_cast<const btConvexShape&>(*c.shape);
+    const float skin = std::max(cc.skinWidth, 1e-3f);
+    const float cosSlope = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
+    int flags = CollisionFlags::None;
+    const btVector3 start = ToBt(c.pos);
+    btVector3 pos = start;
+
+    auto place = [&obj](const btVector3& p) { obj.setWorldTransform(btTransform(btQuaternion::getIdentity(), p)); };
+    auto recover = [&] {
+        for (int i = 0; i < 4; ++i) {
+            place(pos);
+            PenetrationCallback pc;
+            pc.self = &obj;
+            world.contactTest(&obj, pc);
+            if (pc.push.length2() < 1e-10f) break;
+            if (pc.push.normalized().y() >= cosSlope) flags |= CollisionFlags::Below;
+            pos += pc.push;
+        }
+    };
+
+    recover();
+    btVector3 remaining = ToBt(motion);
+    for (int i = 0; i < 4; ++i) {
+        const btScalar len = remaining.length();
+        if (len < 1e-6f) break;
+        const btVector3 dir = remaining / len;
+        SweepCallback sc;
+        sc.self = &obj;
+        sc.dir = dir;
+        world.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), pos),
+                              btTransform(btQuaternion::getIdentity(), pos + remaining), sc);
+        if (!sc.hasHit()) {
+            pos += remaining;
+            break;
+        }
+        const btScalar travel = std::max(btScalar(0), sc.m_closestHitFraction * len - skin);
+        pos += dir * travel;
+        const btVector3 n = sc.normal.normalized();
+        if (n.y() >= cosSlope)
+            flags |= CollisionFlags::Below;
+        else if (n.y() <= -0.7f)
+            flags |= CollisionFlags::Above;
+        else
+            flags |= CollisionFlags::Sides;
+        // Slide: what is left of the move, without the part into the surface.
+        btVector3 rest = remaining * (1 - travel / len);
+        rest -= n * rest.dot(n);
+        remaining = rest;
+    }
+    recover();
+
+    place(pos);
+    world.updateSingleAabb(&obj);
+    const Vector3 delta = FromBt(pos - start);
+    t.SetPosition(t.position() + delta);
+    c.pos = FromBt(pos);
+    cc.flags_ = flags;
+    cc.velocity_ = dt > 0 ? delta / dt : Vector3::zero();
+    return flags;
+}
+
+}  // namespace kh

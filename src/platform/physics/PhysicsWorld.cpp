@@ -1,0 +1,246 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <fmt/core.h>
+
+#include "platform/Log.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace kh {
+
+// ---- the public face ----------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? dynamic_cast<PhysicsWorld*>(e->physics()) : nullptr;
+}
+
+void PhysicsWorld::Simulate(float fixedDeltaTime) { impl_->Step(fixedDeltaTime); }
+void PhysicsWorld::ComponentAdded(Component& c) { impl_->Register(c); }
+void PhysicsWorld::Forget(GameObject& obj) { impl_->Forget(obj); }
+
+Vector3 PhysicsWorld::gravity() const { return FromBt(impl_->gravity); }
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    impl_->gravity = ToBt(g);
+    for (auto& b : impl_->bodies) b->gravitySet = false;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                           bool hitTriggers, RaycastHit& hit) {
+    const Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+    // An endless ray still needs an end point; far beyond any scene.
+    const float length = std::min(maxDistance, 1.0e6f);
+    impl_->Sync();
+    if (!impl_->CastRay(ToBt(origin), ToBt(origin + dir * length), layerMask, hitTriggers, nullptr, hit, nullptr))
+        return false;
+    hit.distance = Vector3::Distance(origin, hit.point);
+    return true;
+}
+
+int PhysicsWorld::MoveCharacter(CharacterController& controller, const Vector3& motion) {
+    return impl_->MoveCharacter(controller, motion);
+}
+
+// ---- Bullet set-up ------------------------------------------------------------------------
+
+PhysicsWorldImpl::PhysicsWorldImpl() {
+    world.setGravity(gravity);
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Poses are pushed and read by hand; Bullet must not interpolate between steps.
+    world.setLatencyMotionStateInterpolation(false);
+    world.setForceUpdateAllAabbs(false);
+    current.reserve(64);
+    previous.reserve(64);
+    events.reserve(128);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    // The components may be gone already: touch only Bullet objects here.
+    for (auto& b : bodies)
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+    for (auto& c : colliders)
+        if (c->inWorld) world.removeCollisionObject(c->object.get());
+}
+
+namespace {
+struct Side {
+    const BodyEntry* body = nullptr;
+    bool dynamicBody = false;
+    bool trigger = false;
+    bool wheel = false;
+    bool character = false;
+};
+
+Side Classify(const btBroadphaseProxy* p) {
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    Side s;
+    if (o->getUserIndex() == kTagBody) {
+        s.body = static_cast<const BodyEntry*>(o->getUserPointer());
+        s.dynamicBody = !s.body->kinematic;
+    } else if (o->getUserIndex() == kTagCollider) {
+        const auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
+        s.trigger = c->role == Role::Trigger;
+        s.wheel = c->role == Role::Wheel;
+        s.character = c->role == Role::Character;
+        if (s.trigger || s.wheel) s.body = c->body;
+    }
+    return s;
+}
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const Side a = Classify(p0), b = Classify(p1);
+    if (a.body && a.body == b.body) return false;  // parts of one body never touch each other
+    if (a.wheel || b.wheel) return a.wheel ? b.trigger : a.trigger;
+    if (a.trigger || b.trigger) return a.body || b.body || a.character || b.character;
+    return a.dynamicBody || b.dynamicBody;
+}
+
+// ---- registration and removal -------------------------------------------------------------
+
+void PhysicsWorldImpl::Register(Component& c) {
+    if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+        GameObject* obj = &rb->gameObject();
+        if (bodyByObject.count(obj)) {
+            Log::Write(fmt::format("Rigidbody on \"{}\" ignored: the object already has one", obj->name));
+            return;
+        }
+        auto b = std::make_unique<BodyEntry>();
+        b->rb = rb;
+        b->object = obj;
+        b->alive = rb->Watch();
+        b->id = nextId++;
+        bodyByObject.emplace(obj, b.get());
+        bodies.push_back(std::move(b));
+        return;
+    }
+    auto* col = dynamic_cast<Collider*>(&c);
+    if (!col) return;
+    ShapeKind kind;
+    if (dynamic_cast<WheelCollider*>(col))
+        kind = ShapeKind::Wheel;
+    else if (dynamic_cast<CharacterController*>(col))
+        kind = ShapeKind::Character;
+    else if (dynamic_cast<BoxCollider*>(col))
+        kind = ShapeKind::Box;
+    else if (dynamic_cast<SphereCollider*>(col))
+        kind = ShapeKind::Sphere;
+    else if (dynamic_cast<MeshCollider*>(col))
+        kind = ShapeKind::Mesh;
+    else if (dynamic_cast<PlaneCollider*>(col))
+        kind = ShapeKind::Plane;
+    else
+        return;  // a collider kind this world does not simulate
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = col;
+    e->alive = col->Watch();
+    e->id = nextId++;
+    e->kind = kind;
+    colliderByComponent.emplace(col, e.get());
+    colliders.push_back(std::move(e));
+}
+
+void PhysicsWorldImpl::DropPairs(const ColliderEntry* c) {
+    auto refers = [c](const Contact& p) { return p.a == c || p.b == c; };
+    std::erase_if(previous, refers);
+    std::erase_if(current, refers);
+}
+
+void PhysicsWorldImpl::Detach(ColliderEntry& c) {
+    if (c.role == Role::Child && c.body && c.body->compound) {
+        // The compound must not keep a pointer to a shape that is about to go.
+        c.body->compound->removeChildShape(c.shape.get());
+        std::erase(c.body->children, &c);
+        c.body->dirty = true;
+    }
+    if (c.inWorld) {
+        world.removeCollisionObject(c.object.get());
+        c.inWorld = false;
+    }
+    c.role = Role::Out;
+}
+
+void PhysicsWorldImpl::RemoveBody(BodyEntry& b, bool componentAlive) {
+    (void)componentAlive;
+    if (b.inWorld) world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    for (auto& c : colliders) {
+        if (c->body != &b) continue;
+        if (c->role == Role::Trigger || c->role == Role::Wheel) {
+            if (c->inWorld) world.removeCollisionObject(c->object.get());
+            c->inWorld = false;
+        }
+        if (c->role != Role::Static && c->role != Role::Character) c->role = Role::Out;
+        c->body = nullptr;
+        if (!c->alive.expired()) c->collider->SetAttachedRigidbody(nullptr);
+    }
+    b.children.clear();
+    bodyByObject.erase(b.object);
+}
+
+void PhysicsWorldImpl::Purge() {
+    if (delivering) return;  // entries stay valid while hooks run; dropped at the next sync
+    bool any = false;
+    for (auto& c : colliders)
+        if (c->alive.expired()) {
+            DropPairs(c.get());
+            Detach(*c);
+            colliderByComponent.erase(c->collider);
+            c->collider = nullptr;
+            any = true;
+        }
+    for (auto& b : bodies)
+        if (b->alive.expired()) {
+            RemoveBody(*b, false);
+            b->rb = nullptr;
+            any = true;
+        }
+    if (!any) return;
+    std::erase_if(colliders, [](const auto& c) { return c->collider == nullptr; });
+    std::erase_if(bodies, [](const auto& b) { return b->rb == nullptr; });
+}
+
+void PhysicsWorldImpl::Forget(GameObject& obj) {
+    Purge();
+    // The surviving side of each trigger pair hears the exit now, while this side still exists.
+    events.clear();
+    for (const Contact& p : previous) {
+        if (!p.trigger) continue;
+        const bool aGone = &p.a->collider->gameObject() == &obj;
+        const bool bGone = &p.b->collider->gameObject() == &obj;
+        if (aGone && !bGone) AddSide(EventKind::TriggerExit, *p.b, *p.a, nullptr, false);
+        if (bGone && !aGone) AddSide(EventKind::TriggerExit, *p.a, *p.b, nullptr, true);
+    }
+    bool any = false;
+    for (auto& c : colliders)
+        if (&c->collider->gameObject() == &obj) {
+            DropPairs(c.get());
+            Detach(*c);
+            colliderByComponent.erase(c->collider);
+            c->collider = nullptr;
+            any = true;
+        }
+    if (auto it = bodyByObject.find(&obj); it != bodyByObject.end()) {
+        BodyEntry* b = it->second;
+        RemoveBody(*b, true);
+        b->rb = nullptr;
+        any = true;
+    }
+    if (any) {
+        std::erase_if(colliders, [](const auto& c) { return c->collider == nullptr; });
+        std::erase_if(bodies, [](const auto& b) { return b->rb == nullptr; });
+    }
+    Deliver();
+}
+
+}  // namespace kh

@@ -1,0 +1,187 @@
+#pragma once
+// Internal to the physics layer: the Bullet world and the records that tie it to components.
+// Game code includes PhysicsWorld.h instead.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/physics/BulletInclude.h"
+
+namespace kh {
+
+class CharacterController;
+class Rigidbody;
+class WheelCollider;
+struct RaycastHit;
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+enum class ShapeKind : std::uint8_t { Box, Sphere, Mesh, Plane, Wheel, Character };
+// Where a collider is in Bullet: nowhere, a child of its body's compound, or an object of its own.
+enum class Role : std::uint8_t { Out, Child, Static, Trigger, Wheel, Character };
+// btCollisionObject user index: what its user pointer points to.
+enum : int { kTagBody = 1, kTagCollider = 2 };
+
+struct BodyEntry;
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    std::weak_ptr<const bool> alive;
+    std::uint32_t id = 0;
+    ShapeKind kind = ShapeKind::Box;
+    Role role = Role::Out;
+    BodyEntry* body = nullptr;  // nearest body up the hierarchy, whatever the role
+    // Declared in this order so the object goes before its shape and the shape before its mesh.
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+    // What the shape was built from.
+    Vector3 shapeSize;
+    std::uint32_t shapeVersion = 0;
+    bool shapeBuilt = false;
+    // Own objects: the world pose pushed last. Children: the pose in the body's frame.
+    Vector3 pos;
+    Quaternion rot;
+    bool posed = false;
+    float volume = 0;
+    // Wheel scratch for the current step.
+    bool wheelGrounded = false;
+    btVector3 wheelUp, wheelPoint, wheelNormal;
+    float wheelDistance = 0;
+    float wheelLastCompression = 0;
+    bool wheelWasGrounded = false;
+    ColliderEntry* wheelGround = nullptr;
+
+    bool IsTriggerRole() const { return role == Role::Trigger; }
+    bool OwnObject() const { return role == Role::Static || role == Role::Trigger || role == Role::Wheel ||
+                                    role == Role::Character; }
+};
+
+struct BodyEntry {
+    Rigidbody* rb = nullptr;
+    GameObject* object = nullptr;
+    std::weak_ptr<const bool> alive;
+    std::uint32_t id = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderEntry*> children;  // compound child index -> collider
+    bool active = false;
+    bool inWorld = false;
+    bool dirty = true;    // compound, mass and centre of mass to rebuild
+    bool readd = false;   // flags changed: leave and re-enter the world so pairs are re-filtered
+    bool kinematic = false;
+    bool hasWheels = false;
+    Vector3 com;
+    int depth = 0;
+    // The pose as pushed or written last, to notice scripts moving the object.
+    Vector3 lastLocalPos;
+    Quaternion lastLocalRot;
+    const Transform* lastParent = nullptr;
+    Vector3 lastWorldPos;
+    Quaternion lastWorldRot;
+    bool posed = false;
+    // Parameters as in Bullet now.
+    float mass = -1, drag = -1, angularDrag = -1, dampingStep = -1;
+    int constraints = -1;
+    bool useGravity = false, gravitySet = false;
+    btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
+    int wheels = 0, groundedWheels = 0;
+};
+
+// One touching collider pair in a step; `a` has the lower id.
+struct Contact {
+    std::uint64_t key = 0;
+    ColliderEntry* a = nullptr;
+    ColliderEntry* b = nullptr;
+    bool trigger = false;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};  // pointing from b towards a
+    float depth = 0;
+};
+
+enum class EventKind : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
+// A hook to deliver after the step, to one or two objects.
+struct ContactEvent {
+    EventKind kind = EventKind::TriggerEnter;
+    GameObject* target = nullptr;
+    GameObject* bodyTarget = nullptr;
+    Collider* other = nullptr;
+    Collision collision;
+};
+
+// Decides which Bullet pairs exist at all (see the rules in PhysicsWorld.h).
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorldImpl {
+    PhysicsWorldImpl();
+    ~PhysicsWorldImpl();
+
+    // Registration and removal.
+    void Register(Component& c);
+    void Forget(GameObject& obj);
+    void Purge();
+    void Detach(ColliderEntry& c);
+    void RemoveBody(BodyEntry& b, bool componentAlive);
+    void DropPairs(const ColliderEntry* c);
+
+    // Pushing the scene into Bullet; safe to call at any time.
+    void Sync();
+    void SyncBody(BodyEntry& b);
+    void SyncCollider(ColliderEntry& c);
+    bool BuildShape(ColliderEntry& c);
+    void RebuildBody(BodyEntry& b);
+    void PushBodyPose(BodyEntry& b);
+    BodyEntry* FindOwner(const GameObject& obj) const;
+
+    // The step.
+    void Step(float dt);
+    void ApplyCommands(BodyEntry& b, float dt);
+    void StepWheels(float dt);
+    void WriteBack();
+    void Collect();
+    void BuildEvents();
+    void AddSide(EventKind kind, const ColliderEntry& self, const ColliderEntry& other, const Contact* c,
+                 bool selfIsA);
+    void Deliver();
+
+    // Queries.
+    ColliderEntry* Resolve(const btCollisionObject* o, int part) const;
+    bool CastRay(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers,
+                 const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry);
+    int MoveCharacter(CharacterController& cc, const Vector3& motion);
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    btVector3 gravity{0, -9.81f, 0};
+
+    std::vector<std::unique_ptr<BodyEntry>> bodies;         // registration order
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
+    std::unordered_map<const GameObject*, BodyEntry*> bodyByObject;
+    std::unordered_map<const Collider*, ColliderEntry*> colliderByComponent;
+    std::uint32_t nextId = 1;
+    bool structureChanged = false;
+    int maxDepth = 0;
+
+    std::vector<Contact> current, previous;
+    std::vector<ContactEvent> events;
+    bool delivering = false;
+    float lastStep = 0.02f;
+};
+
+}  // namespace kh
