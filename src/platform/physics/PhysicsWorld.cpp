@@ -54,6 +54,10 @@ int PhysicsWorld::MoveCharacter(CharacterController& controller, const Vector3& 
 // ---- Bullet set-up ------------------------------------------------------------------------
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
+    // One new contact point per step lets a box landing flat tip over its first corner;
+    // perturbed extra points give it a whole face at once.
+    config.setPlaneConvexMultipointIterations(3, 3);
+    config.setConvexConvexMultipointIterations(3, 3);
     world.setGravity(gravity);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.
@@ -182,7 +186,7 @@ void PhysicsWorldImpl::RemoveBody(BodyEntry& b, bool componentAlive) {
         }
         if (c->role != Role::Static && c->role != Role::Character) c->role = Role::Out;
         c->body = nullptr;
-        if (!c->alive.expired()) c->collider->SetAttachedRigidbody(nullptr);
+        if (c->collider && !c->alive.expired()) c->collider->SetAttachedRigidbody(nullptr);
     }
     b.children.clear();
     bodyByObject.erase(b.object);
