@@ -145,7 +145,7 @@ void PhysicsWorldImpl::StepWheels(float dt) {
         c.object->setWorldTransform(btTransform(ToBt(q), ToBt(centre)));
     }
 
-    // Pass 2: suspension and tyre forces.
+    // Pass 2: suspension pushes and the tyre set-up of each grounded wheel.
     const float g = gravity.length();
     for (auto& cp : colliders) {
         ColliderEntry& c = *cp;
@@ -155,6 +155,7 @@ void PhysicsWorldImpl::StepWheels(float dt) {
         btRigidBody& body = *b.body;
         const float r = std::max(w.radius, 1e-3f);
         const float travel = std::max(0.0f, w.suspensionDistance);
+        c.wheelTyre = false;
         if (!c.wheelGrounded) {
             // Free wheel: motor and brake spin it up and down, bearing drag slows it.
             const float inertia = std::max(0.5f * w.mass * r * r, 1e-3f);
@@ -171,7 +172,6 @@ void PhysicsWorldImpl::StepWheels(float dt) {
         }
         const btVector3 up = c.wheelUp;
         const btVector3 n = c.wheelNormal;
-        const btVector3 point = c.wheelPoint;
         const float x = w.compression_;
         const float xdot = c.wheelWasGrounded ? (x - c.wheelLastCompression) / dt : 0.0f;
         c.wheelLastCompression = x;
@@ -185,58 +185,81 @@ void PhysicsWorldImpl::StepWheels(float dt) {
         load += 10.0f * s.spring * std::max(0.0f, r - c.wheelDistance);
         load = std::max(load, 0.0f);
 
+        w.hit_ = WheelHit{};
+        w.hit_.point = FromBt(c.wheelPoint);
+        w.hit_.normal = FromBt(n);
+        w.hit_.force = load;
+        w.hit_.collider = c.wheelGround ? c.wheelGround->collider : nullptr;
+
         const Quaternion steer = w.transform().rotation() * Quaternion::AngleAxis(w.steerAngle, Vector3::up());
         btVector3 fwd = ToBt(steer * Vector3::forward());
         fwd -= n * fwd.dot(n);
-        WheelHit hit;
-        hit.point = FromBt(point);
-        hit.normal = FromBt(n);
-        hit.force = load;
-        hit.collider = c.wheelGround ? c.wheelGround->collider : nullptr;
-        float omega = 0;
-        btVector3 force = up * load;
         if (fwd.length2() > 1e-8f) {
-            fwd.normalize();
-            const btVector3 side = ToBt(Vector3::Cross(FromBt(n), FromBt(fwd))).normalized();
-            hit.forwardDir = FromBt(fwd);
-            hit.sidewaysDir = FromBt(side);
-            const btVector3 rel = point - body.getCenterOfMassPosition();
-            // Velocity at the contact as it would be after this step without tyre forces.
+            c.wheelFwd = fwd.normalized();
+            c.wheelSide = ToBt(Vector3::Cross(FromBt(n), FromBt(c.wheelFwd))).normalized();
+            w.hit_.forwardDir = FromBt(c.wheelFwd);
+            w.hit_.sidewaysDir = FromBt(c.wheelSide);
+            const btVector3 v = body.getVelocityInLocalPoint(c.wheelPoint - body.getCenterOfMassPosition());
+            w.angularVelocity_ = v.dot(c.wheelFwd) / r;
+            c.wheelTyre = !b.kinematic;
+        } else {
+            w.angularVelocity_ = 0;
+        }
+        w.rpm_ = w.angularVelocity_ * 60.0f / 6.2831853f;
+        w.spinDegrees_ = std::fmod(w.spinDegrees_ + w.angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
+        if (b.kinematic) continue;
+
+        const btVector3 at = c.wheelPoint + up * w.forceAppPointDistance - body.getCenterOfMassPosition();
+        body.applyImpulse(up * (load * dt), at);
+        if (w.motorTorque != 0) body.activate(true);
+        if (!c.wheelTyre) continue;
+        const float denomF = body.computeImpulseDenominator(c.wheelPoint, c.wheelFwd);
+        const float denomS = body.computeImpulseDenominator(c.wheelPoint, c.wheelSide);
+        c.wheelMassF = denomF > 0 ? 1.0f / denomF : 0.0f;
+        c.wheelMassS = denomS > 0 ? 1.0f / denomS : 0.0f;
+        c.wheelDrive = w.motorTorque / r * dt;
+        c.wheelResist = (std::max(0.0f, w.brakeTorque) / r + 0.015f * load) * dt;  // brakes + rolling
+        c.wheelGripF = std::max(0.0f, w.forwardFriction.stiffness) * load * dt;
+        c.wheelGripS = std::max(0.0f, w.sidewaysFriction.stiffness) * load * dt;
+        c.wheelPl = c.wheelPs = 0;
+        c.wheelSlipF = c.wheelSlipS = 0;
+    }
+
+    // Pass 3: tyre impulses, a few Gauss-Seidel rounds so wheels sharing a body agree.
+    // Velocities are judged as they will be after this step's gravity.
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round)
+        for (auto& cp : colliders) {
+            ColliderEntry& c = *cp;
+            if (!simulated(c) || !c.wheelTyre) continue;
+            btRigidBody& body = *c.body->body;
+            const btVector3 rel = c.wheelPoint - body.getCenterOfMassPosition();
             const btVector3 v = body.getVelocityInLocalPoint(rel) + body.getGravity() * dt;
-            const float vf = v.dot(fwd), vs = v.dot(side);
-            const float share = 1.0f / static_cast<float>(std::max(1, b.groundedWheels));
-            const float denomF = body.computeImpulseDenominator(point, fwd);
-            const float denomS = body.computeImpulseDenominator(point, side);
-            const float massF = denomF > 0 ? 1.0f / denomF : 0.0f;
-            const float massS = denomS > 0 ? 1.0f / denomS : 0.0f;
-            const float stopF = -vf * massF / dt * share;
-            const float stopS = -vs * massS / dt * share;
-            const float resistMax = std::max(0.0f, w.brakeTorque) / r + 0.015f * load;  // brake + rolling
-            float ff = (b.kinematic ? 0.0f : w.motorTorque / r) + std::clamp(stopF, -resistMax, resistMax);
-            float fs = stopS;
-            const float gripF = std::max(0.0f, w.forwardFriction.stiffness) * load;
-            const float gripS = std::max(0.0f, w.sidewaysFriction.stiffness) * load;
-            const float a = gripF > 0 ? ff / gripF : (ff != 0 ? 1e3f : 0.0f);
-            const float bs = gripS > 0 ? fs / gripS : (fs != 0 ? 1e3f : 0.0f);
-            hit.forwardSlip = a;
-            hit.sidewaysSlip = bs;
+            const float vf = v.dot(c.wheelFwd), vs = v.dot(c.wheelSide);
+            const float resistWas = c.wheelPl - (round == 0 ? 0.0f : c.wheelDrive);
+            const float resist = std::clamp(resistWas - vf * c.wheelMassF, -c.wheelResist, c.wheelResist);
+            float pl = c.wheelDrive + resist;
+            float ps = c.wheelPs - vs * c.wheelMassS;
+            const float a = c.wheelGripF > 0 ? pl / c.wheelGripF : (pl != 0 ? 1e3f : 0.0f);
+            const float bs = c.wheelGripS > 0 ? ps / c.wheelGripS : (ps != 0 ? 1e3f : 0.0f);
+            c.wheelSlipF = a;
+            c.wheelSlipS = bs;
             // Friction ellipse: the tyre gives what it can, split the way it was asked for.
             const float demand = std::sqrt(a * a + bs * bs);
             if (demand > 1) {
-                ff /= demand;
-                fs /= demand;
+                pl /= demand;
+                ps /= demand;
             }
-            force += fwd * ff + side * fs;
-            omega = (v - body.getGravity() * dt).dot(fwd) / r;
+            body.applyImpulse(c.wheelFwd * (pl - c.wheelPl) + c.wheelSide * (ps - c.wheelPs), rel);
+            c.wheelPl = pl;
+            c.wheelPs = ps;
         }
-        w.hit_ = hit;
-        w.angularVelocity_ = omega;
-        w.rpm_ = omega * 60.0f / 6.2831853f;
-        w.spinDegrees_ = std::fmod(w.spinDegrees_ + omega * dt * Mathf::Rad2Deg, 360.0f);
-        if (b.kinematic) continue;
-        const btVector3 at = point + up * w.forceAppPointDistance;
-        body.applyForce(force, at - body.getCenterOfMassPosition());
-        if (w.motorTorque != 0) body.activate(true);
+    for (auto& cp : colliders) {
+        ColliderEntry& c = *cp;
+        if (!simulated(c) || !c.wheelTyre) continue;
+        auto& w = *static_cast<WheelCollider*>(c.collider);
+        w.hit_.forwardSlip = c.wheelSlipF;
+        w.hit_.sidewaysSlip = c.wheelSlipS;
     }
 }
 

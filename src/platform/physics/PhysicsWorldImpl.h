@@ -60,6 +60,13 @@ struct ColliderEntry {
     float wheelLastCompression = 0;
     bool wheelWasGrounded = false;
     ColliderEntry* wheelGround = nullptr;
+    // Tyre impulses of this step, solved a few rounds over all wheels of a body.
+    bool wheelTyre = false;
+    btVector3 wheelFwd, wheelSide;
+    float wheelMassF = 0, wheelMassS = 0;
+    float wheelDrive = 0, wheelResist = 0, wheelGripF = 0, wheelGripS = 0;
+    float wheelPl = 0, wheelPs = 0;
+    float wheelSlipF = 0, wheelSlipS = 0;
 
     bool IsTriggerRole() const { return role == Role::Trigger; }
     bool OwnObject() const { return role == Role::Static || role == Role::Trigger || role == Role::Wheel ||

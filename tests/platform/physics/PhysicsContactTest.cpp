@@ -5,7 +5,6 @@ namespace {
 
 using test::AddContactProbe;
 using test::BodyOf;
-using test::ContactLog;
 using test::PhysicsScene;
 
 class PhysicsContacts : public PhysicsScene {
@@ -33,7 +32,6 @@ protected:
         BodyOf(o).MovePosition(p);
         Steps(1);
     }
-    ContactLog log;
 };
 
 TEST_F(PhysicsContacts, TriggerHooksReachTheColliderObjectAndTheBodyObjectOncePerObject) {

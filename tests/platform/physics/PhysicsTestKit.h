@@ -87,6 +87,7 @@ protected:
         return o;
     }
 
+    ContactLog log;  // outlives the engine, whose teardown still delivers exits
     Engine engine;
     PhysicsWorld* world = nullptr;
 };
