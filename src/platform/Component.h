@@ -1,6 +1,7 @@
 #pragma once
 // Anything attached to a GameObject. Owned by its object, destroyed with it.
 #include <string>
+#include <vector>
 
 #include "platform/Ref.h"
 
@@ -25,6 +26,8 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // A component marked for destruction still works until the end of the frame.
     bool IsDestroying() const { return destroying_; }

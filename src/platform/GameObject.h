@@ -187,5 +187,9 @@ template <class T>
 T* Component::GetComponentInParent() const {
     return owner_->GetComponentInParent<T>();
 }
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return owner_->GetComponentsInChildren<T>(includeInactive);
+}
 
 }  // namespace kh

@@ -1,0 +1,9 @@
+#pragma once
+// What cargo must not touch, and how a cargo drop ends a run.
+#include "platform/GameObject.h"
+
+// True for ground off the drivable way ("Land") and water ("Water").
+bool IsLandOrWater(const kh::GameObject& other);
+
+// The fail reason shows the HUD's cargo text; the run is lost with isGoodDown.
+void LoseRunByCargo();

@@ -1,0 +1,114 @@
+#include "level/HudMenuManager.h"
+
+#include "ads/AdsManager.h"
+#include "level/LevelsManager.h"
+#include "level/Timer.h"
+#include "level/TruckSpawnManager.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/Time.h"
+#include "results/GameOverMenuManager.h"
+#include "state/MConstants.h"
+#include "state/PlayerDataController.h"
+
+void HudMenuManager::Awake() {
+    instance = this;
+    MConstants::isGameOver = false;
+    AdsManager::IsDoubleCoin = false;
+    updatePos(1);
+    MConstants::isGoodDown = false;
+    MConstants::isPassengerMissed = false;
+}
+
+void HudMenuManager::GameOver() {
+    MConstants::isGameOver = true;
+    if (OffersRevive()) {
+        // The run may go on: the truck is not frozen, the revive dialog decides.
+        reviveMenu->SetActive(true);
+        return;
+    }
+    gameOverMenu->SetActive(true);
+    Invoke("FreezVehicle", 1.0f, [this] { FreezVehicle(); });
+}
+
+bool HudMenuManager::OffersRevive() const {
+    // A missed pick-up is decided at the finish, which cannot be driven through again.
+    return MConstants::CurrentGameMode != GAME_MODES::FREE && !MConstants::isPlayerWin &&
+           !MConstants::isPassengerMissed && !revive && reviveMenu && AdsManager::instance &&
+           AdsManager::instance->isAdReady();
+}
+
+void HudMenuManager::GameComplete() {
+    if (!MConstants::isPassengerPicked && LevelsManager::instance->CurrentLevel().isPickUpLevel) {
+        MConstants::isPlayerWin = false;
+        MConstants::isPassengerMissed = true;
+    } else {
+        MConstants::isPlayerWin = true;
+    }
+    if (parkingProgress) parkingProgress->SetActive(false);
+    if (fireWorks) fireWorks->SetActive(true);
+    Invoke("FreezVehicle", 1.0f, [this] { FreezVehicle(); });
+    Invoke("GameOver", 2.0f, [this] { GameOver(); });
+}
+
+void HudMenuManager::FreezVehicle() {
+    kh::GameObject* truck = kh::GameObject::FindWithTag("PlayerMain");
+    if (!truck) return;
+    if (auto* rb = truck->GetComponent<kh::Rigidbody>()) rb->SetKinematic(true);
+}
+
+void HudMenuManager::Revive() {
+    if (AdsManager::instance) AdsManager::instance->ResetBols();
+    Timer::Instance->resetTime();
+    MConstants::isGameOver = false;
+    kh::Time::SetTimeScale(1);
+    revive = true;
+}
+
+void HudMenuManager::NoRevive() {
+    MConstants::isGameOver = true;
+    MConstants::isPlayerWin = false;
+    gameOverMenu->SetActive(true);
+}
+
+void HudMenuManager::ShowResetMenu() {
+    resetMenu->SetActive(true);
+    btnCoins->SetActive(PlayerDataController::Instance->playerData.PlayerGold >= kResetPrice);
+    vedioAdbtn->SetActive(AdsManager::instance && AdsManager::instance->isAdReady());
+}
+
+void HudMenuManager::LapComplete() {
+    LapCompleteGo->SetActive(true);
+    Invoke("LapCompleteRemove", 2.0f, [this] { LapCompleteRemove(); });
+}
+
+void HudMenuManager::LapCompleteRemove() { LapCompleteGo->SetActive(false); }
+
+void HudMenuManager::updatePos(int pos) {
+    for (auto& label : posText) label->text = std::to_string(pos) + "/6 Pos";
+}
+
+void HudMenuManager::ResetCoins() {
+    auto& profile = PlayerDataController::Instance->playerData;
+    if (profile.PlayerGold < kResetPrice) return;
+    profile.PlayerGold -= kResetPrice;
+    PlayerDataController::Instance->Save();
+    kh::Time::SetTimeScale(1);
+    TruckSpawnManager::instance->ResetCar();
+    playerHealth = 2;
+}
+
+void HudMenuManager::DoubleData() {
+    DoubleRewardspanel->SetActive(true);
+    PlayerDataController::Instance->playerData.PlayerGold += MConstants::doublreward;
+    PlayerDataController::Instance->Save();
+    if (auto* screen = gameOverMenu->GetComponent<GameOverMenuManager>())
+        screen->goldReward->text = std::to_string(MConstants::doublreward);
+}
+
+void HudMenuManager::DoublerewardOk() {
+    DoubleRewardspanel->SetActive(false);
+    kh::Time::SetTimeScale(1);
+}
+
+void HudMenuManager::WrongWay() { wrongWay->SetActive(true); }
+void HudMenuManager::RightWay() { wrongWay->SetActive(false); }

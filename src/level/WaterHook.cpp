@@ -1,0 +1,11 @@
+#include "level/WaterHook.h"
+
+#include "level/HudMenuManager.h"
+#include "state/MConstants.h"
+
+void WaterHook::OnTriggerEnter(kh::Collider& other) {
+    // No mode or state is tested: it ends free drive too, and fires again on every contact.
+    if (!other.CompareTag("Water")) return;
+    MConstants::isPlayerWin = false;
+    HudMenuManager::instance->GameOver();
+}
