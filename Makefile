@@ -28,10 +28,10 @@ asan:
 
 bench: release
 	for b in build/release/bench/*_bench; do $$b; done
+	bench/compare-with-mono build/release
 
 fuzz: deps
-	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
+	scripts/fuzz-ci
 
 clean:
 	rm -rf build

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "PlayCommand.h"
 #include "SaveCommand.h"
 
 namespace kh::app {
@@ -9,6 +10,7 @@ namespace kh::app {
 std::vector<Command> AllCommands(CLI::App& cli, CommonOptions& common) {
     std::vector<Command> all;
     for (auto& c : SaveCommands(cli, common)) all.push_back(std::move(c));
+    for (auto& c : PlayCommands(cli, common)) all.push_back(std::move(c));
     return all;
 }
 

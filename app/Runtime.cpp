@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/Settings.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "state/MConstants.h"
 
 namespace kh::app {
@@ -14,6 +15,7 @@ Runtime::Runtime(const std::string& cliDataDir, std::unique_ptr<Clock> clock) : 
     if (ec) throw std::runtime_error("cannot create the data folder " + dataDir_ + ": " + ec.message());
     Settings::LoadOverrides(dataDir_);
     engine_ = std::make_unique<Engine>(std::move(clock));
+    engine_->SetPhysics(std::make_unique<PhysicsWorld>());
     engine_->app().persistentDataPath = dataDir_;
     engine_->analytics().SetDataDir(dataDir_);
     MConstants::ResetToInitial();

@@ -1,0 +1,40 @@
+#pragma once
+// Our driver for headless runs: presses the on-screen driving buttons to steer the truck to
+// the checkpoint to reach next, gently enough to keep a loose load on.
+#include "platform/GameObject.h"
+
+namespace kh::app {
+
+class Autopilot {
+public:
+    struct Tuning {
+        float cruiseKmh = 34;      // on a straight
+        float cornerKmh = 14;      // at a full-lock turn
+        float arrivalKmh = 22;     // close to the target
+        float fullLockDeg = 35;    // heading error that means full steering
+    };
+
+    Autopilot() = default;
+    explicit Autopilot(Tuning t) : tuning_(t) {}
+
+    // Instead of the checkpoints, drive flat out into the nearest ground off the way or water
+    // and throw the truck about there: the losing paths, on purpose.
+    void SetCrash(bool crash) { crash_ = crash; }
+
+    // Sets the buttons for the coming frame; does nothing before the truck exists or after
+    // the run ended. `dt` is the frame time.
+    void Drive(float dt);
+    // Presses used by the stuck guard (a real player would press reset).
+    int resetsPressed() const { return resetsPressed_; }
+
+private:
+    void Crash(float dt);
+    Tuning tuning_;
+    bool crash_ = false;
+    float crashClock_ = 0;
+    float stuckFor_ = 0;
+    float upsideDownFor_ = 0;
+    int resetsPressed_ = 0;
+};
+
+}  // namespace kh::app

@@ -1,0 +1,259 @@
+#include "PlaySession.h"
+
+#include <fmt/core.h>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "Autopilot.h"
+#include "KeyboardDriver.h"
+#include "RunWatcher.h"
+#include "Runtime.h"
+#include "analytics/AnalyticsScript.h"
+#include "analytics/TaldoAnalysisManager.h"
+#include "content/DesignerData.h"
+#include "content/MenuStandIn.h"
+#include "content/Owners.h"
+#include "content/Scenes.h"
+#include "level/HudMenuManager.h"
+#include "level/ReadyToGO.h"
+#include "platform/Random.h"
+#include "results/GameOverMenuManager.h"
+#include "state/MConstants.h"
+#include "state/PlayerDataController.h"
+
+namespace kh::app {
+
+namespace {
+
+constexpr double kHeadlessFrame = 0.02;  // one physics step per frame
+
+struct BadArguments : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+GAME_MODES ParseMode(const std::string& m) {
+    if (m == "level") return GAME_MODES::LEVEL;
+    if (m == "mountain") return GAME_MODES::MOUNTAIN_LEVELS;
+    if (m == "free") return GAME_MODES::FREE;
+    throw BadArguments("unknown mode \"" + m + "\" (level, mountain or free)");
+}
+
+const char* ModeName(GAME_MODES m) {
+    switch (m) {
+        case GAME_MODES::LEVEL: return "level";
+        case GAME_MODES::MOUNTAIN_LEVELS: return "mountain";
+        case GAME_MODES::FREE: return "free";
+    }
+    return "?";
+}
+
+class Session {
+public:
+    Session(const CommonOptions& common, const PlayOptions& opt)
+        : opt_(opt), rt_(common.dataDir, opt.autopilot ? nullptr : std::make_unique<SteadyClock>()) {
+        content::RegisterScenes();
+        Engine& e = rt_.engine();
+        e.Build([] {
+            GameObject::Create("Analytics").AddComponent<AnalyticsScript>();
+            GameObject::Create("TaldoAnalysisManager").AddComponent<TaldoAnalysisManager>();
+        });
+        GameObject::Instantiate(content::ProfileOwnerPrefab());
+        if (!PlayerDataController::Instance) throw std::runtime_error("the profile could not be loaded");
+        Random::InitState(opt.seed);
+    }
+
+    int Run() {
+        GAME_MODES mode = ParseMode(opt_.mode);
+        auto& profile = PlayerDataController::Instance->playerData;
+        const int trucks = static_cast<int>(profile.CarsList.size());
+        truck_ = opt_.truck ? opt_.truck : profile.CurrentSelectedVehicle;
+        if (truck_ < 1 || truck_ > trucks)
+            throw BadArguments(fmt::format("no truck {}: the profile has trucks 1 to {}", truck_, trucks));
+        CheckLevel(mode, opt_.level);
+
+        int level = opt_.level;
+        int retriesLeft = opt_.retries;
+        int campaignRetries = 0;
+        StartRun(mode, level);
+        for (;;) {
+            RunSummary s = Drive(mode, level);
+            runs_.push_back(s);
+            if (!s.finished) return Finish(1);
+            auto* screen = HudMenuManager::instance->gameOverMenu->GetComponent<GameOverMenuManager>();
+            if (retriesLeft > 0) {
+                --retriesLeft;
+                Say(fmt::format("retry        level {}", level));
+                screen->Retry();
+                AwaitNewScene();
+                Press();
+                continue;
+            }
+            if (opt_.campaign && !s.won && campaignRetries < 2) {
+                ++campaignRetries;
+                Say(fmt::format("retry        level {} after a loss", level));
+                screen->Retry();
+                AwaitNewScene();
+                Press();
+                continue;
+            }
+            if ((opt_.next || opt_.campaign) && s.won) {
+                screen->NextLevel();
+                AwaitScene(MConstants::MenuScene);
+                auto* menu = MenuStandIn::instance.get();
+                if (!menu || menu->landing != MenuStandIn::Landing::LevelList) {
+                    Say("the campaign is complete: the menu opens its mode screen");
+                    return Finish(0);
+                }
+                mode = MConstants::CurrentGameMode;
+                level = MConstants::CurrentLevelNumber;
+                const auto scene = DrivingSceneForMode(mode, level);
+                if (!scene || !content::SceneHasLevel(*scene, level)) {
+                    Say(fmt::format("no content for level {}: stopping here", level));
+                    return Finish(0);
+                }
+                campaignRetries = 0;
+                StartRun(mode, level);
+                if (!opt_.campaign) opt_.next = false;
+                continue;
+            }
+            return Finish(0);
+        }
+    }
+
+private:
+    void Say(const std::string& line) {
+        if (!opt_.json) fmt::print("{}\n", line);
+    }
+
+    static void CheckLevel(GAME_MODES mode, int level) {
+        const auto scene = DrivingSceneForMode(mode, level);
+        if (!scene || !content::SceneHasLevel(*scene, level))
+            throw BadArguments(fmt::format("the {} scene \"{}\" has no level {}", ModeName(mode), scene.value_or("?"), level));
+    }
+
+    // As the level list and the garage's play button do: record the choice, save, load.
+    void StartRun(GAME_MODES mode, int level) {
+        MConstants::CurrentGameMode = mode;
+        MConstants::CurrentLevelNumber = level;
+        auto& owner = *PlayerDataController::Instance;
+        auto& p = owner.playerData;
+        if (mode == GAME_MODES::LEVEL) p.currentSelectLevel = level;
+        if (mode == GAME_MODES::MOUNTAIN_LEVELS) p.currentSelectMountainLevel = level;
+        p.CurrentSelectedVehicle = truck_;
+        p.CurrentEnvironment = EnvironmentNumberFor(mode);
+        owner.Save();
+        const std::string scene = *DrivingSceneForMode(mode, level);
+        Say(fmt::format("load         {} level {} truck {}", scene, level, truck_));
+        SceneManager::LoadSceneAsync(scene);
+        AwaitScene(scene);
+        Press();
+    }
+
+    void AwaitScene(const std::string& name) {
+        const int before = sceneLoads_;
+        for (int i = 0; i < 2000; ++i) {
+            Step();
+            if (SceneManager::GetActiveScene().name == name && sceneLoads_ != before) return;
+        }
+        throw std::runtime_error("the scene " + name + " did not load");
+    }
+
+    void AwaitNewScene() {
+        const int before = sceneLoads_;
+        for (int i = 0; i < 2000 && sceneLoads_ == before; ++i) Step();
+        if (sceneLoads_ == before) throw std::runtime_error("the scene did not reload");
+    }
+
+    // Presses start on the mission panel once the scene has run its first frame.
+    void Press() {
+        Step();
+        auto* ready = GameObject::FindObjectOfType<ReadyToGO>();
+        if (!ready) throw std::runtime_error("the driving scene has no start panel");
+        ready->StartGame();
+    }
+
+    void Step() {
+        Engine& e = rt_.engine();
+        const std::string before = e.activeScene().name;
+        const int id = e.activeScene().buildIndex;
+        if (opt_.autopilot)
+            e.Step(kHeadlessFrame);
+        else
+            e.RunFrame();
+        if (e.activeScene().buildIndex != id || e.activeScene().name != before) ++sceneLoads_;
+    }
+
+    RunSummary Drive(GAME_MODES mode, int level) {
+        RunWatcher watcher([this](const std::string& l) { Say(l); });
+        Autopilot pilot;
+        pilot.SetCrash(opt_.crash);
+        std::optional<KeyboardDriver> keys;
+        if (!opt_.autopilot) keys.emplace();
+        const double start = Time::time();
+        for (;;) {
+            if (opt_.autopilot)
+                pilot.Drive(static_cast<float>(kHeadlessFrame));
+            else if (!keys->Poll())
+                break;  // the player quit
+            Step();
+            if (watcher.Observe()) {
+                // Let the screen's first second pass (its ad gate, the freeze).
+                for (int i = 0; i < 60; ++i) Step();
+                break;
+            }
+            if (Time::time() - start > opt_.maxGameSeconds) {
+                Say(fmt::format("gave up after {:.0f} s of game time", opt_.maxGameSeconds));
+                break;
+            }
+        }
+        return watcher.Summary(ModeName(mode), level, truck_);
+    }
+
+    int Finish(int code) {
+        const RunSummary& last = runs_.back();
+        if (opt_.json) {
+            auto j = last.ToJson();
+            if (runs_.size() > 1) {
+                j["runs"] = nlohmann::ordered_json::array();
+                for (const auto& r : runs_) j["runs"].push_back(r.ToJson());
+            }
+            fmt::print("{}\n", j.dump());
+        } else {
+            for (const auto& r : runs_)
+                fmt::print("summary: {} level {} {} ({}) clock {} resets {} coins {} reward {} cash +{} xp +{}{}\n", r.mode,
+                           r.level, !r.finished ? "unfinished" : r.won ? "won" : "lost", r.ending, r.clock, r.resets,
+                           r.coins, r.reward, r.cash, r.experience, r.reason.empty() ? "" : ", \"" + r.reason + "\"");
+            fmt::print("profile: gold {} last unlocked level {} (mountain {}), selected {} (mountain {})\n", last.gold,
+                       last.lastUnlockedLevel, last.lastUnlockedMountainLevel, last.selectedLevel,
+                       last.selectedMountainLevel);
+        }
+        return code;
+    }
+
+    PlayOptions opt_;
+    Runtime rt_;
+    int truck_ = 1;
+    int sceneLoads_ = 0;
+    std::vector<RunSummary> runs_;
+};
+
+}  // namespace
+
+int RunPlay(const CommonOptions& common, const PlayOptions& options) {
+    try {
+        Session session(common, options);
+        return session.Run();
+    } catch (const BadArguments& e) {
+        fmt::print(stderr, "kravenholt play: {}\n", e.what());
+        return 2;
+    } catch (const content::DesignerDataError& e) {
+        fmt::print(stderr, "kravenholt play: {}\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "kravenholt play: {}\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace kh::app

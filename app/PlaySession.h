@@ -1,0 +1,29 @@
+#pragma once
+// Runs of a driving scene from the command line: set up as the menus would, press start,
+// drive (our autopilot or the keyboard), and report.
+#include <cstdint>
+#include <string>
+
+#include "Commands.h"
+
+namespace kh::app {
+
+struct PlayOptions {
+    std::string mode = "level";
+    int level = 1;
+    int truck = 0;  // 0: the profile's selection
+    std::uint64_t seed = 1;
+    bool autopilot = false;
+    bool crash = false;
+    bool json = false;
+    int retries = 0;
+    bool next = false;
+    bool campaign = false;
+    double maxGameSeconds = 900;
+};
+
+// Exit code: 0 every run came to its end, 1 a run did not end in time or failed, 2 bad
+// arguments.
+int RunPlay(const CommonOptions& common, const PlayOptions& options);
+
+}  // namespace kh::app

@@ -1,0 +1,179 @@
+#include "RunWatcher.h"
+
+#include <cmath>
+#include <fmt/core.h>
+
+#include "level/CheckPointController.h"
+#include "level/CoinCollector.h"
+#include "level/FinishLineController.h"
+#include "level/HudMenuManager.h"
+#include "level/LevelsManager.h"
+#include "level/TruckSpawnManager.h"
+#include "platform/physics/Colliders.h"
+#include "level/Timer.h"
+#include "platform/Time.h"
+#include "platform/vehicle/VehicleSettings.h"
+#include "results/GameOverMenuManager.h"
+#include "state/MConstants.h"
+#include "state/PlayerDataController.h"
+
+namespace kh::app {
+
+std::string RunWatcher::Clock() const {
+    Timer* t = Timer::Instance.get();
+    return t && t->timerLabel ? t->timerLabel->text : "";
+}
+
+bool RunWatcher::Observe() {
+    if (ended_) return true;
+    if (!started_ && MConstants::isGameStarted) {
+        started_ = true;
+        startTime_ = Time::time();
+        say_(fmt::format("start        clock {}", Clock()));
+    }
+    if (auto* cps = CheckPointController::instance.get()) {
+        GameObject* rp = cps->resetPoint.get();
+        if (started_ && rp && rp != lastResetPoint_.get() && lastResetPoint_) {
+            ++checkpoints_;
+            say_(fmt::format("checkpoint {} passed at {}", checkpoints_, Clock()));
+        }
+        lastResetPoint_ = rp;
+    }
+    const int goods = static_cast<int>(GameObject::FindGameObjectsWithTag("Goods").size());
+    const bool resetting = VehicleSettings::isResetting;
+    if (resetting && !wasResetting_) {
+        ++resets_;
+        const int left = HudMenuManager::instance ? HudMenuManager::instance->playerHealth : 0;
+        if (goodsBefore_ > 0 && goods == 0) {
+            ++cargoDrops_;
+            say_(fmt::format("cargo dropp  clock {}: the load fell off, the truck goes back", Clock()));
+        }
+        say_(fmt::format("reset {}      clock {}, free resets left {}", resets_, Clock(), left));
+    }
+    wasResetting_ = resetting;
+    goodsBefore_ = goods;
+    if (!picked_ && MConstants::isPassengerPicked && started_) {
+        picked_ = true;
+        say_(fmt::format("pick-up done clock {}: the load is on the truck", Clock()));
+    }
+    int taken = 0;
+    for (const auto& o : GameObject::All())
+        if (!o->activeSelf() && o->GetComponent<CoinCollector>()) ++taken;
+    for (; coins_ < taken; ++coins_) say_(fmt::format("coin {}       clock {}, +10 gold", coins_ + 1, Clock()));
+    if (auto* finish = FinishLineController::instance.get(); finish && finish->currentRountLaps != laps_) {
+        laps_ = finish->currentRountLaps;
+        say_(fmt::format("lap          {}", HudMenuManager::instance->lapText.empty() ? std::to_string(laps_)
+                                                                                   : HudMenuManager::instance->lapText[0]->text));
+    }
+    auto* hud = HudMenuManager::instance.get();
+    if (hud && hud->gameOverMenu && hud->gameOverMenu->activeInHierarchy()) {
+        ended_ = true;
+        endTime_ = Time::time();
+        say_(fmt::format("{}         clock {}: {}  isPlayerWin={} isGoodDown={} isTimeOver={} isPassengerMissed={}",
+                         MConstants::isPlayerWin ? "won " : "lost", Clock(), Ending(), MConstants::isPlayerWin,
+                         MConstants::isGoodDown, MConstants::isTimeOver, MConstants::isPassengerMissed));
+    }
+    return ended_;
+}
+
+std::string RunWatcher::Ending() const {
+    auto* levels = LevelsManager::instance.get();
+    if (MConstants::isPlayerWin) {
+        if (FinishLineController::instance && levels && levels->PlayerLaps > levels->currentLevelsNumbersOfLaps)
+            return "race finished";
+        if (levels && MConstants::CurrentGameMode != GAME_MODES::FREE && levels->CurrentLevel().isSurvivalMission &&
+            MConstants::isGameOver && Timer::Instance && Timer::Instance->timerLabel->text == "00 : 00")
+            return "survived the time";
+        return "delivered";
+    }
+    if (MConstants::isPassengerMissed) return "missed the pick-up";
+    if (MConstants::isTimeOver) return "time over";
+    if (MConstants::isGoodDown) return "cargo dropped";
+    if (auto* spawner = TruckSpawnManager::instance.get(); spawner && spawner->playerPosition) {
+        const Vector3 p = spawner->playerPosition->transform().position();
+        for (GameObject* w : GameObject::FindGameObjectsWithTag("Water")) {
+            auto* box = w->GetComponent<BoxCollider>();
+            if (!box || !box->isTrigger) continue;
+            const Vector3 local = w->transform().InverseTransformPoint(p) - box->center;
+            if (std::fabs(local.x) <= box->size.x / 2 + 1 && std::fabs(local.z) <= box->size.z / 2 + 1 &&
+                std::fabs(local.y) <= box->size.y / 2 + 3)
+                return "drove into water";
+        }
+    }
+    if (FinishLineController::instance) return "crashed in the finish area";
+    return levels && levels->PlayerLaps > levels->currentLevelsNumbersOfLaps ? "race finished" : "crashed";
+}
+
+RunSummary RunWatcher::Summary(const std::string& mode, int level, int truck) const {
+    RunSummary s;
+    s.mode = mode;
+    s.level = level;
+    s.truck = truck;
+    s.finished = ended_;
+    s.won = ended_ && MConstants::isPlayerWin;
+    s.isPlayerWin = MConstants::isPlayerWin;
+    s.isGameOver = MConstants::isGameOver;
+    s.isGoodDown = MConstants::isGoodDown;
+    s.isTimeOver = MConstants::isTimeOver;
+    s.isPassengerMissed = MConstants::isPassengerMissed;
+    s.clock = Clock();
+    s.checkpoints = checkpoints_;
+    s.resets = resets_;
+    s.ending = ended_ ? Ending() : "";
+    s.coins = coins_;
+    s.cargoDrops = cargoDrops_;
+    s.pickedUp = picked_;
+    s.laps = laps_;
+    s.gameSeconds = (ended_ ? endTime_ : Time::time()) - startTime_;
+    if (auto* hud = HudMenuManager::instance.get()) {
+        if (ended_ && !s.won && hud->ReasonToFail) s.reason = hud->ReasonToFail->text;
+        if (auto* screen = hud->gameOverMenu ? hud->gameOverMenu->GetComponent<GameOverMenuManager>() : nullptr) {
+            s.reward = screen->lastOutcome().reward;
+            s.cash = screen->lastOutcome().cashBonus;
+            s.experience = screen->lastOutcome().experienceBonus;
+        }
+    }
+    if (auto* owner = PlayerDataController::Instance.get()) {
+        const auto& p = owner->playerData;
+        s.lastUnlockedLevel = p.LastUnlockedLevel;
+        s.lastUnlockedMountainLevel = p.LastUnlockedMountainLevel;
+        s.selectedLevel = p.currentSelectLevel;
+        s.selectedMountainLevel = p.currentSelectMountainLevel;
+        s.gold = p.PlayerGold;
+    }
+    return s;
+}
+
+nlohmann::ordered_json RunSummary::ToJson() const {
+    nlohmann::ordered_json j;
+    j["mode"] = mode;
+    j["level"] = level;
+    j["truck"] = truck;
+    j["result"] = !finished ? "unfinished" : won ? "won" : "lost";
+    j["ending"] = ending;
+    j["reason"] = reason;
+    j["flags"] = {{"isPlayerWin", isPlayerWin},
+                  {"isGameOver", isGameOver},
+                  {"isGoodDown", isGoodDown},
+                  {"isTimeOver", isTimeOver},
+                  {"isPassengerMissed", isPassengerMissed}};
+    j["clock"] = clock;
+    j["checkpoints"] = checkpoints;
+    j["resets"] = resets;
+    j["cargoDrops"] = cargoDrops;
+    j["coins"] = coins;
+    j["pickedUp"] = pickedUp;
+    j["laps"] = laps;
+    j["reward"] = reward;
+    j["cashAdded"] = cash;
+    j["experienceAdded"] = experience;
+    j["gold"] = gold;
+    j["unlock"] = {{"LastUnlockedLevel", lastUnlockedLevel},
+                   {"currentSelectLevel", selectedLevel},
+                   {"LastUnlockedMountainLevel", lastUnlockedMountainLevel},
+                   {"currentSelectMountainLevel", selectedMountainLevel}};
+    j["gameSeconds"] = std::round(gameSeconds * 100) / 100;
+    return j;
+}
+
+}  // namespace kh::app

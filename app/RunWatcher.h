@@ -1,0 +1,64 @@
+#pragma once
+// Watches a run from outside, once per frame, and tells what happened: start, checkpoints
+// passed with the clock, resets, and how the run ended.
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/GameObject.h"
+
+namespace kh::app {
+
+struct RunSummary {
+    std::string mode;
+    int level = 0;
+    int truck = 0;
+    bool finished = false;  // the game-over screen came up
+    bool won = false;
+    bool isPlayerWin = false, isGameOver = false, isGoodDown = false, isTimeOver = false, isPassengerMissed = false;
+    std::string reason;  // the game-over screen's loss reason, empty on a win
+    std::string ending;  // how the run ended, in words ("delivered", "drove into water", ...)
+    int coins = 0;
+    int cargoDrops = 0;
+    bool pickedUp = false;
+    int laps = 0;
+    std::string clock;
+    int checkpoints = 0;
+    int resets = 0;
+    int reward = 0, cash = 0, experience = 0;
+    int lastUnlockedLevel = 0, lastUnlockedMountainLevel = 0, selectedLevel = 0, selectedMountainLevel = 0;
+    int gold = 0;
+    double gameSeconds = 0;
+
+    nlohmann::ordered_json ToJson() const;
+};
+
+class RunWatcher {
+public:
+    using Say = std::function<void(const std::string&)>;
+    explicit RunWatcher(Say say) : say_(std::move(say)) {}
+
+    // Call after every frame. Returns true once the run has ended.
+    bool Observe();
+    RunSummary Summary(const std::string& mode, int level, int truck) const;
+
+private:
+    std::string Clock() const;
+    Say say_;
+    Ref<GameObject> lastResetPoint_;
+    bool started_ = false;
+    bool wasResetting_ = false;
+    bool ended_ = false;
+    std::string Ending() const;
+    int checkpoints_ = 0;
+    int resets_ = 0;
+    int coins_ = 0;
+    int cargoDrops_ = 0;
+    int laps_ = 0;
+    int goodsBefore_ = 0;
+    bool picked_ = false;
+    double startTime_ = 0;
+    double endTime_ = 0;
+};
+
+}  // namespace kh::app

@@ -1,0 +1,81 @@
+// A driving scene at speed: the truck with 20 loose boxes on its bed, driven by the
+// autopilot along a level of the content. Reports microseconds per physics step, per whole
+// frame, and the real-time factor of a headless run (game seconds per wall-clock second).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "Autopilot.h"
+#include "content/Owners.h"
+#include "content/Scenes.h"
+#include "level/ReadyToGO.h"
+#include "platform/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "state/MConstants.h"
+#include "support/TempDirBench.h"
+
+namespace {
+
+constexpr double kFrame = 0.02;  // one physics step per frame, as headless runs go
+
+struct DrivingScene {
+    kh::bench::TempDir dir;
+    kh::Engine engine;
+    kh::app::Autopilot pilot;
+
+    DrivingScene() {
+        MConstants::ResetToInitial();
+        engine.app().persistentDataPath = dir.path();
+        engine.SetPhysics(std::make_unique<kh::PhysicsWorld>());
+        kh::GameObject::Instantiate(kh::content::ProfileOwnerPrefab());
+        kh::content::SceneSpec spec;
+        spec.scene = "BenchScene";
+        kh::content::LevelSpec level;
+        level.number = 1;
+        level.time = 100000;
+        level.goodType = GOODS_TYPES::BOX_GOODS;  // 20 pieces
+        level.start = {{0, 0, 0}, 0};
+        for (int i = 1; i <= 8; ++i) level.checkpoints.push_back({{(i % 2) * 12.0f, 0, 60.0f * static_cast<float>(i)}, 0});
+        level.finish = {{0, 0, 600}, 0};
+        spec.levels.push_back(level);
+        const auto trucks = kh::content::TruckPrefabs();
+        kh::SceneRegistry::Register(spec.scene, [spec, trucks] { kh::content::BuildDrivingScene(spec, trucks); });
+        MConstants::CurrentGameMode = GAME_MODES::LEVEL;
+        kh::SceneManager::LoadScene(spec.scene);
+        engine.Step(kFrame);
+        engine.Step(kFrame);
+        kh::GameObject::FindObjectOfType<ReadyToGO>()->StartGame();
+        for (int i = 0; i < 100; ++i) Frame();  // settle and get going
+    }
+    ~DrivingScene() { kh::SceneRegistry::Unregister("BenchScene"); }
+    void Frame() {
+        pilot.Drive(static_cast<float>(kFrame));
+        engine.Step(kFrame);
+    }
+};
+
+void BM_PhysicsStep(benchmark::State& state) {
+    DrivingScene scene;
+    auto* physics = scene.engine.physics();
+    for (auto _ : state) physics->Simulate(static_cast<float>(kFrame));
+    state.counters["us_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void BM_DrivingFrame(benchmark::State& state) {
+    DrivingScene scene;
+    double wall = 0;
+    for (auto _ : state) {
+        auto a = std::chrono::steady_clock::now();
+        scene.Frame();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+    }
+    state.counters["realtime_factor"] = static_cast<double>(state.iterations()) * kFrame / wall;
+    state.counters["pieces"] = static_cast<double>(kh::GameObject::FindGameObjectsWithTag("Goods").size());
+}
+BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,158 @@
+#include "content/LevelData.h"
+
+#include <array>
+#include <set>
+
+#include "content/DesignerData.h"
+
+namespace kh::content {
+
+namespace {
+
+constexpr std::array<const char*, 10> kGoods{"CEMENT_GOODS", "HEYSACK_GOODS", "PLASTIC_GOODS", "WOOD_GOODS",
+                                             "TREE_GOODS",   "BOX_GOODS",     "SACK_GOODS",    "GAS_GOODS",
+                                             "FUEL_GOODS",   "Snow_Goods"};
+constexpr std::array<const char*, 6> kEnvs{"SUMMER_04", "SUMMER_05", "WINTER_04", "WINTER_05", "AUTOMN_04", "AUTOMN_05"};
+
+template <std::size_t N>
+int EnumIndex(const Field& f, const std::string& key, const std::array<const char*, N>& names) {
+    const std::string v = f.String(key);
+    for (std::size_t i = 0; i < N; ++i)
+        if (v == names[i]) return static_cast<int>(i);
+    std::string all;
+    for (auto* n : names) all += std::string(all.empty() ? "" : ", ") + n;
+    f.Fail(key, "\"" + v + "\" is not one of " + all);
+}
+
+Vector3 Vec(const Field& f, const std::string& key) {
+    Field a = f.Array(key);
+    if (a.Size() != 3) a.Fail("", "expected [x, y, z]");
+    Vector3 v;
+    float* parts[] = {&v.x, &v.y, &v.z};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& n = a[i].json();
+        if (!n.is_number()) a[i].Fail("", "expected a number");
+        *parts[i] = n.get<float>();
+    }
+    return v;
+}
+
+Pose ReadPose(const Field& f) { return {Vec(f, "position"), f.FloatOr("heading", 0)}; }
+
+std::vector<BoxSpec> ReadBoxes(const Field& level, const std::string& key) {
+    std::vector<BoxSpec> out;
+    if (!level.Has(key)) return out;
+    Field list = level.Array(key);
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        Field b = list[i];
+        BoxSpec box{Vec(b, "position"), Vec(b, "size"), b.FloatOr("heading", 0)};
+        if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) b.Fail("size", "every size must be above 0");
+        out.push_back(box);
+    }
+    return out;
+}
+
+float Positive(const Field& f, const std::string& key) {
+    float v = f.Float(key);
+    if (!(v > 0)) f.Fail(key, "must be above 0");
+    return v;
+}
+
+}  // namespace
+
+const LevelSpec* SceneSpec::Find(int number) const {
+    for (const auto& l : levels)
+        if (l.number == number) return &l;
+    return nullptr;
+}
+
+SceneSpec LoadSceneSpec(const std::string& relative) {
+    DesignerFile file(relative);
+    Field root = file.root();
+    SceneSpec s;
+    s.scene = root.String("scene");
+    Field ranks = root.Array("ranksList");
+    for (std::size_t i = 0; i < ranks.Size(); ++i) {
+        if (!ranks[i].json().is_number_integer() || ranks[i].json().get<int>() < 1)
+            ranks[i].Fail("", "expected a lap count of 1 or more");
+        s.ranksList.push_back(ranks[i].json().get<int>());
+    }
+    s.freeDrive = root.BoolOr("freeDrive", false);
+    Field levels = root.Array("levels");
+    if (levels.Size() == 0) root.Fail("levels", "needs at least one level");
+    std::set<int> seen;
+    for (std::size_t i = 0; i < levels.Size(); ++i) {
+        Field l = levels[i];
+        LevelSpec spec;
+        spec.number = l.Int("number");
+        if (spec.number < 1 || spec.number > MConstants::MAX_LEVELS)
+            l.Fail("number", "must be 1 to " + std::to_string(MConstants::MAX_LEVELS));
+        if (!seen.insert(spec.number).second) l.Fail("number", "level " + std::to_string(spec.number) + " twice");
+        spec.MissionInfo = l.StringOr("MissionInfo", "Mission Statement");
+        spec.time = Positive(l, "time");
+        spec.isTimedMission = l.Bool("isTimedMission");
+        spec.isSurvivalMission = l.Bool("isSurvivalMission");
+        if (spec.isSurvivalMission && !spec.isTimedMission)
+            l.Fail("isSurvivalMission", "a survival level must be timed (isTimedMission true)");
+        spec.goodType = static_cast<GOODS_TYPES>(EnumIndex(l, "goodType", kGoods));
+        spec.isPickUpLevel = l.BoolOr("isPickUpLevel", false);
+        spec.lvlEnv = static_cast<LVL_ENV>(EnumIndex(l, "lvlEnv", kEnvs));
+        spec.start = ReadPose(l.At("start"));
+        Field cps = l.Array("checkpoints");
+        if (cps.Size() < 1) l.Fail("checkpoints", "needs at least the start checkpoint");
+        for (std::size_t c = 0; c < cps.Size(); ++c) spec.checkpoints.push_back(ReadPose(cps[c]));
+        spec.finish = ReadPose(l.At("finish"));
+        if (l.Has("coins")) {
+            Field coins = l.Array("coins");
+            for (std::size_t c = 0; c < coins.Size(); ++c) {
+                const auto& v = coins[c].json();
+                if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                    coins[c].Fail("", "expected [x, y, z]");
+                spec.coins.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+            }
+        }
+        spec.water = ReadBoxes(l, "water");
+        spec.rocks = ReadBoxes(l, "rocks");
+        if (l.Has("pickup")) {
+            Field p = l.At("pickup");
+            spec.pickup = PickupSpec{ReadPose(p), p.BoolOr("crane", false), p.FloatOr("AnimationTime", 6)};
+            if (!spec.isPickUpLevel) l.Fail("pickup", "a pick-up zone needs isPickUpLevel true");
+        } else if (spec.isPickUpLevel) {
+            l.Fail("isPickUpLevel", "a pick-up level needs its \"pickup\" zone");
+        }
+        if (l.Has("traffic")) {
+            Field t = l.Array("traffic");
+            for (std::size_t c = 0; c < t.Size(); ++c) spec.traffic.push_back(ReadPose(t[c]));
+        }
+        s.levels.push_back(std::move(spec));
+    }
+    return s;
+}
+
+std::vector<TruckSpec> LoadTruckSpecs() {
+    DesignerFile file("data/trucks.json");
+    Field list = file.root().Array("trucks");
+    std::vector<TruckSpec> out;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        Field t = list[i];
+        TruckSpec s;
+        s.ID = t.Int("ID");
+        if (s.ID != static_cast<int>(i + 1)) t.Fail("ID", "must be " + std::to_string(i + 1) + " (profile order)");
+        s.name = t.String("name");
+        s.mass = Positive(t, "mass");
+        s.body = Vec(t, "body");
+        if (!(s.body.x > 0 && s.body.y > 0 && s.body.z > 0)) t.Fail("body", "every size must be above 0");
+        s.wheelRadius = Positive(t, "wheelRadius");
+        s.wheelBase = Positive(t, "wheelBase");
+        s.track = Positive(t, "track");
+        s.motorTorque = Positive(t, "motorTorque");
+        s.brakeTorque = Positive(t, "brakeTorque");
+        s.steerAngle = Positive(t, "steerAngle");
+        s.topSpeedKmh = Positive(t, "topSpeedKmh");
+        out.push_back(std::move(s));
+    }
+    if (out.empty()) file.root().Fail("trucks", "needs at least one truck");
+    return out;
+}
+
+}  // namespace kh::content

@@ -1,0 +1,82 @@
+#pragma once
+// Designer data of the driving scenes (content/data/*_levels.json) and of the trucks
+// (content/data/trucks.json), checked when loaded.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "state/MConstants.h"
+
+namespace kh::content {
+
+struct Pose {
+    Vector3 position;
+    float heading = 0;  // degrees about the up axis; 0 faces +z
+};
+
+// A box placed in a level: water, rocks.
+struct BoxSpec {
+    Vector3 position;  // centre of the top face
+    Vector3 size;
+    float heading = 0;
+};
+
+struct PickupSpec {
+    Pose pose;
+    bool crane = false;       // the snow variant with the loader crane
+    float animationTime = 6;  // seconds the crane takes
+};
+
+struct LevelSpec {
+    int number = 0;  // 1-based level number within its mode
+    std::string MissionInfo;
+    float time = 0;
+    bool isTimedMission = false;
+    bool isSurvivalMission = false;
+    GOODS_TYPES goodType = GOODS_TYPES::CEMENT_GOODS;
+    bool isPickUpLevel = false;
+    LVL_ENV lvlEnv = LVL_ENV::SUMMER_04;
+    Pose start;
+    std::vector<Pose> checkpoints;  // the first is the start checkpoint
+    Pose finish;
+    std::vector<Vector3> coins;
+    std::vector<BoxSpec> water;  // trigger volumes with a solid bed, tagged "Water"
+    std::vector<BoxSpec> rocks;  // solid, tagged "Land"
+    std::optional<PickupSpec> pickup;
+    std::vector<Pose> traffic;   // traffic cars, each with a stopper in front
+};
+
+struct SceneSpec {
+    std::string scene;
+    std::vector<int> ranksList;
+    bool freeDrive = false;
+    std::vector<LevelSpec> levels;
+    // The level of a number, or nullptr.
+    const LevelSpec* Find(int number) const;
+};
+
+struct TruckSpec {
+    int ID = 0;
+    std::string name;
+    float mass = 0;
+    Vector3 body;  // width, height, length
+    float wheelRadius = 0;
+    float wheelBase = 0;
+    float track = 0;
+    float motorTorque = 0;
+    float brakeTorque = 0;
+    float steerAngle = 0;
+    float topSpeedKmh = 0;
+};
+
+// Throw DesignerDataError naming the file and the field.
+SceneSpec LoadSceneSpec(const std::string& relative);
+std::vector<TruckSpec> LoadTruckSpecs();
+
+// The level files of the three driving scenes.
+inline const char* const kOffroadLevels = "data/offroad_levels.json";
+inline const char* const kSnowLevels = "data/snow_levels.json";
+inline const char* const kSummerLevels = "data/summer_levels.json";
+
+}  // namespace kh::content

@@ -1,0 +1,200 @@
+#include "content/Trucks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+
+#include "level/CrateController.h"
+#include "level/GoodsBehaviourController.h"
+#include "level/HoodCameraManager.h"
+#include "level/Resettrigger.h"
+#include "level/WaterHook.h"
+#include "level/WaterWheel.h"
+#include "level/snowCollision.h"
+#include "platform/GameObject.h"
+#include "platform/Rendering.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace kh::content {
+
+namespace {
+
+constexpr float kSuspensionTravel = 0.5f;
+constexpr float kChassisHeight = 0.5f;
+constexpr float kRail = 0.12f;
+constexpr float kRailHeight = 0.4f;
+
+// Heights and lengths of a truck's parts, from its designer values.
+struct Layout {
+    float wheelTop;   // where the suspensions hang from
+    float chassisY;   // centre of the chassis box
+    float bedTop;     // the surface the load rests on
+    float cabHeight, cabLength, cabZ;
+    float bedLength, bedZ;
+};
+
+Layout LayoutOf(const TruckSpec& spec) {
+    Layout l;
+    l.wheelTop = spec.wheelRadius + kSuspensionTravel * 0.5f;
+    l.chassisY = l.wheelTop + 0.1f + kChassisHeight / 2;
+    l.bedTop = l.chassisY + kChassisHeight / 2;
+    l.cabHeight = std::max(0.8f, spec.body.y - kChassisHeight);
+    l.cabLength = spec.body.z / 3;
+    l.cabZ = spec.body.z / 2 - l.cabLength / 2;
+    l.bedLength = spec.body.z - l.cabLength;
+    l.bedZ = -spec.body.z / 2 + l.bedLength / 2;
+    return l;
+}
+
+struct LoadKind {
+    const char* name;
+    Vector3 piece;  // one piece's size
+    float mass;     // kilograms a piece
+    int cols, rows, layers;
+};
+
+// One load per cargo kind, in GOODS_TYPES order; the last is the snow.
+constexpr LoadKind kLoads[] = {
+    {"CEMENT_GOODS", {0.7f, 0.35f, 0.5f}, 50, 2, 3, 1},  {"HEYSACK_GOODS", {0.9f, 0.6f, 0.9f}, 40, 2, 2, 2},
+    {"PLASTIC_GOODS", {0.6f, 0.5f, 0.6f}, 15, 2, 3, 1},  {"WOOD_GOODS", {1.7f, 0.12f, 1.4f}, 30, 1, 2, 3},
+    {"TREE_GOODS", {0.45f, 0.45f, 3.0f}, 120, 3, 1, 2},  {"BOX_GOODS", {0.6f, 0.5f, 0.55f}, 20, 2, 5, 2},
+    {"SACK_GOODS", {0.6f, 0.25f, 0.45f}, 25, 2, 3, 2},   {"GAS_GOODS", {0.35f, 0.35f, 1.0f}, 35, 4, 2, 1},
+    {"FUEL_GOODS", {0.6f, 0.9f, 0.6f}, 80, 2, 3, 1},     {"Snow_Goods", {0, 0, 0}, 0, 0, 0, 0},
+};
+static_assert(std::size(kLoads) == 10, "one load per cargo kind");
+
+// A load of loose pieces laid out in a grid on the bed, inactive until shown.
+GameObject& BuildLoad(GameObject& root, const TruckSpec& spec, const Layout& l, const LoadKind& kind) {
+    auto& load = GameObject::Create(std::string("Load_") + kind.name, &root.transform());
+    load.SetActive(false);
+    const float bedWidth = spec.body.x - 2 * kRail;
+    const float bedLength = l.bedLength - kRail;
+    const float bedCentreZ = l.bedZ + kRail / 2;
+    if (kind.cols == 0) {  // the snow: one heap, a trigger over the whole bed
+        auto& snow = GameObject::Create("Snow", &load.transform());
+        snow.transform().localPosition = {0, l.bedTop + 0.3f, bedCentreZ};
+        auto& box = snow.AddComponent<BoxCollider>();
+        box.size = {bedWidth, 0.6f, bedLength};
+        box.isTrigger = true;
+        snow.AddComponent<MeshRenderer>().material = {"snow"};
+        snow.AddComponent<snowCollision>();
+        return load;
+    }
+    const float cellX = bedWidth / static_cast<float>(kind.cols);
+    const float cellZ = bedLength / static_cast<float>(kind.rows);
+    const Vector3 size{std::min(kind.piece.x, cellX * 0.92f), kind.piece.y, std::min(kind.piece.z, cellZ * 0.92f)};
+    int n = 0;
+    for (int layer = 0; layer < kind.layers; ++layer)
+        for (int r = 0; r < kind.rows; ++r)
+            for (int c = 0; c < kind.cols; ++c) {
+                auto& piece = GameObject::Create("Piece" + std::to_string(++n), &load.transform());
+                piece.transform().localPosition = {
+                    -bedWidth / 2 + cellX * (static_cast<float>(c) + 0.5f),
+                    l.bedTop + 0.01f + size.y * (static_cast<float>(layer) + 0.5f) + 0.005f * static_cast<float>(layer),
+                    bedCentreZ - bedLength / 2 + cellZ * (static_cast<float>(r) + 0.5f)};
+                piece.AddComponent<Rigidbody>().mass = kind.mass;
+                piece.AddComponent<BoxCollider>().size = size;
+                piece.AddComponent<MeshRenderer>().material = {kind.name};
+                piece.AddComponent<CrateController>();
+            }
+    return load;
+}
+
+}  // namespace
+
+Prefab TruckPrefab(const TruckSpec& spec) {
+    return Prefab("Truck_" + spec.name, [spec](GameObject& root) {
+        root.tag = "PlayerMain";
+        auto& rb = root.AddComponent<Rigidbody>();
+        rb.mass = spec.mass;
+        // At chassis height: a loaded truck holds ordinary turns and rolls when thrown about.
+        rb.SetCenterOfMass(Vector3{0, LayoutOf(spec).chassisY, 0});
+        auto& controller = root.AddComponent<VehicleController>();
+        controller.maxMotorTorque = spec.motorTorque;
+        controller.maxBrakeTorque = spec.brakeTorque;
+        controller.maxSteerAngle = spec.steerAngle;
+        controller.topSpeedKmh = spec.topSpeedKmh;
+
+        const Layout l = LayoutOf(spec);
+        // The chassis is the driving collider; the cab stands on its front third, the bed
+        // with its low rails behind it carries the load.
+        auto& body = GameObject::Create("Body", &root.transform());
+        body.tag = "PlayerCollider";
+        body.transform().localPosition = {0, l.chassisY, 0};
+        body.AddComponent<BoxCollider>().size = {spec.body.x, kChassisHeight, spec.body.z};
+        auto& bodyMesh = body.AddComponent<MeshRenderer>();
+        bodyMesh.material = {"truck_paint"};
+        auto& cab = GameObject::Create("Cab", &root.transform());
+        cab.transform().localPosition = {0, l.bedTop + l.cabHeight / 2, l.cabZ};
+        cab.AddComponent<BoxCollider>().size = {spec.body.x, l.cabHeight, l.cabLength};
+        auto& cabMesh = cab.AddComponent<MeshRenderer>();
+        cabMesh.material = {"truck_paint"};
+        const struct {
+            const char* name;
+            Vector3 at, size;
+        } rails[] = {{"RailLeft", {-(spec.body.x - kRail) / 2, l.bedTop + kRailHeight / 2, l.bedZ}, {kRail, kRailHeight, l.bedLength}},
+                     {"RailRight", {(spec.body.x - kRail) / 2, l.bedTop + kRailHeight / 2, l.bedZ}, {kRail, kRailHeight, l.bedLength}},
+                     {"RailTail", {0, l.bedTop + kRailHeight / 2, l.bedZ - l.bedLength / 2 + kRail / 2}, {spec.body.x, kRailHeight, kRail}}};
+        for (const auto& r : rails) {
+            auto& rail = GameObject::Create(r.name, &root.transform());
+            rail.transform().localPosition = r.at;
+            rail.AddComponent<BoxCollider>().size = r.size;
+        }
+
+        auto& trigger = GameObject::Create("BodyTrigger", &root.transform());
+        trigger.tag = "PlayerTrigger";
+        trigger.transform().localPosition = {0, l.bedTop + l.cabHeight / 2, 0};
+        auto& triggerBox = trigger.AddComponent<BoxCollider>();
+        triggerBox.size = Vector3{spec.body.x, l.cabHeight + kChassisHeight, spec.body.z} + Vector3{0.2f, 0.2f, 0.2f};
+        triggerBox.isTrigger = true;
+
+        const float rideHeight = l.wheelTop;
+        const float halfBase = spec.wheelBase / 2, halfTrack = spec.track / 2;
+        const struct {
+            const char* name;
+            float x, z;
+        } wheels[] = {{"Wheel_FL", -halfTrack, halfBase},
+                      {"Wheel_FR", halfTrack, halfBase},
+                      {"Wheel_RL", -halfTrack, -halfBase},
+                      {"Wheel_RR", halfTrack, -halfBase}};
+        for (const auto& w : wheels) {
+            auto& wheel = GameObject::Create(w.name, &root.transform());
+            wheel.transform().localPosition = {w.x, rideHeight, w.z};
+            auto& wc = wheel.AddComponent<WheelCollider>();
+            wc.radius = spec.wheelRadius;
+            wc.suspensionDistance = kSuspensionTravel;
+            // The spring carries the truck's share of the weight at half travel and stiffens by
+            // one more share over the whole travel; critically damped, so the drop at spawn does not bounce.
+            const float share = spec.mass / 4.0f;
+            wc.suspensionSpring.spring = share * 9.81f / kSuspensionTravel;
+            wc.suspensionSpring.damper = 1.0f * 2.0f * std::sqrt(wc.suspensionSpring.spring * share);
+            wc.mass = 40;
+            // The normal and the wet wheel mesh; the wet one shows while the wheel is in water.
+            auto& mesh = GameObject::Create("Mesh", &wheel.transform());
+            mesh.AddComponent<MeshRenderer>().material = {"tyre"};
+            auto& wet = GameObject::Create("WetMesh", &wheel.transform());
+            wet.AddComponent<MeshRenderer>().material = {"tyre_wet"};
+            auto& ww = wheel.AddComponent<WaterWheel>();
+            ww.WheelTransform = &mesh.transform();
+            ww.WaterWheelTransform = &wet.transform();
+        }
+
+        auto& goods = root.AddComponent<GoodsBehaviourController>();
+        for (const LoadKind& kind : kLoads) goods.GoodsItemList.push_back(&BuildLoad(root, spec, l, kind));
+        root.AddComponent<Resettrigger>();
+        root.AddComponent<WaterHook>();
+
+        auto& hood = root.AddComponent<HoodCameraManager>();
+        hood.VehicleMain.push_back(&bodyMesh);
+        hood.VehicleMain.push_back(&cabMesh);
+        auto& hoodView = GameObject::Create("HoodView", &root.transform());
+        hoodView.AddComponent<MeshRenderer>().material = {"hood_dashboard"};
+        hood.hoodCameraEntities.push_back(&hoodView);
+    });
+}
+
+}  // namespace kh::content

@@ -1,0 +1,14 @@
+#pragma once
+// Truck templates built from content/data/trucks.json.
+#include <vector>
+
+#include "content/LevelData.h"
+#include "platform/Prefab.h"
+
+namespace kh::content {
+
+// Root tagged "PlayerMain" with its rigid body, controller and hood-view set; a body
+// collider tagged "PlayerCollider", a body trigger tagged "PlayerTrigger", four wheels.
+Prefab TruckPrefab(const TruckSpec& spec);
+
+}  // namespace kh::content

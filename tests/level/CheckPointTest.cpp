@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/Colliders.h"
+#include "support/SceneRig.h"
+
+namespace {
+
+using kh::test::SceneRig;
+using kh::test::StraightLevel;
+
+bool Armed(CheckPoint* cp) { return cp->GetComponent<kh::SphereCollider>()->enabled; }
+
+// The truck's driving collider, as the checkpoints see it.
+kh::Collider& TruckCollider(SceneRig& rig) {
+    for (auto* c : rig.truck().GetComponentsInChildren<kh::BoxCollider>())
+        if (c->CompareTag("PlayerCollider")) return *c;
+    throw std::logic_error("no PlayerCollider");
+}
+
+TEST(CheckPointChain, AtStartOnlyTheStartAndItsSuccessorAreArmedAndEachPassArmsTheNextOnly) {
+    SceneRig rig(false);
+    rig.LoadLevels({StraightLevel(1, 5)}, GAME_MODES::LEVEL, 1);
+    auto chain = rig.chain();
+    ASSERT_EQ(chain.size(), 6u);
+    EXPECT_TRUE(Armed(chain[0]) && Armed(chain[1]));
+    for (std::size_t i = 2; i < chain.size(); ++i) EXPECT_FALSE(Armed(chain[i])) << i;
+    auto& cps = *CheckPointController::instance;
+    EXPECT_EQ(cps.targetCheckPoint.get(), chain[0]->target.get());
+    EXPECT_TRUE(LevelsManager::instance->Bot->activeSelf());
+
+    rig.PressStart();
+    kh::Collider& truck = TruckCollider(rig);
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        const int pickSounds = cps.pickAudioSource->playCount;
+        chain[i]->OnTriggerEnter(truck);
+        EXPECT_FALSE(chain[i]->gameObject().activeSelf()) << "a passed checkpoint is gone";
+        EXPECT_EQ(cps.resetPoint.get(), chain[i]->target.get());
+        EXPECT_EQ(cps.targetCheckPoint.get(), chain[i + 1]->target.get());
+        EXPECT_TRUE(Armed(chain[i + 1]));
+        if (i + 2 < chain.size()) EXPECT_FALSE(Armed(chain[i + 2])) << "only the next one";
+        EXPECT_EQ(cps.pickAudioSource->playCount, pickSounds + 1);
+        const kh::Vector3 bot = LevelsManager::instance->Bot->transform().position();
+        EXPECT_NEAR(kh::Vector3::Distance(bot, chain[i + 1]->target->transform().position()), 0, 1e-4);
+    }
+}
+
+TEST(CheckPointChain, OtherCollidersAndAIFinishPointsAreIgnored) {
+    SceneRig rig(false);
+    rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+    auto chain = rig.chain();
+    auto& stranger = kh::GameObject::Create("rock").AddComponent<kh::BoxCollider>();
+    chain[0]->OnTriggerEnter(stranger);
+    EXPECT_TRUE(chain[0]->gameObject().activeSelf());
+    chain[0]->isAIFinishPoint = true;
+    chain[0]->OnTriggerEnter(TruckCollider(rig));
+    EXPECT_TRUE(chain[0]->gameObject().activeSelf());
+}
+
+TEST(CheckPointChain, APickPointStaysAndOnlyHidesItsMesh) {
+    SceneRig rig(false);
+    rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+    auto chain = rig.chain();
+    auto& mesh = kh::GameObject::Create("mesh", &chain[1]->transform());
+    chain[1]->isPickPoint = true;
+    chain[1]->meshPick = &mesh;
+    chain[1]->OnTriggerEnter(TruckCollider(rig));
+    EXPECT_TRUE(chain[1]->gameObject().activeSelf());
+    EXPECT_FALSE(mesh.activeSelf());
+}
+
+TEST(Finish, FireworksAtOnceFreezeAfterOneSecondGameOverAfterTwoAndTheClockRunsUntilThen) {
+    SceneRig rig;
+    rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+    rig.PressStart();
+    rig.engine.StepFor(1.0, 0.02);
+    auto chain = rig.chain();
+    auto* cam = kh::GameObject::FindObjectOfType<kh::VehicleCamera>();
+    cam->ChangeCamera();  // into the hood view
+    chain.back()->OnTriggerEnter(TruckCollider(rig));
+    EXPECT_TRUE(rig.hud().fireWorks->activeSelf());
+    EXPECT_TRUE(chain.back()->nextPoint->activeSelf());
+    EXPECT_FALSE(rig.hud().cemeraBtn->activeSelf());
+    EXPECT_EQ(cam->cameraMode(), kh::VehicleCamera::CameraMode::TPS);
+    EXPECT_FALSE(cam->actualCamera->enabled);
+    EXPECT_TRUE(MConstants::isPlayerWin);
+    const std::string atFinish = rig.clock();
+    rig.engine.StepFor(0.96, 0.02);
+    EXPECT_FALSE(rig.truckBody().isKinematic());
+    rig.engine.StepFor(0.06, 0.02);
+    EXPECT_TRUE(rig.truckBody().isKinematic()) << "frozen 1 s after the finish";
+    EXPECT_FALSE(rig.hud().gameOverMenu->activeSelf());
+    EXPECT_FALSE(MConstants::isGameOver);
+    rig.engine.StepFor(0.96, 0.02);
+    EXPECT_NE(rig.clock(), atFinish) << "the clock runs until the game-over step";
+    EXPECT_FALSE(rig.hud().gameOverMenu->activeSelf());
+    rig.engine.StepFor(0.06, 0.02);
+    EXPECT_TRUE(rig.hud().gameOverMenu->activeSelf());
+    EXPECT_TRUE(MConstants::isGameOver);
+    const std::string atEnd = rig.clock();
+    rig.engine.StepFor(1, 0.02);
+    EXPECT_EQ(rig.clock(), atEnd);
+}
+
+TEST(Finish, APickUpLevelFinishedWithoutThePickUpIsLost) {
+    SceneRig rig(false);
+    auto l = StraightLevel(1);
+    l.isPickUpLevel = true;
+    rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
+    rig.PressStart();
+    rig.chain().back()->OnTriggerEnter(TruckCollider(rig));
+    EXPECT_TRUE(rig.hud().fireWorks->activeSelf());
+    EXPECT_FALSE(MConstants::isPlayerWin);
+    EXPECT_TRUE(MConstants::isPassengerMissed);
+    rig.engine.StepFor(2.1, 0.02);
+    EXPECT_EQ(rig.hud().ReasonToFail->text, "YOU MISSED THE DELIVERY PACAKAGE!");
+}
+
+TEST(Finish, EnteringTheSceneAfterAMissedPickUpClearsTheFlag) {
+    SceneRig rig(false);
+    MConstants::isPassengerMissed = true;
+    MConstants::isGoodDown = true;
+    MConstants::isGameOver = true;
+    rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+    EXPECT_FALSE(MConstants::isPassengerMissed || MConstants::isGoodDown || MConstants::isGameOver);
+}
+
+}  // namespace

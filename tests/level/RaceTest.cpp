@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "level/ExplosionController.h"
+#include "level/FinishLineController.h"
+#include "level/FinishPointMechanism.h"
+#include "platform/physics/Colliders.h"
+#include "platform/vehicle/AICar.h"
+#include "support/SceneRig.h"
+
+namespace {
+
+using kh::test::SceneRig;
+using kh::test::StraightLevel;
+
+struct Race {
+    SceneRig rig{false};
+    FinishPointMechanism* checker = nullptr;
+    FinishPointMechanism* line = nullptr;
+    FinishLineController* area = nullptr;
+    kh::Collider* truckCollider = nullptr;
+    kh::Collider* truckTrigger = nullptr;
+
+    explicit Race(bool withExplosion) {
+        rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+        rig.PressStart();
+        rig.engine.Build([&] {
+            auto& c = kh::GameObject::Create("Checker");
+            checker = &c.AddComponent<FinishPointMechanism>();
+            checker->isfinishLineCorectChecker = true;
+            checker->hurdle = &kh::GameObject::Create("Hurdle");
+            line = &kh::GameObject::Create("Line").AddComponent<FinishPointMechanism>();
+            auto& a = kh::GameObject::Create("FinishArea");
+            area = &a.AddComponent<FinishLineController>();
+            area->cylinder = &kh::GameObject::Create("Cylinder");
+            if (withExplosion) {
+                auto& wreck = kh::GameObject::Create("Wreck");
+                auto& boom = wreck.AddComponent<ExplosionController>();
+                boom.particle = &kh::GameObject::Create("Fire", &wreck.transform());
+                boom.particle->SetActive(false);
+            }
+        });
+        for (auto* col : rig.truck().GetComponentsInChildren<kh::BoxCollider>()) {
+            if (col->CompareTag("PlayerCollider")) truckCollider = col;
+            if (col->CompareTag("PlayerTrigger")) truckTrigger = col;
+        }
+    }
+    void Lap() {
+        checker->OnTriggerEnter(*truckCollider);
+        line->OnTriggerEnter(*truckCollider);
+    }
+    kh::AICar& Car(const char* name) {
+        auto& o = kh::GameObject::Create(name);
+        auto& car = o.AddComponent<kh::AICar>();
+        auto& body = kh::GameObject::Create("Body", &o.transform());
+        body.tag = "AICarCollider";
+        body.AddComponent<kh::BoxCollider>();
+        return car;
+    }
+    kh::Collider& CarCollider(kh::AICar& car) { return *car.GetComponentInChildren<kh::BoxCollider>(); }
+};
+
+TEST(LapRace, LapsCountOnValidCrossingsAndTheThirdEndsTheRaceWithThePlayersPlace) {
+    Race race(false);
+    auto& manager = *LevelsManager::instance;
+    ASSERT_EQ(manager.currentLevelsNumbersOfLaps, 2);
+    auto& fast = race.Car("fast");
+    for (int i = 0; i < 3; ++i) race.line->OnTriggerEnter(race.CarCollider(fast));
+    EXPECT_EQ(fast.currentLap, 3);
+    EXPECT_TRUE(fast.inBrakeZone);
+    EXPECT_EQ(manager.totalVehicleReachedBeforePlayer, 1);
+    auto& slow = race.Car("slow");
+    race.line->OnTriggerEnter(race.CarCollider(slow));
+    race.checker->OnTriggerEnter(race.CarCollider(slow));  // the checker never counts cars
+    EXPECT_EQ(slow.currentLap, 1);
+
+    race.line->OnTriggerEnter(*race.truckCollider);
+    EXPECT_EQ(manager.PlayerLaps, 0) << "no checker first: nothing counts";
+    race.Lap();
+    EXPECT_EQ(race.rig.hud().lapText[0]->text, "1/2 Lap");
+    EXPECT_TRUE(race.rig.hud().LapCompleteGo->activeSelf());
+    EXPECT_FALSE(race.checker->hurdle->activeSelf());
+    race.rig.engine.StepFor(2.05, 0.02);
+    EXPECT_FALSE(race.rig.hud().LapCompleteGo->activeSelf()) << "the banner shows for 2 s";
+    race.Lap();
+    EXPECT_EQ(race.rig.hud().lapText[0]->text, "2/2 Lap");
+    EXPECT_FALSE(MConstants::isGameOver);
+    race.Lap();
+    EXPECT_EQ(manager.PlayerLaps, 3);
+    EXPECT_EQ(manager.PlayerPosition, 2) << "one computer car finished before the player";
+    EXPECT_TRUE(MConstants::isGameOver);
+    EXPECT_TRUE(race.rig.hud().gameOverMenu->activeSelf());
+}
+
+TEST(LapRace, AValidArrivalInTheFinishAreaStopsTheClockAndStartsTheParking) {
+    Race race(false);
+    race.checker->OnTriggerEnter(*race.truckCollider);
+    race.area->OnTriggerEnter(*race.truckCollider);
+    EXPECT_TRUE(MConstants::isGameOver);
+    EXPECT_TRUE(race.rig.hud().parkingProgress->activeSelf());
+    const std::string clock = race.rig.clock();
+    race.rig.engine.StepFor(1, 0.02);
+    EXPECT_EQ(race.rig.clock(), clock);
+    race.area->OnTriggerStay(*race.truckCollider);
+    EXPECT_TRUE(race.area->cylinder->activeSelf());
+    race.rig.engine.StepFor(1.1, 0.02);
+    race.area->OnTriggerStay(*race.truckCollider);
+    EXPECT_FALSE(race.area->cylinder->activeSelf()) << "hidden after 2 s in the area";
+    EXPECT_FALSE(race.rig.hud().gameOverMenu->activeSelf());
+}
+
+TEST(LapRace, EnteringTheAreaWithoutAValidCrossingIsACrashThatEndsTheRunFiveSecondsLater) {
+    Race race(true);
+    MConstants::isPlayerWin = true;
+    race.area->OnTriggerEnter(*race.truckTrigger);
+    auto* boom = kh::GameObject::FindObjectOfType<ExplosionController>();
+    EXPECT_TRUE(boom->particle->activeSelf());
+    EXPECT_FALSE(MConstants::isPlayerWin);
+    race.rig.engine.StepFor(4.9, 0.02);
+    EXPECT_FALSE(race.rig.hud().gameOverMenu->activeSelf());
+    race.rig.engine.StepFor(0.2, 0.02);
+    EXPECT_TRUE(race.rig.hud().gameOverMenu->activeSelf());
+    EXPECT_EQ(race.rig.hud().ReasonToFail->text, "CRASHED!");
+}
+
+TEST(LapRace, WithoutAnExplosionObjectTheCrashEndsTheRunAtOnce) {
+    Race race(false);
+    race.area->OnTriggerEnter(*race.truckTrigger);
+    EXPECT_TRUE(race.rig.hud().gameOverMenu->activeSelf());
+    EXPECT_FALSE(MConstants::isPlayerWin);
+}
+
+}  // namespace

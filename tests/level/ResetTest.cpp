@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "level/HoodCameraManager.h"
+#include "platform/Log.h"
+#include "support/SceneRig.h"
+
+namespace {
+
+using kh::test::SceneRig;
+using kh::test::StraightLevel;
+
+int ActiveGoods() { return static_cast<int>(kh::GameObject::FindGameObjectsWithTag("Goods").size()); }
+
+void AddGoods(int n) {
+    for (int i = 0; i < n; ++i) kh::GameObject::Create("crate").tag = "Goods";
+}
+
+TEST(TruckReset, PutsTheTruckThreeUnitsAboveTheLastCheckpointsTargetAtRest) {
+    SceneRig rig;
+    rig.LoadLevels({StraightLevel(1)}, GAME_MODES::MOUNTAIN_LEVELS, 1);
+    rig.PressStart();
+    auto chain = rig.chain();
+    auto& target = *chain[2]->target;
+    target.transform().SetRotation(kh::Quaternion::Euler(0, 30, 0));
+    CheckPointController::instance->setResetPoint(&target);
+    rig.truckBody().SetVelocity({5, 0, 12});
+    TruckSpawnManager::instance->ResetCar();
+    const kh::Vector3 p = rig.truck().transform().position();
+    const kh::Vector3 t = target.transform().position();
+    EXPECT_NEAR(p.x, t.x, 1e-4);
+    EXPECT_NEAR(p.y, t.y + 3, 1e-4);
+    EXPECT_NEAR(p.z, t.z, 1e-4);
+    EXPECT_NEAR(rig.truck().transform().eulerAngles().y, 30, 1e-3);
+    EXPECT_EQ(rig.truckBody().velocity(), kh::Vector3::zero());
+    EXPECT_TRUE(kh::VehicleSettings::isResetting);
+    rig.engine.StepFor(0.12, 0.02);
+    EXPECT_FALSE(kh::VehicleSettings::isResetting) << "lowered 0.1 s later";
+}
+
+TEST(TruckReset, TheBudgetGoesTwoOneZeroAndTheThirdResetKeepsCargoAndBudget) {
+    SceneRig rig(false);
+    rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+    auto& hud = rig.hud();
+    EXPECT_EQ(hud.playerHealth, 2);
+    const int expected[] = {1, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        AddGoods(3);
+        MConstants::isGoodDown = true;
+        TruckSpawnManager::instance->ResetCar();
+        EXPECT_EQ(hud.playerHealth, expected[i]) << "reset " << i + 1;
+        if (i < 2) {
+            EXPECT_EQ(ActiveGoods(), 0);
+            EXPECT_FALSE(MConstants::isGoodDown);
+        } else {
+            EXPECT_EQ(ActiveGoods(), 3) << "no budget: the cargo stays";
+            EXPECT_TRUE(MConstants::isGoodDown);
+        }
+    }
+}
+
+TEST(TruckReset, FreeDriveAsksForTheResetAdOnEverySecondResetAndPausesWhenOneShows) {
+    SceneRig rig(false);
+    rig.AddAds();
+    rig.ads->resetAdShows = true;
+    rig.LoadLevels({StraightLevel(1)}, GAME_MODES::FREE, 1, true);
+    auto& pause = *TruckSpawnManager::instance->PauseMenu;
+    for (int i = 1; i <= 6; ++i) {
+        TruckSpawnManager::instance->ResetCar();
+        EXPECT_EQ(rig.ads->Count("ShowPlacementAdForReset"), i / 2) << "reset " << i;
+        EXPECT_EQ(pause.activeSelf(), i % 2 == 0);
+        if (i % 2 == 0) pause.SetActive(false);
+    }
+    kh::Time::SetTimeScale(1);
+}
+
+TEST(TruckReset, OutsideFreeDriveNoResetAdIsAsked) {
+    SceneRig rig(false);
+    rig.AddAds();
+    rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+    for (int i = 0; i < 4; ++i) TruckSpawnManager::instance->ResetCar();
+    EXPECT_EQ(rig.ads->Count("ShowPlacementAdForReset"), 0);
+    EXPECT_EQ(rig.ads->Count("RequestInterstitial"), 1) << "asked once when the scene started";
+    EXPECT_EQ(rig.ads->Count("RequestBanner"), 1);
+}
+
+TEST(ResetMenu, PayGoldButtonAtFiveHundredAndPaying) {
+    for (int gold : {499, 500}) {
+        SceneRig rig(false);
+        rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+        rig.profile().PlayerGold = gold;
+        rig.hud().playerHealth = 0;
+        rig.hud().ShowResetMenu();
+        EXPECT_TRUE(rig.hud().resetMenu->activeSelf());
+        EXPECT_EQ(rig.hud().btnCoins->activeSelf(), gold >= 500);
+        EXPECT_FALSE(rig.hud().vedioAdbtn->activeSelf()) << "no ad policy, no video";
+        rig.hud().ResetCoins();
+        EXPECT_EQ(rig.profile().PlayerGold, gold >= 500 ? 0 : 499);
+        EXPECT_EQ(rig.hud().playerHealth, gold >= 500 ? 2 : 0);
+    }
+}
+
+TEST(HoodView, TheFirstPersonViewSwapsTheTrucksMeshesAndOtherViewsRestoreThem) {
+    kh::LogCapture cap;
+    SceneRig rig(false);
+    rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+    auto* hood = rig.truck().GetComponent<HoodCameraManager>();
+    ASSERT_NE(hood, nullptr);
+    EXPECT_TRUE(hood->VehicleMain[0]->enabled);
+    EXPECT_FALSE(hood->hoodCameraEntities[0]->activeSelf());
+    auto* cam = kh::GameObject::FindObjectOfType<kh::VehicleCamera>();
+    cam->ChangeCamera();
+    EXPECT_EQ(cam->cameraMode(), kh::VehicleCamera::CameraMode::FPS);
+    EXPECT_FALSE(hood->VehicleMain[0]->enabled);
+    EXPECT_TRUE(hood->hoodCameraEntities[0]->activeSelf());
+    EXPECT_TRUE(cap.Contains("showHoodCamera"));
+    cam->ChangeCamera();
+    EXPECT_EQ(cam->cameraMode(), kh::VehicleCamera::CameraMode::ORBIT);
+    EXPECT_TRUE(hood->VehicleMain[0]->enabled);
+    EXPECT_FALSE(hood->hoodCameraEntities[0]->activeSelf());
+    EXPECT_TRUE(rig.hud().CameraTutorial->activeSelf()) << "orbit view on level 1 shows the tutorial";
+    cam->ChangeCamera();
+    EXPECT_EQ(cam->cameraMode(), kh::VehicleCamera::CameraMode::TPS);
+}
+
+TEST(HoodView, TheOrbitDragFollowsTheSensitivityAndTheTutorialOnlyOnTheFirstFiveLevels) {
+    for (int level : {5, 6}) {
+        SceneRig rig(false);
+        std::vector<kh::content::LevelSpec> levels;
+        for (int i = 1; i <= level; ++i) levels.push_back(StraightLevel(i));
+        rig.LoadLevels(levels, GAME_MODES::MOUNTAIN_LEVELS, level);
+        auto* cam = kh::GameObject::FindObjectOfType<kh::VehicleCamera>();
+        cam->ChangeCamera();
+        cam->ChangeCamera();
+        EXPECT_EQ(rig.hud().CameraTutorial->activeSelf(), level <= 5);
+        HudMenuManager::sensitivity = 2;
+        const float before = cam->orbitYaw();
+        cam->OrbitDrag(10, 0);
+        EXPECT_NEAR(cam->orbitYaw() - before, 10 * 0.2f * 2, 1e-5);
+        HudMenuManager::sensitivity = 1;
+    }
+}
+
+}  // namespace

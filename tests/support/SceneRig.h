@@ -1,0 +1,105 @@
+#pragma once
+// A driving scene for tests: the content's scene builder on designer data given in code (or
+// the content's own files), a profile owner, optionally the physics world.
+#include <string>
+
+#include "analytics/AnalyticsScript.h"
+#include "content/LevelData.h"
+#include "content/Owners.h"
+#include "content/Scenes.h"
+#include "level/CheckPoint.h"
+#include "level/CheckPointController.h"
+#include "level/HudMenuManager.h"
+#include "level/LevelsManager.h"
+#include "level/ReadyToGO.h"
+#include "level/Timer.h"
+#include "level/TruckSpawnManager.h"
+#include "menu/MainMenuManager.h"
+#include "platform/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/MobileDrivingButtons.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleSettings.h"
+#include "state/MConstants.h"
+#include "state/PlayerDataController.h"
+#include "support/ScriptedAds.h"
+#include "support/TempDir.h"
+
+namespace kh::test {
+
+// A straight test track: start at the origin facing +z, checkpoints every 40 m.
+inline content::LevelSpec StraightLevel(int number, int checkpoints = 4) {
+    content::LevelSpec l;
+    l.number = number;
+    l.MissionInfo = "test level " + std::to_string(number);
+    l.time = 200;
+    l.start = {{static_cast<float>(number) * 100, 0, 0}, 0};
+    for (int i = 0; i < checkpoints; ++i)
+        l.checkpoints.push_back({{static_cast<float>(number) * 100, 0, 20.0f + 40.0f * static_cast<float>(i)}, 0});
+    l.finish = {{static_cast<float>(number) * 100, 0, 20.0f + 40.0f * static_cast<float>(checkpoints)}, 0};
+    return l;
+}
+
+struct SceneRig {
+    TempDir dir;
+    Engine engine;
+    ScriptedAds* ads = nullptr;
+    std::string sceneName = "TestDrivingScene";
+
+    explicit SceneRig(bool physics = true) {
+        MConstants::ResetToInitial();
+        MainMenuManager::ResetHandOverFlags();
+        VehicleSettings::ResetToInitial();
+        AdsManager::isRevive = AdsManager::isUnLockLevel = AdsManager::IsDoubleCoin = false;
+        engine.app().persistentDataPath = dir.path();
+        if (physics) engine.SetPhysics(std::make_unique<PhysicsWorld>());
+        GameObject::Instantiate(content::ProfileOwnerPrefab());
+    }
+    ~SceneRig() { SceneRegistry::Unregister(sceneName); }
+
+    void AddAds() {
+        engine.Build([&] {
+            auto& o = GameObject::Create("AdsManager");
+            ads = &o.AddComponent<ScriptedAds>();
+            GameObject::DontDestroyOnLoad(o);
+        });
+    }
+
+    // Loads a scene built from `spec` for `mode` and `level`, and runs its first frame.
+    void Load(const content::SceneSpec& spec, GAME_MODES mode, int level) {
+        MConstants::CurrentGameMode = mode;
+        MConstants::CurrentLevelNumber = level;
+        static const std::vector<Prefab> trucks = content::TruckPrefabs();
+        SceneRegistry::Register(sceneName, [spec] { content::BuildDrivingScene(spec, trucks); });
+        SceneManager::LoadScene(sceneName);
+        engine.Step(0.02);  // the switch
+        engine.Step(0.02);  // first frame: spawn, start panel
+    }
+
+    void LoadLevels(std::vector<content::LevelSpec> levels, GAME_MODES mode, int level, bool freeDrive = false) {
+        content::SceneSpec spec;
+        spec.scene = sceneName;
+        spec.ranksList = {2, 3, 4, 5, 6};
+        spec.freeDrive = freeDrive;
+        spec.levels = std::move(levels);
+        Load(spec, mode, level);
+    }
+
+    void PressStart() { GameObject::FindObjectOfType<ReadyToGO>()->StartGame(); }
+
+    PlayerDataSerializeable& profile() { return PlayerDataController::Instance->playerData; }
+    HudMenuManager& hud() { return *HudMenuManager::instance; }
+    GameObject& truck() { return *TruckSpawnManager::instance->playerPosition; }
+    Rigidbody& truckBody() { return *truck().GetComponent<Rigidbody>(); }
+    std::string clock() { return Timer::Instance->timerLabel->text; }
+    Level& level() { return LevelsManager::instance->CurrentLevel(); }
+    // The checkpoints of the current level, in chain order (the finish last).
+    std::vector<CheckPoint*> chain() {
+        std::vector<CheckPoint*> out;
+        for (auto* cp : level().gameObject().GetComponentsInChildren<CheckPoint>(true)) out.push_back(cp);
+        return out;
+    }
+};
+
+}  // namespace kh::test
