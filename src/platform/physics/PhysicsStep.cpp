@@ -173,16 +173,23 @@ void PhysicsWorldImpl::StepWheels(float dt) {
         const btVector3 up = c.wheelUp;
         const btVector3 n = c.wheelNormal;
         const float x = w.compression_;
-        const float xdot = c.wheelWasGrounded ? (x - c.wheelLastCompression) / dt : 0.0f;
+        // The compression rate from the body's velocity now: a rate taken from the last two
+        // casts lags a step, and with it the damper pushes the wrong way as the body turns
+        // round at the bottom of a drop, which makes a landing truck bounce higher each time.
+        const btVector3 mountRel = c.wheelPoint + up * c.wheelDistance - body.getCenterOfMassPosition();
+        const float xdot = -body.getVelocityInLocalPoint(mountRel).dot(up);
         c.wheelLastCompression = x;
         c.wheelWasGrounded = true;
 
         // The spring carries its share of the body's weight at the target position.
         const JointSpring& s = w.suspensionSpring;
         const float sprung = b.kinematic || b.wheels == 0 ? 0.0f : std::max(b.rb->mass, 0.0f) / static_cast<float>(b.wheels);
-        float load = sprung * g + s.spring * (x - travel * std::clamp(s.targetPosition, 0.0f, 1.0f)) + s.damper * xdot;
-        // Bump stop: ground closer than the fully compressed wheel pushes hard.
-        load += 10.0f * s.spring * std::max(0.0f, r - c.wheelDistance);
+        // The damper may at most stop the wheel's share of the body in one step, never fling it.
+        const float damping = sprung > 0 ? std::min(s.damper, sprung / dt) : s.damper;
+        const float bottomedOut = std::max(0.0f, r - c.wheelDistance);
+        float load = sprung * g + s.spring * (x - travel * std::clamp(s.targetPosition, 0.0f, 1.0f)) + damping * xdot;
+        // Bump stop: ground closer than the fully compressed wheel pushes hard, and is damped too.
+        if (bottomedOut > 0) load += 10.0f * s.spring * bottomedOut + std::max(0.0f, sprung / dt * xdot);
         load = std::max(load, 0.0f);
 
         w.hit_ = WheelHit{};
