@@ -58,13 +58,20 @@ bool Blocks(const btCollisionObject* o, const btCollisionObject* self) {
     return !c || (c->role != Role::Trigger && c->role != Role::Wheel);
 }
 
+bool IsPlane(const btCollisionObject* o) {
+    const ColliderEntry* c = AsCollider(o);
+    return c && c->kind == ShapeKind::Plane;
+}
+
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self = nullptr;
     btVector3 dir{0, 0, 0};
     btVector3 normal{0, 0, 0};
 
+    // Bullet's sweep against a plane stops a margin short; planes are swept by hand.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self);
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return Blocks(o, self) && !IsPlane(o);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -160,6 +167,19 @@ int PhysicsWorldImpl::MoveCharacter(CharacterController& cc, const Vector3& moti
         sc.dir = dir;
         world.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), pos),
                               btTransform(btQuaternion::getIdentity(), pos + remaining), sc);
+        for (const auto& pe : colliders) {
+            if (pe->kind != ShapeKind::Plane || pe->role != Role::Static) continue;
+            const btVector3 pn = ToBt(pe->rot * Vector3::up());
+            const btScalar extent = cc.radius + std::max(0.0f, cc.height / 2 - cc.radius) * std::fabs(pn.y());
+            const btScalar gap = (pos - ToBt(pe->pos)).dot(pn) - extent;
+            const btScalar closing = -remaining.dot(pn);
+            if (closing <= 1e-9f) continue;
+            const btScalar f = std::clamp(gap / closing, btScalar(0), btScalar(1));
+            if (f < sc.m_closestHitFraction) {
+                sc.m_closestHitFraction = f;
+                sc.normal = pn;
+            }
+        }
         if (!sc.hasHit()) {
             pos += remaining;
             break;

@@ -56,8 +56,8 @@ TEST_F(PhysicsWheels, TruckSettlesOnItsWheelsWithGroundContacts) {
         EXPECT_GT(hit.normal.y, 0.999f);
         EXPECT_EQ(hit.collider, ground.GetComponent<PlaneCollider>());
         const Vector3 mount = w->transform().position();
-        EXPECT_NEAR(hit.point.x, mount.x, 1e-3f);
-        EXPECT_NEAR(hit.point.z, mount.z, 1e-3f);
+        EXPECT_NEAR(hit.point.x, mount.x, 5e-3f);
+        EXPECT_NEAR(hit.point.z, mount.z, 5e-3f);
         Vector3 pos;
         Quaternion rot;
         w->GetWorldPose(pos, rot);

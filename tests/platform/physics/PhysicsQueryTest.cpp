@@ -1,0 +1,154 @@
+#include "PhysicsTestKit.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+
+namespace kh {
+namespace {
+
+using test::BodyOf;
+using test::PhysicsScene;
+
+class PhysicsQueries : public PhysicsScene {};
+
+TEST_F(PhysicsQueries, LinecastHitsTheFirstColliderAndMissesWhatItShould) {
+    Ground();
+    StaticBox("Wall", {0, 1, 5}, {4, 2, 1});
+    StaticBox("Zone", {0, 1, 2}, {4, 2, 1}, true);
+    GameObject& hidden = StaticBox("Hidden", {0, 1, -5}, {4, 2, 1});
+    hidden.layer = 2;  // ignore-raycast
+    GameObject& off = StaticBox("Off", {5, 1, 0}, {1, 2, 1});
+    off.SetActive(false);
+    GameObject& truck = GameObject::Create("Truck");
+    truck.transform().localPosition = {-5, 1, 0};
+    truck.AddComponent<Rigidbody>().SetKinematic(true);
+    GameObject& cab = GameObject::Create("Cab", &truck.transform());
+    cab.transform().localPosition = {0, 0, 1};
+    cab.AddComponent<BoxCollider>();
+
+    struct Case {
+        const char* what;
+        Vector3 from, to;
+        int mask;
+        QueryTriggerInteraction triggers;
+        const char* hit;  // nullptr: a miss
+        float distance;
+    };
+    const Case cases[] = {
+        {"wall through the trigger", {0, 1, 0}, {0, 1, 10}, Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::Ignore, "Wall", 4.5f},
+        {"trigger when asked", {0, 1, 0}, {0, 1, 10}, Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::Collide, "Zone", 1.5f},
+        {"too short", {0, 1, 0}, {0, 1, 4}, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, nullptr, 0},
+        {"ground below", {1, 3, 1}, {1, -3, 1}, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore,
+         "Ground", 3},
+        {"ignore-raycast layer", {0, 1, 0}, {0, 1, -10}, Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::Ignore, nullptr, 0},
+        {"all layers", {0, 1, 0}, {0, 1, -10}, Physics::AllLayers, QueryTriggerInteraction::Ignore, "Hidden", 4.5f},
+        {"inactive object", {0, 1, 0}, {10, 1, 0}, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore,
+         nullptr, 0},
+        {"part of a body", {-5, 1, 5}, {-5, 1, 0}, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore,
+         "Cab", 3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool got = Physics::Linecast(c.from, c.to, hit, c.mask, c.triggers);
+        EXPECT_EQ(got, c.hit != nullptr);
+        EXPECT_EQ(Physics::Linecast(c.from, c.to, c.mask), c.hit != nullptr || c.triggers == QueryTriggerInteraction::Collide);
+        if (!got || !c.hit) continue;
+        EXPECT_EQ(hit.collider->gameObject().name, c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(Vector3::Dot(hit.normal, (c.to - c.from).normalized()), -1.0f, 1e-3f) << "faces the ray";
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-5, 1, 5}, {0, 0, -1}, hit));
+    EXPECT_EQ(hit.rigidbody(), truck.GetComponent<Rigidbody>());
+    EXPECT_EQ(hit.transform(), &cab.transform());
+    EXPECT_FALSE(Physics::Raycast({-5, 1, 5}, {0, 0, -1}, hit, 3.0f));
+}
+
+TEST_F(PhysicsQueries, RaysSeeObjectsMovedOrCreatedSinceTheLastStep) {
+    Ground();
+    GameObject& box = StaticBox("Box", {0, 1, 5}, {1, 1, 1});
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, 10));
+    box.transform().localPosition = {3, 1, 5};
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, 10));
+    EXPECT_TRUE(Physics::Raycast({3, 1, 0}, Vector3::forward(), hit, 10));
+}
+
+TEST_F(PhysicsQueries, WithoutAPhysicsWorldCastsMissAndControllersMoveFreely) {
+    Engine bare;
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3{0, -1, 0}, hit));
+    GameObject& walker = GameObject::Create("Walker");
+    walker.AddComponent<CharacterController>().Move({1, -2, 0});
+    EXPECT_EQ(walker.transform().position(), (Vector3{1, -2, 0}));
+}
+
+class PhysicsCharacter : public PhysicsScene {
+protected:
+    CharacterController& Walker(const Vector3& at) {
+        GameObject& w = GameObject::Create("Walker");
+        w.transform().localPosition = at;
+        auto& cc = w.AddComponent<CharacterController>();
+        cc.radius = 0.4f;
+        cc.height = 1.8f;
+        cc.center = {0, 0.9f, 0};  // feet at the object's origin
+        return cc;
+    }
+    // As the game's walkers do: a step towards a heading plus gravity, every frame.
+    void Walk(CharacterController& cc, const Vector3& heading, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            cc.Move((heading + Vector3{0, -20 * 0.02f, 0}) * 0.02f);
+            Steps(1);
+        }
+    }
+};
+
+TEST_F(PhysicsCharacter, FallsOntoTheGroundAndWalksOnIt) {
+    Ground();
+    auto& cc = Walker({0, 1, 0});
+    Walk(cc, Vector3::zero(), 200);  // falls 1.6 m at most
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_NEAR(cc.transform().position().y, 0.0f, 0.05f);
+    Walk(cc, {0, 0, 2}, 100);  // 2 m/s for 2 s
+    EXPECT_NEAR(cc.transform().position().z, 4.0f, 0.05f);
+    EXPECT_NEAR(cc.transform().position().y, 0.0f, 0.05f) << "never through the ground";
+    EXPECT_TRUE(cc.isGrounded());
+}
+
+TEST_F(PhysicsCharacter, StopsAtAWallAndSlidesAlongIt) {
+    Ground();
+    StaticBox("Wall", {0, 1, 3}, {10, 2, 1});  // its near face at z = 2.5
+    auto& cc = Walker({0, 0.01f, 0});
+    Walk(cc, {0, 0, 3}, 100);
+    EXPECT_LT(cc.transform().position().z, 2.5f - 0.4f + 1e-3f);
+    EXPECT_GT(cc.transform().position().z, 2.5f - 0.4f - 0.05f);
+    EXPECT_TRUE(cc.collisionFlags() & CollisionFlags::Sides);
+    const float x0 = cc.transform().position().x;
+    Walk(cc, {2, 0, 2}, 50);
+    EXPECT_GT(cc.transform().position().x, x0 + 1.5f) << "the part along the wall goes on";
+    EXPECT_LT(cc.transform().position().z, 2.5f - 0.4f + 1e-3f);
+}
+
+TEST_F(PhysicsCharacter, WalksOnAMeshRampAndAgainstABody) {
+    GameObject& ramp = GameObject::Create("Ramp");
+    // A 20 degree ramp rising along +z from z = 0 to z = 10.
+    const float top = 10 * std::tan(20 * Mathf::Deg2Rad);
+    ramp.AddComponent<MeshCollider>().SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 0}, {-5, 0, 0}, {5, top, 10}, {-5, top, 10}},
+                                              {0, 2, 1, 0, 3, 2, 3, 4, 2, 3, 5, 4});
+    auto& cc = Walker({0, 0.5f, -2});
+    Walk(cc, {0, 0, 2}, 200);
+    const Vector3 p = cc.transform().position();
+    EXPECT_GT(p.z, 3.0f);
+    EXPECT_NEAR(p.y, p.z * std::tan(20 * Mathf::Deg2Rad), 0.12f) << "on the ramp's surface";
+
+    GameObject& crate = Box("Crate", {p.x + 2, p.y + 1, p.z}, {1, 1, 1}, 1000);
+    BodyOf(crate).SetKinematic(true);
+    Walk(cc, {2, 0, 0}, 100);
+    EXPECT_LT(cc.transform().position().x, p.x + 2 - 0.5f - 0.4f + 1e-3f) << "bodies block it too";
+}
+
+}  // namespace
+}  // namespace kh
