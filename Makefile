@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 .PHONY: run test deps build release asan bench fuzz clean
 
 run: deps release
-	./build/release/app/kravenholt save show --data-dir ./build/run-data
+	./build/release/app/kravenholt play --autopilot --level 1 --data-dir ./build/run-data
 
 test: deps
 	cmake --preset $(PRESET)

@@ -46,7 +46,7 @@ bool RunWatcher::Observe() {
         const int left = HudMenuManager::instance ? HudMenuManager::instance->playerHealth : 0;
         if (goodsBefore_ > 0 && goods == 0) {
             ++cargoDrops_;
-            say_(fmt::format("cargo dropp  clock {}: the load fell off, the truck goes back", Clock()));
+            say_(fmt::format("cargo drop   clock {}: the load fell off, the truck goes back", Clock()));
         }
         say_(fmt::format("reset {}      clock {}, free resets left {}", resets_, Clock(), left));
     }

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "GameOverRanges.h"
+#include "content/LevelData.h"
+#include "platform/FileIO.h"
+#include "state/ProfileFormat.h"
+#include "support/RunCommand.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using kh::test::RunKravenholt;
+
+nlohmann::json Play(const kh::test::TempDir& dir, const std::string& args) {
+    auto r = RunKravenholt("play --autopilot --json " + args + " --data-dir " + dir.path());
+    EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.out;
+    return nlohmann::json::parse(r.out);
+}
+
+PlayerDataSerializeable Saved(const kh::test::TempDir& dir) {
+    return DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20));
+}
+
+TEST(PlayCommand, TheAutopilotWinsLevelOneOnAFreshDataFolder) {
+    kh::test::TempDir dir;
+    auto j = Play(dir, "--level 1");
+    EXPECT_EQ(j["result"], "won");
+    EXPECT_EQ(j["ending"], "delivered");
+    EXPECT_EQ(j["mode"], "level");
+    EXPECT_EQ(j["level"], 1);
+    EXPECT_EQ(j["flags"]["isPlayerWin"], true);
+    EXPECT_EQ(j["flags"]["isGameOver"], true);
+    EXPECT_EQ(j["flags"]["isGoodDown"], false);
+    EXPECT_EQ(j["checkpoints"], 6);
+    EXPECT_EQ(j["cargoDrops"], 0) << "the load was delivered";
+    EXPECT_GE(j["reward"].get<int>(), 800);
+    const auto p = Saved(dir);
+    EXPECT_EQ(p.LastUnlockedLevel, 2);
+    EXPECT_EQ(p.PlayerGold, 500 + j["reward"].get<int>() + 10 * j["coins"].get<int>());
+}
+
+TEST(PlayCommand, TheAutopilotWinsEveryContentLevel) {
+    const std::pair<const char*, const char*> scenes[] = {{kh::content::kOffroadLevels, "level"},
+                                                          {kh::content::kSnowLevels, "mountain"},
+                                                          {kh::content::kSummerLevels, "mountain"}};
+    int played = 0;
+    for (auto [file, mode] : scenes) {
+        for (const auto& level : kh::content::LoadSceneSpec(file).levels) {
+            kh::test::TempDir dir;
+            auto j = Play(dir, std::string("--mode ") + mode + " --level " + std::to_string(level.number));
+            EXPECT_EQ(j["result"], "won") << mode << " level " << level.number << ": " << j.dump();
+            if (level.isPickUpLevel) EXPECT_EQ(j["pickedUp"], true) << mode << " level " << level.number;
+            ++played;
+        }
+    }
+    EXPECT_GE(played, 7);
+}
+
+TEST(PlayCommand, BadArgumentsGetAMessageAndExitCodeTwo) {
+    kh::test::TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"--mode racing", "racing"},
+        {"--level 9", "has no level 9"},
+        {"--mode mountain --level 6", "has no level 6"},
+        {"--truck 6", "no truck 6"},
+        {"--truck 0 --level 1 --seed 2", ""},  // 0 means the profile's own choice: fine
+    };
+    for (auto [args, message] : cases) {
+        auto r = RunKravenholt(std::string("play --autopilot --json ") + args + " --data-dir " + dir.path(), true);
+        if (*message == 0) {
+            EXPECT_EQ(r.exitCode, 0) << args;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find(message), std::string::npos) << args << "\n" << r.out;
+    }
+}
+
+TEST(PlayCommand, TheCrashDriverLosesALevelInTheWater) {
+    kh::test::TempDir dir;
+    auto r = RunKravenholt("play --autopilot --crash --json --level 2 --data-dir " + dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["result"], "lost");
+    EXPECT_EQ(j["ending"], "drove into water");
+    EXPECT_EQ(j["reason"], "CRASHED!");
+    EXPECT_EQ(j["reward"], 0);
+    EXPECT_EQ(Saved(dir).LastUnlockedLevel, 1);
+}
+
+TEST(PlayCommand, RetryReplaysThroughTheGameOverScreen) {
+    kh::test::TempDir dir;
+    auto j = Play(dir, "--level 1 --retry 1");
+    ASSERT_EQ(j["runs"].size(), 2u);
+    for (auto& run : j["runs"]) EXPECT_EQ(run["result"], "won");
+    const auto p = Saved(dir);
+    // The first win opened level 2; the retry stepped the selection back, the second win of
+    // the (now older) level 1 moved it up again and left the unlock alone.
+    EXPECT_EQ(p.LastUnlockedLevel, 2);
+    EXPECT_EQ(p.currentSelectLevel, 2);
+}
+
+TEST(PlayCommand, TheHeadlessCampaignPaysWhatTheRewardRulesAllowForItsSeed) {
+    for (int seed : {3, 11}) {
+        kh::test::TempDir dir;
+        auto j = Play(dir, "--campaign --seed " + std::to_string(seed));
+        const auto& runs = j["runs"];
+        const auto levels = kh::content::LoadSceneSpec(kh::content::kOffroadLevels).levels;
+        ASSERT_EQ(runs.size(), levels.size()) << j.dump();
+        int gold = 500, cash = 2000, xp = 0, level = 1;
+        for (const auto& run : runs) {
+            ASSERT_EQ(run["result"], "won") << run.dump();
+            EXPECT_EQ(run["level"], level++) << "in order";
+            const int reward = run["reward"];
+            auto [low, high] = kh::test::WinRewardBounds(run["level"]);
+            EXPECT_TRUE(reward >= low && reward <= high) << reward;
+            const int c = run["cashAdded"], x = run["experienceAdded"];
+            EXPECT_TRUE(c >= 500 && c <= 999) << c;
+            EXPECT_TRUE(x >= 200 && x <= 299) << x;
+            gold += reward + 10 * run["coins"].get<int>();
+            cash += c;
+            xp += x;
+        }
+        const auto p = Saved(dir);
+        EXPECT_EQ(p.PlayerGold, gold);
+        EXPECT_EQ(p.PlayerCash, cash);
+        EXPECT_EQ(p.xpoints, xp);
+        EXPECT_EQ(p.LastUnlockedLevel, static_cast<int>(levels.size()) + 1);
+        EXPECT_EQ(p.currentSelectLevel, static_cast<int>(levels.size()) + 1);
+    }
+}
+
+}  // namespace
