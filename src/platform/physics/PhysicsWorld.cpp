@@ -15,7 +15,12 @@ namespace kh {
 
 // ---- the public face ----------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()) {
+    // Objects built before the world was made still take part.
+    if (Engine* e = Engine::CurrentOrNull())
+        for (const auto& o : e->objects())
+            for (const auto& c : o->components()) impl_->Register(*c);
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Current() {

@@ -220,6 +220,18 @@ TEST_F(PhysicsBody, InactiveBodiesTakeNoPartUntilActivatedAgain) {
     EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
 }
 
+TEST(PhysicsWorldSetUp, ObjectsBuiltBeforeTheWorldTakePart) {
+    Engine e;
+    GameObject::Create("Ground").AddComponent<PlaneCollider>();
+    GameObject& box = GameObject::Create("Box");
+    box.transform().localPosition = {0, 3, 0};
+    box.AddComponent<BoxCollider>();
+    box.AddComponent<Rigidbody>();
+    e.SetPhysics(std::make_unique<PhysicsWorld>());
+    for (int i = 0; i < 150; ++i) PhysicsWorld::Current()->Simulate(0.02f);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
+}
+
 TEST_F(PhysicsBody, DestroyedBodyAndColliderComponentsAreDropped) {
     Ground();
     GameObject& box = Box("Box", {0, 5, 0});
