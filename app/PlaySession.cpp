@@ -17,6 +17,7 @@
 #include "content/Scenes.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "results/GameOverMenuManager.h"
 #include "state/MConstants.h"
@@ -52,6 +53,8 @@ class Session {
 public:
     Session(const CommonOptions& common, const PlayOptions& opt)
         : opt_(opt), rt_(common.dataDir, opt.autopilot ? nullptr : std::make_unique<SteadyClock>()) {
+        // The game's development log joins the run's printout (and stays out of --json).
+        logSink_ = Log::AddSink([this](std::string_view line) { Say(fmt::format("  log: {}", line)); });
         content::RegisterScenes();
         Engine& e = rt_.engine();
         e.Build([] {
@@ -62,6 +65,10 @@ public:
         if (!PlayerDataController::Instance) throw std::runtime_error("the profile could not be loaded");
         Random::InitState(opt.seed);
     }
+
+    ~Session() { Log::RemoveSink(logSink_); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     int Run() {
         GAME_MODES mode = ParseMode(opt_.mode);
@@ -232,6 +239,7 @@ private:
     }
 
     PlayOptions opt_;
+    int logSink_ = 0;
     Runtime rt_;
     int truck_ = 1;
     int sceneLoads_ = 0;

@@ -5,10 +5,13 @@
 
 #include <chrono>
 
-#include "Autopilot.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
 #include "level/ReadyToGO.h"
+#include "level/TruckSpawnManager.h"
+#include "platform/Log.h"
+#include "platform/vehicle/MobileDrivingButtons.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "state/MConstants.h"
@@ -21,9 +24,10 @@ constexpr double kFrame = 0.02;  // one physics step per frame, as headless runs
 struct DrivingScene {
     kh::bench::TempDir dir;
     kh::Engine engine;
-    kh::app::Autopilot pilot;
 
     DrivingScene() {
+        static int quiet = kh::Log::AddSink([](std::string_view) {});
+        (void)quiet;
         MConstants::ResetToInitial();
         engine.app().persistentDataPath = dir.path();
         engine.SetPhysics(std::make_unique<kh::PhysicsWorld>());
@@ -45,12 +49,23 @@ struct DrivingScene {
         engine.Step(kFrame);
         engine.Step(kFrame);
         kh::GameObject::FindObjectOfType<ReadyToGO>()->StartGame();
-        for (int i = 0; i < 100; ++i) Frame();  // settle and get going
+        for (int i = 0; i < 200; ++i) Frame();  // settle and get going
     }
     ~DrivingScene() { kh::SceneRegistry::Unregister("BenchScene"); }
+    // Straight on at a steady pace over the open ground, so the load stays on and nothing
+    // ends the run; far out, the truck and its load are moved back together.
     void Frame() {
-        pilot.Drive(static_cast<float>(kFrame));
+        auto& b = *kh::MobileDrivingButtons::instance;
+        kh::GameObject& truck = *TruckSpawnManager::instance->playerPosition;
+        const float speed = truck.GetComponent<kh::VehicleController>()->speedKmh();
+        b.gas = speed < 25 ? 0.6f : 0.0f;
+        b.steer = 0;
         engine.Step(kFrame);
+        if (truck.transform().position().z > 1500) {
+            const kh::Vector3 back{0, 0, -1400};
+            truck.transform().Translate(back);
+            for (kh::GameObject* piece : kh::GameObject::FindGameObjectsWithTag("Goods")) piece->transform().Translate(back);
+        }
     }
 };
 
@@ -58,8 +73,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     DrivingScene scene;
     auto* physics = scene.engine.physics();
     for (auto _ : state) physics->Simulate(static_cast<float>(kFrame));
-    state.counters["us_per_step"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["pieces"] = static_cast<double>(kh::GameObject::FindGameObjectsWithTag("Goods").size());
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
