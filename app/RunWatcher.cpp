@@ -9,7 +9,7 @@
 #include "level/HudMenuManager.h"
 #include "level/LevelsManager.h"
 #include "level/TruckSpawnManager.h"
-#include "platform/physics/Colliders.h"
+#include "level/WaterHook.h"
 #include "level/Timer.h"
 #include "platform/Time.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -69,8 +69,8 @@ bool RunWatcher::Observe() {
     if (hud && hud->gameOverMenu && hud->gameOverMenu->activeInHierarchy()) {
         ended_ = true;
         endTime_ = Time::time();
-        say_(fmt::format("{}         clock {}: {}  isPlayerWin={} isGoodDown={} isTimeOver={} isPassengerMissed={}",
-                         MConstants::isPlayerWin ? "won " : "lost", Clock(), Ending(), MConstants::isPlayerWin,
+        say_(fmt::format("{}         clock {}  isPlayerWin={} isGoodDown={} isTimeOver={} isPassengerMissed={}",
+                         MConstants::isPlayerWin ? "won " : "lost", Clock(), MConstants::isPlayerWin,
                          MConstants::isGoodDown, MConstants::isTimeOver, MConstants::isPassengerMissed));
     }
     return ended_;
@@ -89,17 +89,9 @@ std::string RunWatcher::Ending() const {
     if (MConstants::isPassengerMissed) return "missed the pick-up";
     if (MConstants::isTimeOver) return "time over";
     if (MConstants::isGoodDown) return "cargo dropped";
-    if (auto* spawner = TruckSpawnManager::instance.get(); spawner && spawner->playerPosition) {
-        const Vector3 p = spawner->playerPosition->transform().position();
-        for (GameObject* w : GameObject::FindGameObjectsWithTag("Water")) {
-            auto* box = w->GetComponent<BoxCollider>();
-            if (!box || !box->isTrigger) continue;
-            const Vector3 local = w->transform().InverseTransformPoint(p) - box->center;
-            if (std::fabs(local.x) <= box->size.x / 2 + 1 && std::fabs(local.z) <= box->size.z / 2 + 1 &&
-                std::fabs(local.y) <= box->size.y / 2 + 3)
-                return "drove into water";
-        }
-    }
+    if (auto* spawner = TruckSpawnManager::instance.get(); spawner && spawner->playerPosition)
+        if (auto* hook = spawner->playerPosition->GetComponent<WaterHook>(); hook && hook->contacts() > 0)
+            return "drove into water";
     if (FinishLineController::instance) return "crashed in the finish area";
     return levels && levels->PlayerLaps > levels->currentLevelsNumbersOfLaps ? "race finished" : "crashed";
 }

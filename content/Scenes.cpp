@@ -37,6 +37,7 @@ constexpr float kCheckpointRadius = 7;
 constexpr float kRoadWidth = 14;
 constexpr float kRoadThickness = 0.1f;
 constexpr float kRoadTop = 0.05f;
+constexpr float kWaterAboveSurface = 0.8f;
 
 GameObject& Child(GameObject& parent, const std::string& name, bool active = true) {
     auto& o = GameObject::Create(name, &parent.transform());
@@ -165,7 +166,9 @@ GameObject& BuildBox(GameObject& parent, const std::string& name, const BoxSpec&
 
 // Water: a trigger volume for the truck and a solid bed that sunk cargo lands on.
 void BuildWater(GameObject& level, const BoxSpec& box, int n) {
-    auto& water = BuildBox(level, "Water" + std::to_string(n), box, "Water");
+    // The volume reaches a little above the surface, so wheels and body wading in touch it.
+    BoxSpec volume{box.position + Vector3{0, kWaterAboveSurface, 0}, box.size + Vector3{0, kWaterAboveSurface, 0}, box.heading};
+    auto& water = BuildBox(level, "Water" + std::to_string(n), volume, "Water");
     water.GetComponent<BoxCollider>()->isTrigger = true;
     water.AddComponent<MeshRenderer>().material = {"water"};
     BoxSpec bed{box.position - Vector3{0, box.size.y, 0}, {box.size.x, 0.2f, box.size.z}, box.heading};
@@ -289,9 +292,7 @@ void BuildDrivingScene(const SceneSpec& spec, const std::vector<Prefab>& trucks)
     // Everything off the drivable way is "Land": cargo must not touch it.
     auto& ground = GameObject::Create("Ground");
     ground.tag = "Land";
-    auto& groundBox = ground.AddComponent<BoxCollider>();
-    groundBox.size = {4000, 2, 4000};
-    groundBox.center = {0, -1, 0};
+    ground.AddComponent<PlaneCollider>();
 
     auto& cameraObj = GameObject::Create("Main Camera");
     cameraObj.tag = "MainCamera";

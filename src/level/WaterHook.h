@@ -5,4 +5,10 @@
 class WaterHook : public kh::Script {
 public:
     void OnTriggerEnter(kh::Collider& other) override;
+
+    // Water contacts of this truck so far.
+    int contacts() const { return contacts_; }
+
+private:
+    int contacts_ = 0;
 };

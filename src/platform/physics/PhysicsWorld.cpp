@@ -62,7 +62,6 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     // One new contact point per step lets a box landing flat tip over its first corner;
     // perturbed extra points give it a whole face at once.
     config.setPlaneConvexMultipointIterations(3, 3);
-    config.setConvexConvexMultipointIterations(3, 3);
     world.setGravity(gravity);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.
