@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "level/CheckPointController.h"
+#include "level/FinishLineController.h"
+#include "platform/vehicle/WaypointPath.h"
+#include "level/HudMenuManager.h"
+#include "level/LevelsManager.h"
 #include "level/TruckSpawnManager.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/VehicleController.h"
@@ -42,6 +46,19 @@ void Autopilot::Drive(float dt) {
         return;
     }
 
+    // A lap race has no checkpoints: round the loop of the race path instead.
+    if (!target && FinishLineController::instance)
+        if (auto* path = GameObject::FindObjectOfType<WaypointPath>(); path && !path->points.empty()) {
+            raceTarget_ %= path->points.size();
+            if (!raceMarker_) raceMarker_ = &GameObject::Create("AutopilotRaceTarget");
+            Vector3 p = path->points[raceTarget_];
+            if (Vector3::Distance(p, t.position()) < 12) {
+                raceTarget_ = path->Next(raceTarget_);
+                p = path->points[raceTarget_];
+            }
+            raceMarker_->transform().SetPosition(p);
+            target = raceMarker_.get();
+        }
     if (!target) {
         buttons->gas = 0;
         buttons->brake = std::fabs(speed) > 1 ? 1.0f : 0.0f;
@@ -66,26 +83,40 @@ void Autopilot::Drive(float dt) {
 void Autopilot::Crash(float dt) {
     auto* buttons = MobileDrivingButtons::instance.get();
     GameObject* truckObj = TruckSpawnManager::instance->playerPosition.get();
+    // On a pick-up level a careless driver first spends the free resets (nothing is aboard
+    // yet to lose), then fetches the load as usual: a drop afterwards ends the run.
+    if (LevelsManager::instance && LevelsManager::instance->CurrentLevel().isPickUpLevel && !MConstants::isPassengerPicked) {
+        auto* hud = HudMenuManager::instance.get();
+        crashClock_ += dt;
+        if (hud && hud->playerHealth > 0 && crashClock_ > 1.0f) {
+            crashClock_ = 0;
+            ++resetsPressed_;
+            TruckSpawnManager::instance->ResetCar();
+            return;
+        }
+        crash_ = false;
+        Drive(dt);
+        crash_ = true;
+        return;
+    }
     const Transform& t = truckObj->transform();
-    // The nearest "Land" or "Water" object of the level; the wide ground itself does not count.
-    GameObject* target = nullptr;
+    // Into the nearest water if the level has some; else flat out over the open ground and
+    // then swerving hard from side to side, so the load flies or the truck rolls.
+    GameObject* water = nullptr;
     float best = 1e30f;
-    for (const auto& o : GameObject::All()) {
-        if (!o->activeInHierarchy() || (!o->CompareTag("Land") && !o->CompareTag("Water")) || o->name == "Ground")
-            continue;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("Water")) {
         const float d = (o->transform().position() - t.position()).sqrMagnitude();
-        if (d < best) best = d, target = o.get();
+        if (d < best) best = d, water = o;
     }
     crashClock_ += dt;
     buttons->gas = 1;
     buttons->brake = 0;
-    if (!target || std::sqrt(best) < 25) {
-        // Swerve hard from side to side: the load flies or the truck rolls.
-        buttons->steer = std::sin(crashClock_ * 2.6f) > 0 ? 1.0f : -1.0f;
+    if (water) {
+        const Vector3 local = t.InverseTransformPoint(water->transform().position());
+        buttons->steer = std::clamp(std::atan2(local.x, local.z) * Mathf::Rad2Deg / 20.0f, -1.0f, 1.0f);
         return;
     }
-    const Vector3 local = t.InverseTransformPoint(target->transform().position());
-    buttons->steer = std::clamp(std::atan2(local.x, local.z) * Mathf::Rad2Deg / 20.0f, -1.0f, 1.0f);
+    buttons->steer = crashClock_ < 6 ? 0.0f : (std::sin(crashClock_ * 3.0f) > 0 ? 1.0f : -1.0f);
 }
 
 }  // namespace kh::app

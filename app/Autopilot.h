@@ -31,6 +31,8 @@ private:
     void Crash(float dt);
     Tuning tuning_;
     bool crash_ = false;
+    std::size_t raceTarget_ = 0;
+    Ref<GameObject> raceMarker_;  // where the race path's next waypoint is
     float crashClock_ = 0;
     float stuckFor_ = 0;
     float upsideDownFor_ = 0;

@@ -98,10 +98,29 @@ SceneSpec LoadSceneSpec(const std::string& relative) {
         spec.isPickUpLevel = l.BoolOr("isPickUpLevel", false);
         spec.lvlEnv = static_cast<LVL_ENV>(EnumIndex(l, "lvlEnv", kEnvs));
         spec.start = ReadPose(l.At("start"));
-        Field cps = l.Array("checkpoints");
-        if (cps.Size() < 1) l.Fail("checkpoints", "needs at least the start checkpoint");
-        for (std::size_t c = 0; c < cps.Size(); ++c) spec.checkpoints.push_back(ReadPose(cps[c]));
-        spec.finish = ReadPose(l.At("finish"));
+        if (l.Has("race")) {
+            Field r = l.At("race");
+            RaceSpec race;
+            Field wps = r.Array("waypoints");
+            if (wps.Size() < 3) r.Fail("waypoints", "a loop needs at least three waypoints");
+            for (std::size_t w = 0; w < wps.Size(); ++w) {
+                const auto& v = wps[w].json();
+                if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                    wps[w].Fail("", "expected [x, y, z]");
+                race.waypoints.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+            }
+            race.checker = ReadPose(r.At("checker"));
+            race.line = ReadPose(r.At("line"));
+            race.area = ReadPose(r.At("area"));
+            race.explosion = Vec(r, "explosion");
+            race.aiCars = r.IntOr("aiCars", 0);
+            spec.race = race;
+        } else {
+            Field cps = l.Array("checkpoints");
+            if (cps.Size() < 1) l.Fail("checkpoints", "needs at least the start checkpoint");
+            for (std::size_t c = 0; c < cps.Size(); ++c) spec.checkpoints.push_back(ReadPose(cps[c]));
+            spec.finish = ReadPose(l.At("finish"));
+        }
         if (l.Has("coins")) {
             Field coins = l.Array("coins");
             for (std::size_t c = 0; c < coins.Size(); ++c) {

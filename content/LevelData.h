@@ -28,6 +28,15 @@ struct PickupSpec {
     float animationTime = 6;  // seconds the crane takes
 };
 
+// A lap race: a loop of waypoints, the checker and the line across it, the finish area
+// beside it, the prepared explosion, and computer cars.
+struct RaceSpec {
+    std::vector<Vector3> waypoints;
+    Pose checker, line, area;
+    Vector3 explosion;
+    int aiCars = 0;
+};
+
 struct LevelSpec {
     int number = 0;  // 1-based level number within its mode
     std::string MissionInfo;
@@ -45,6 +54,7 @@ struct LevelSpec {
     std::vector<BoxSpec> rocks;  // solid, tagged "Land"
     std::optional<PickupSpec> pickup;
     std::vector<Pose> traffic;   // traffic cars, each with a stopper in front
+    std::optional<RaceSpec> race;  // a lap race has no checkpoint chain
 };
 
 struct SceneSpec {

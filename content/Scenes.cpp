@@ -9,6 +9,9 @@
 #include "content/Trucks.h"
 #include "level/CheckPoint.h"
 #include "level/CoinCollector.h"
+#include "level/ExplosionController.h"
+#include "level/FinishLineController.h"
+#include "level/FinishPointMechanism.h"
 #include "level/PickPassengers.h"
 #include "level/stopmovement.h"
 #include "level/CheckPointController.h"
@@ -24,7 +27,9 @@
 #include "platform/Animation.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/AICar.h"
 #include "platform/vehicle/TrafficCar.h"
+#include "platform/vehicle/WaypointPath.h"
 #include "results/GameOverMenuManager.h"
 #include "results/PauseMenuManager.h"
 #include "results/ReviveMenuManager.h"
@@ -234,22 +239,74 @@ void BuildTraffic(GameObject& level, const Pose& pose, int n) {
     stopper.AddComponent<stopmovement>();
 }
 
-Level& BuildLevel(const LevelSpec& spec, LevelsManager& manager) {
-    auto& obj = GameObject::Create("Level_" + std::to_string(spec.number));
-    obj.SetActive(false);
-    auto& level = obj.AddComponent<Level>();
-    level.time = spec.time;
-    level.isTimedMission = spec.isTimedMission;
-    level.isSurvivalMission = spec.isSurvivalMission;
-    level.goodType = spec.goodType;
-    level.isPickUpLevel = spec.isPickUpLevel;
-    level.MissionInfo = spec.MissionInfo;
-    level.lvlEnv = spec.lvlEnv;
-    auto& start = Child(obj, "StartPoint");
-    Place(start, spec.start);
-    level.LastKnownPosition = &start;
-    for (int i = 1; i <= 4; ++i) level.CamerasList.push_back(&Child(obj, "CountdownCamera" + std::to_string(i), false));
+GameObject& TriggerBox(GameObject& parent, const std::string& name, const Pose& pose, const Vector3& size) {
+    auto& o = Child(parent, name);
+    Place(o, pose);
+    auto& box = o.AddComponent<BoxCollider>();
+    box.size = size;
+    box.center = {0, size.y / 2, 0};
+    box.isTrigger = true;
+    return o;
+}
 
+// A lap race: the loop, the checker and the line across it, the finish area beside the
+// line, the prepared wreck that blows up in a crash, and the computer cars.
+void BuildRace(GameObject& levelObj, Level& level, const RaceSpec& race) {
+    auto& pathObj = Child(levelObj, "RacePath");
+    auto& path = pathObj.AddComponent<WaypointPath>();
+    path.points = race.waypoints;
+    std::vector<Vector3> loop = race.waypoints;
+    loop.push_back(race.waypoints.front());
+    BuildRoad(levelObj, loop);
+
+    auto& checker = TriggerBox(levelObj, "FinishChecker", race.checker, {kRoadWidth + 4, 4, 2});
+    auto& check = checker.AddComponent<FinishPointMechanism>();
+    check.isfinishLineCorectChecker = true;
+    auto& hurdle = Child(checker, "Hurdle");
+    hurdle.AddComponent<MeshRenderer>().material = {"barrier"};
+    check.hurdle = &hurdle;
+    TriggerBox(levelObj, "FinishLine", race.line, {kRoadWidth + 4, 4, 2}).AddComponent<FinishPointMechanism>();
+    auto& area = TriggerBox(levelObj, "FinishArea", race.area, {12, 4, 12});
+    auto& finish = area.AddComponent<FinishLineController>();
+    auto& cylinder = Child(area, "ParkingMarker");
+    cylinder.AddComponent<MeshRenderer>().material = {"parking_marker"};
+    finish.cylinder = &cylinder;
+
+    auto& wreck = Child(levelObj, "Wreck");
+    wreck.transform().SetPosition(race.explosion);
+    auto& boom = wreck.AddComponent<ExplosionController>();
+    auto& hull = Child(wreck, "Hull");
+    hull.AddComponent<MeshRenderer>().material = {"wreck"};
+    boom.partsToDeactive.push_back(&hull);
+    for (int i = 0; i < 3; ++i) {
+        auto& part = Child(wreck, "Part" + std::to_string(i + 1));
+        part.transform().localPosition = {static_cast<float>(i) - 1.0f, 0.5f, 0};
+        part.AddComponent<Rigidbody>().mass = 30;
+        part.AddComponent<BoxCollider>().size = {0.8f, 0.8f, 0.8f};
+        boom.partsToExplode.push_back(&part);
+    }
+    auto& fire = Child(wreck, "Fire", false);
+    fire.AddComponent<MeshRenderer>().material = {"fire"};
+    boom.particle = &fire;
+
+    for (int i = 0; i < race.aiCars; ++i) {
+        auto& car = Child(levelObj, "ComputerCar" + std::to_string(i + 1));
+        car.transform().SetPosition(race.waypoints.front() + Vector3{(i % 2 ? 4.0f : -4.0f), 0, -8.0f * static_cast<float>(i + 1)});
+        car.AddComponent<Rigidbody>().SetKinematic(true);
+        auto& ai = car.AddComponent<AICar>();
+        ai.path = &path;
+        ai.SetDrivingEnabled(false);  // switched on one by one when the countdown ends
+        auto& body = Child(car, "Body");
+        body.tag = "AICarCollider";
+        auto& box = body.AddComponent<BoxCollider>();
+        box.size = {2, 1.5f, 4.2f};
+        box.center = {0, 0.75f, 0};
+        level.smartCarList.push_back(&ai);
+    }
+}
+
+// The checkpoint chain from the start checkpoint to the finish, and the road through it.
+void BuildChain(GameObject& obj, const LevelSpec& spec) {
     std::vector<CheckPoint*> chain;
     for (std::size_t i = 0; i < spec.checkpoints.size(); ++i)
         chain.push_back(&BuildCheckPoint(obj, "CheckPoint_" + std::to_string(i + 1), spec.checkpoints[i]));
@@ -273,6 +330,28 @@ Level& BuildLevel(const LevelSpec& spec, LevelsManager& manager) {
     for (const auto& c : spec.checkpoints) way.push_back(c.position);
     way.push_back(spec.finish.position);
     BuildRoad(obj, way);
+}
+
+Level& BuildLevel(const LevelSpec& spec) {
+    auto& obj = GameObject::Create("Level_" + std::to_string(spec.number));
+    obj.SetActive(false);
+    auto& level = obj.AddComponent<Level>();
+    level.time = spec.time;
+    level.isTimedMission = spec.isTimedMission;
+    level.isSurvivalMission = spec.isSurvivalMission;
+    level.goodType = spec.goodType;
+    level.isPickUpLevel = spec.isPickUpLevel;
+    level.MissionInfo = spec.MissionInfo;
+    level.lvlEnv = spec.lvlEnv;
+    auto& start = Child(obj, "StartPoint");
+    Place(start, spec.start);
+    level.LastKnownPosition = &start;
+    for (int i = 1; i <= 4; ++i) level.CamerasList.push_back(&Child(obj, "CountdownCamera" + std::to_string(i), false));
+
+    if (spec.race)
+        BuildRace(obj, level, *spec.race);
+    else
+        BuildChain(obj, spec);
     int n = 0;
     for (const auto& w : spec.water) BuildWater(obj, w, ++n);
     n = 0;
@@ -282,7 +361,6 @@ Level& BuildLevel(const LevelSpec& spec, LevelsManager& manager) {
     if (spec.pickup) BuildPickup(obj, *spec.pickup);
     n = 0;
     for (const auto& t : spec.traffic) BuildTraffic(obj, t, ++n);
-    (void)manager;
     return level;
 }
 
@@ -324,7 +402,7 @@ void BuildDrivingScene(const SceneSpec& spec, const std::vector<Prefab>& trucks)
     int highest = 0;
     for (const auto& l : spec.levels) highest = std::max(highest, l.number);
     manager.Levels.resize(static_cast<std::size_t>(highest));
-    for (const auto& l : spec.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l, manager);
+    for (const auto& l : spec.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l);
 
     auto& spawnerObj = GameObject::Create("TruckSpawnManager");
     auto& spawner = spawnerObj.AddComponent<TruckSpawnManager>();

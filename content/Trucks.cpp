@@ -26,7 +26,7 @@ namespace {
 constexpr float kSuspensionTravel = 0.5f;
 constexpr float kChassisHeight = 0.5f;
 constexpr float kRail = 0.12f;
-constexpr float kRailHeight = 0.8f;  // a load higher than the sides can still slip over them
+constexpr float kRailHeight = 0.6f;  // a load higher than the sides can still slip over them
 
 // Heights and lengths of a truck's parts, from its designer values.
 struct Layout {

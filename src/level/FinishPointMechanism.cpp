@@ -5,6 +5,7 @@
 #include "level/LevelsManager.h"
 #include "platform/Time.h"
 #include "platform/vehicle/AICar.h"
+#include "state/MConstants.h"
 
 void FinishPointMechanism::OnTriggerEnter(kh::Collider& other) {
     auto& finish = *FinishLineController::instance;
@@ -20,6 +21,8 @@ void FinishPointMechanism::OnTriggerEnter(kh::Collider& other) {
             if (levels.PlayerLaps > levels.currentLevelsNumbersOfLaps) {
                 levels.PlayerPosition = levels.totalVehicleReachedBeforePlayer + 1;
                 levels.SetEndTime();
+                // A race counts as won when the player crosses the line first.
+                MConstants::isPlayerWin = levels.PlayerPosition == 1;
                 HudMenuManager::instance->GameOver();
             }
         }

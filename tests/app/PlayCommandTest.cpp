@@ -78,16 +78,35 @@ TEST(PlayCommand, BadArgumentsGetAMessageAndExitCodeTwo) {
     }
 }
 
-TEST(PlayCommand, TheCrashDriverLosesALevelInTheWater) {
+TEST(PlayCommand, TheCrashDriverLosesOneRunInTheWaterAndOneByDroppingTheLoad) {
+    const struct {
+        const char* args;
+        const char* ending;
+        bool goodDown;
+    } cases[] = {{"--level 2", "drove into water", false}, {"--level 4", "cargo dropped", true}};
+    for (const auto& c : cases) {
+        kh::test::TempDir dir;
+        auto r = RunKravenholt(std::string("play --autopilot --crash --json ") + c.args + " --data-dir " + dir.path());
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["result"], "lost") << c.args;
+        EXPECT_EQ(j["ending"], c.ending) << c.args;
+        EXPECT_EQ(j["flags"]["isGoodDown"], c.goodDown) << c.args;
+        EXPECT_EQ(j["reason"], "CRASHED!");
+        EXPECT_EQ(j["reward"], 0);
+        EXPECT_EQ(Saved(dir).LastUnlockedLevel, 1);
+    }
+}
+
+TEST(PlayCommand, TheAutopilotFinishesTheLapRaceAndDeliversAPickUp) {
     kh::test::TempDir dir;
-    auto r = RunKravenholt("play --autopilot --crash --json --level 2 --data-dir " + dir.path());
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    auto j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j["result"], "lost");
-    EXPECT_EQ(j["ending"], "drove into water");
-    EXPECT_EQ(j["reason"], "CRASHED!");
-    EXPECT_EQ(j["reward"], 0);
-    EXPECT_EQ(Saved(dir).LastUnlockedLevel, 1);
+    auto race = Play(dir, "--level 5");
+    EXPECT_EQ(race["result"], "won");
+    EXPECT_EQ(race["ending"], "race finished");
+    EXPECT_EQ(race["laps"], 3) << "two laps and the crossing that ends the race";
+    auto pickup = Play(dir, "--level 4");
+    EXPECT_EQ(pickup["result"], "won");
+    EXPECT_EQ(pickup["pickedUp"], true);
 }
 
 TEST(PlayCommand, RetryReplaysThroughTheGameOverScreen) {

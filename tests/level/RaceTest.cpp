@@ -87,8 +87,42 @@ TEST(LapRace, LapsCountOnValidCrossingsAndTheThirdEndsTheRaceWithThePlayersPlace
     race.Lap();
     EXPECT_EQ(manager.PlayerLaps, 3);
     EXPECT_EQ(manager.PlayerPosition, 2) << "one computer car finished before the player";
+    EXPECT_FALSE(MConstants::isPlayerWin) << "second place does not win the race";
     EXPECT_TRUE(MConstants::isGameOver);
     EXPECT_TRUE(race.rig.hud().gameOverMenu->activeSelf());
+}
+
+TEST(LapRace, FirstOverTheLineWinsTheRace) {
+    Race race(false);
+    for (int i = 0; i < 3; ++i) race.Lap();
+    EXPECT_EQ(LevelsManager::instance->PlayerPosition, 1);
+    EXPECT_TRUE(MConstants::isPlayerWin);
+    EXPECT_TRUE(race.rig.hud().gameOverMenu->activeSelf());
+}
+
+TEST(LapRace, ComputerCarsDriveTheirLoopAndStopInTheBrakeZone) {
+    kh::Engine engine;
+    kh::WaypointPath* path = nullptr;
+    kh::AICar* car = nullptr;
+    engine.Build([&] {
+        path = &kh::GameObject::Create("path").AddComponent<kh::WaypointPath>();
+        path->points = {{0, 0, 20}, {20, 0, 20}, {20, 0, 0}, {0, 0, 0}};
+        car = &kh::GameObject::Create("car").AddComponent<kh::AICar>();
+        car->path = path;
+        car->speed = 10;
+    });
+    engine.StepFor(1, 0.02);
+    EXPECT_NEAR(car->transform().position().z, 10, 0.3);
+    engine.StepFor(2.5, 0.02);
+    EXPECT_GT(car->transform().position().x, 2) << "turned the corner";
+    car->inBrakeZone = true;
+    const kh::Vector3 at = car->transform().position();
+    engine.StepFor(1, 0.02);
+    EXPECT_EQ(car->transform().position(), at);
+    car->SetDrivingEnabled(false);
+    car->inBrakeZone = false;
+    engine.StepFor(1, 0.02);
+    EXPECT_EQ(car->transform().position(), at) << "driving off: it stands";
 }
 
 TEST(LapRace, AValidArrivalInTheFinishAreaStopsTheClockAndStartsTheParking) {
