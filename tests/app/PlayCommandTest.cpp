@@ -51,7 +51,9 @@ TEST(PlayCommand, TheAutopilotWinsEveryContentLevel) {
             kh::test::TempDir dir;
             auto j = Play(dir, std::string("--mode ") + mode + " --level " + std::to_string(level.number));
             EXPECT_EQ(j["result"], "won") << mode << " level " << level.number << ": " << j.dump();
-            if (level.isPickUpLevel) EXPECT_EQ(j["pickedUp"], true) << mode << " level " << level.number;
+            if (level.isPickUpLevel) {
+                EXPECT_EQ(j["pickedUp"], true) << mode << " level " << level.number;
+            }
             ++played;
         }
     }

@@ -37,7 +37,9 @@ TEST(CheckPointChain, AtStartOnlyTheStartAndItsSuccessorAreArmedAndEachPassArmsT
         EXPECT_EQ(cps.resetPoint.get(), chain[i]->target.get());
         EXPECT_EQ(cps.targetCheckPoint.get(), chain[i + 1]->target.get());
         EXPECT_TRUE(Armed(chain[i + 1]));
-        if (i + 2 < chain.size()) EXPECT_FALSE(Armed(chain[i + 2])) << "only the next one";
+        if (i + 2 < chain.size()) {
+            EXPECT_FALSE(Armed(chain[i + 2])) << "only the next one";
+        }
         EXPECT_EQ(cps.pickAudioSource->playCount, pickSounds + 1);
         const kh::Vector3 bot = LevelsManager::instance->Bot->transform().position();
         EXPECT_NEAR(kh::Vector3::Distance(bot, chain[i + 1]->target->transform().position()), 0, 1e-4);

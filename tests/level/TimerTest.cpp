@@ -63,7 +63,9 @@ TEST(LevelClock, TimeOutLosesATimedLevelAndWinsASurvivalLevel) {
         EXPECT_EQ(MConstants::isPlayerWin, survival);
         EXPECT_EQ(MConstants::isTimeOver, !survival);
         EXPECT_EQ(cap.Contains("time"), !survival);
-        if (!survival) EXPECT_EQ(rig.hud().ReasonToFail->text, "TIME OVER!") << "the screen replaces the HUD's text";
+        if (!survival) {
+            EXPECT_EQ(rig.hud().ReasonToFail->text, "TIME OVER!") << "the screen replaces the HUD's text";
+        }
     }
 }
 

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSave,
                                            BadFile{"garbage", {0x47, 0x61, 0x72, 0x62, 0x61, 0x67, 0x65}},
                                            BadFile{"empty", {}},
                                            BadFile{"another_root_class", PromoFileAsSave()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PlayerDataController, AFailedSaveIsLoggedAndKeepsThePreviousFile) {
     kh::test::TempDir dir;

@@ -314,6 +314,16 @@ void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
     rb.centerOfMassChanged_ = false;
     b.com = com;
     for (ColliderEntry* c : b.children) cs.addChildShape(ToBt(c->pos - com, c->rot), c->shape.get());
+    // A body of one shape centred on its centre of mass (a crate, a sack) collides as that
+    // shape: box against box is far cheaper than compound against compound.
+    btCollisionShape* shape = &cs;
+    if (b.children.size() == 1) {
+        const ColliderEntry& only = *b.children.front();
+        const Vector3 offset = only.pos - com;
+        const bool centred = offset.sqrMagnitude() < 1e-10f && Quaternion::Angle(only.rot, Quaternion::identity()) < 1e-3f;
+        if (centred) shape = only.shape.get();
+    }
+    b.body->setCollisionShape(shape);
 
     int flags = b.body->getCollisionFlags();
     if (b.kinematic) {
@@ -324,7 +334,7 @@ void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
     } else {
         const float m = std::max(rb.mass, 1e-4f);
         btVector3 inertia(0, 0, 0);
-        if (cs.getNumChildShapes() > 0) cs.calculateLocalInertia(m, inertia);
+        if (cs.getNumChildShapes() > 0) shape->calculateLocalInertia(m, inertia);
         if (inertia.isZero()) inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);
         b.body->setMassProps(m, inertia);
         flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
