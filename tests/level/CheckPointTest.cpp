@@ -10,13 +10,6 @@ using kh::test::StraightLevel;
 
 bool Armed(CheckPoint* cp) { return cp->GetComponent<kh::SphereCollider>()->enabled; }
 
-// The truck's driving collider, as the checkpoints see it.
-kh::Collider& TruckCollider(SceneRig& rig) {
-    for (auto* c : rig.truck().GetComponentsInChildren<kh::BoxCollider>())
-        if (c->CompareTag("PlayerCollider")) return *c;
-    throw std::logic_error("no PlayerCollider");
-}
-
 TEST(CheckPointChain, AtStartOnlyTheStartAndItsSuccessorAreArmedAndEachPassArmsTheNextOnly) {
     SceneRig rig(false);
     rig.LoadLevels({StraightLevel(1, 5)}, GAME_MODES::LEVEL, 1);
@@ -29,7 +22,7 @@ TEST(CheckPointChain, AtStartOnlyTheStartAndItsSuccessorAreArmedAndEachPassArmsT
     EXPECT_TRUE(LevelsManager::instance->Bot->activeSelf());
 
     rig.PressStart();
-    kh::Collider& truck = TruckCollider(rig);
+    kh::Collider& truck = rig.truckCollider();
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
         const int pickSounds = cps.pickAudioSource->playCount;
         chain[i]->OnTriggerEnter(truck);
@@ -54,7 +47,7 @@ TEST(CheckPointChain, OtherCollidersAndAIFinishPointsAreIgnored) {
     chain[0]->OnTriggerEnter(stranger);
     EXPECT_TRUE(chain[0]->gameObject().activeSelf());
     chain[0]->isAIFinishPoint = true;
-    chain[0]->OnTriggerEnter(TruckCollider(rig));
+    chain[0]->OnTriggerEnter(rig.truckCollider());
     EXPECT_TRUE(chain[0]->gameObject().activeSelf());
 }
 
@@ -65,7 +58,7 @@ TEST(CheckPointChain, APickPointStaysAndOnlyHidesItsMesh) {
     auto& mesh = kh::GameObject::Create("mesh", &chain[1]->transform());
     chain[1]->isPickPoint = true;
     chain[1]->meshPick = &mesh;
-    chain[1]->OnTriggerEnter(TruckCollider(rig));
+    chain[1]->OnTriggerEnter(rig.truckCollider());
     EXPECT_TRUE(chain[1]->gameObject().activeSelf());
     EXPECT_FALSE(mesh.activeSelf());
 }
@@ -78,7 +71,7 @@ TEST(Finish, FireworksAtOnceFreezeAfterOneSecondGameOverAfterTwoAndTheClockRunsU
     auto chain = rig.chain();
     auto* cam = kh::GameObject::FindObjectOfType<kh::VehicleCamera>();
     cam->ChangeCamera();  // into the hood view
-    chain.back()->OnTriggerEnter(TruckCollider(rig));
+    chain.back()->OnTriggerEnter(rig.truckCollider());
     EXPECT_TRUE(rig.hud().fireWorks->activeSelf());
     EXPECT_TRUE(chain.back()->nextPoint->activeSelf());
     EXPECT_FALSE(rig.hud().cemeraBtn->activeSelf());
@@ -109,7 +102,7 @@ TEST(Finish, APickUpLevelFinishedWithoutThePickUpIsLost) {
     l.isPickUpLevel = true;
     rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
     rig.PressStart();
-    rig.chain().back()->OnTriggerEnter(TruckCollider(rig));
+    rig.chain().back()->OnTriggerEnter(rig.truckCollider());
     EXPECT_TRUE(rig.hud().fireWorks->activeSelf());
     EXPECT_FALSE(MConstants::isPlayerWin);
     EXPECT_TRUE(MConstants::isPassengerMissed);

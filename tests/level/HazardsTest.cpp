@@ -15,12 +15,6 @@ namespace {
 using kh::test::SceneRig;
 using kh::test::StraightLevel;
 
-kh::Collider& TruckCollider(SceneRig& rig) {
-    for (auto* c : rig.truck().GetComponentsInChildren<kh::BoxCollider>())
-        if (c->CompareTag("PlayerCollider")) return *c;
-    throw std::logic_error("no PlayerCollider");
-}
-
 kh::Collider& Tagged(const char* tag) {
     auto& o = kh::GameObject::Create(std::string(tag) + " volume");
     o.tag = tag;
@@ -37,7 +31,7 @@ TEST(Coins, ACoinPaysTenGoldSavedAndIsGoneUntilTheSceneReloads) {
     auto coins = kh::GameObject::FindObjectsOfType<CoinCollector>();
     ASSERT_EQ(coins.size(), 2u);
     const int gold = rig.profile().PlayerGold;
-    coins[0]->OnTriggerEnter(TruckCollider(rig));
+    coins[0]->OnTriggerEnter(rig.truckCollider());
     EXPECT_EQ(rig.profile().PlayerGold, gold + 10);
     EXPECT_EQ(DecodeProfile(kh::ReadFileCapped(rig.dir.file("GameState.Gd"), 1 << 20)).PlayerGold, gold + 10);
     EXPECT_FALSE(coins[0]->gameObject().activeSelf());
@@ -47,7 +41,7 @@ TEST(Coins, ACoinPaysTenGoldSavedAndIsGoneUntilTheSceneReloads) {
     EXPECT_NEAR(effect.transform().position().y, 2, 1e-4);
 
     rig.engine.StepFor(0.5, 0.02);
-    coins[1]->OnTriggerEnter(TruckCollider(rig));
+    coins[1]->OnTriggerEnter(rig.truckCollider());
     EXPECT_NEAR(effect.transform().position().z, 14, 1e-4) << "the shared effect jumps to the second coin";
     rig.engine.StepFor(0.46, 0.02);
     EXPECT_TRUE(effect.activeSelf());

@@ -12,12 +12,6 @@ namespace {
 using kh::test::SceneRig;
 using kh::test::StraightLevel;
 
-kh::Collider& TruckCollider(SceneRig& rig) {
-    for (auto* c : rig.truck().GetComponentsInChildren<kh::BoxCollider>())
-        if (c->CompareTag("PlayerCollider")) return *c;
-    throw std::logic_error("no PlayerCollider");
-}
-
 // Keeps the truck "in" the zone: the stay hook each physics step, as the physics world does.
 struct StayInZone : kh::Script {
     PickPassengers* zone = nullptr;
@@ -41,10 +35,10 @@ struct PickupRun {
         zone = kh::GameObject::FindObjectOfType<PickPassengers>();
     }
     void Enter() {
-        zone->OnTriggerEnter(TruckCollider(rig));
+        zone->OnTriggerEnter(rig.truckCollider());
         auto& stay = kh::GameObject::Create("stay").AddComponent<StayInZone>();
         stay.zone = zone;
-        stay.truck = &TruckCollider(rig);
+        stay.truck = &rig.truckCollider();
     }
     bool Controllable() { return rig.truck().GetComponent<kh::VehicleController>()->canControl; }
     bool LoadShown() {
@@ -103,11 +97,11 @@ TEST(PickUp, TheCraneVariantTakesItsAnimationTimeWithItsSoundAndRestoresTheHoodV
 
 TEST(PickUp, LeavingTheZoneEmptiesTheFill) {
     PickupRun run(false);
-    run.zone->OnTriggerEnter(TruckCollider(run.rig));
-    run.zone->OnTriggerStay(TruckCollider(run.rig));
+    run.zone->OnTriggerEnter(run.rig.truckCollider());
+    run.zone->OnTriggerStay(run.rig.truckCollider());
     auto* radial = run.rig.hud().pickProgress->GetComponent<kh::Image>();
     EXPECT_GT(radial->fillAmount, 0);
-    run.zone->OnTriggerExit(TruckCollider(run.rig));
+    run.zone->OnTriggerExit(run.rig.truckCollider());
     EXPECT_EQ(radial->fillAmount, 0);
     EXPECT_FALSE(radial->enabled);
     run.rig.engine.StepFor(1, 0.02);
@@ -125,10 +119,10 @@ TEST(Traffic, ACarStandsWhileTheTruckIsInItsStopperAndDrivesOnWhenItLeaves) {
     rig.engine.StepFor(1, 0.02);
     const float moved = car->travelled;
     EXPECT_GT(moved, 5);
-    stopper->OnTriggerEnter(TruckCollider(rig));
+    stopper->OnTriggerEnter(rig.truckCollider());
     rig.engine.StepFor(1, 0.02);
     EXPECT_FLOAT_EQ(car->travelled, moved);
-    stopper->OnTriggerExit(TruckCollider(rig));
+    stopper->OnTriggerExit(rig.truckCollider());
     rig.engine.StepFor(1, 0.02);
     EXPECT_GT(car->travelled, moved + 5);
 }

@@ -16,6 +16,7 @@
 #include "level/TruckSpawnManager.h"
 #include "menu/MainMenuManager.h"
 #include "platform/Engine.h"
+#include "platform/physics/Colliders.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
@@ -93,6 +94,12 @@ struct SceneRig {
     GameObject& truck() { return *TruckSpawnManager::instance->playerPosition; }
     Rigidbody& truckBody() { return *truck().GetComponent<Rigidbody>(); }
     std::string clock() { return Timer::Instance->timerLabel->text; }
+    // The truck's driving collider, as checkpoints, coins and zones see it.
+    Collider& truckCollider() {
+        for (auto* c : truck().GetComponentsInChildren<BoxCollider>())
+            if (c->CompareTag("PlayerCollider")) return *c;
+        throw std::logic_error("the truck has no PlayerCollider");
+    }
     Level& level() { return LevelsManager::instance->CurrentLevel(); }
     // The checkpoints of the current level, in chain order (the finish last).
     std::vector<CheckPoint*> chain() {
