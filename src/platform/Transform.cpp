@@ -19,7 +19,9 @@ void Transform::SetPosition(const Vector3& world) {
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
 void Transform::SetRotation(const Quaternion& world) {
-    localRotation = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
+    // Rotations are kept unit length: callers may hand in a quaternion with parts dropped.
+    const Quaternion q = world.normalized();
+    localRotation = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

@@ -48,10 +48,14 @@ TEST(LevelStart, APitchedStartPointStillSpawnsTheTruckUpright) {
     start.transform().SetRotation(pitched);
     CheckPointController::instance->setResetPoint(nullptr);
     TruckSpawnManager::instance->Spawn();
-    const kh::Vector3 up = TruckSpawnManager::instance->playerPosition->transform().up();
+    const kh::Transform& t = TruckSpawnManager::instance->playerPosition->transform();
+    const kh::Vector3 up = t.up();
     EXPECT_NEAR(up.x, 0, 1e-5);
     EXPECT_NEAR(up.y, 1, 1e-5);
     EXPECT_NEAR(up.z, 0, 1e-5);
+    EXPECT_NEAR(t.forward().magnitude(), 1, 1e-5) << "a unit rotation: nothing is scaled";
+    const float yaw = 2 * std::atan2(pitched.y, pitched.w) * kh::Mathf::Rad2Deg;
+    EXPECT_NEAR(t.eulerAngles().y, yaw, 1e-3) << "the heading the kept Y and W parts describe";
 }
 
 TEST(LevelStart, FreeDriveUsesARandomLevelsStartWithOnlyTheFreeModeObjectActive) {
