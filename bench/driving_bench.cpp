@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "state/MConstants.h"
+#include "support/AllocCounter.h"
 #include "support/TempDirBench.h"
 
 namespace {
@@ -80,11 +81,15 @@ BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 void BM_DrivingFrame(benchmark::State& state) {
     DrivingScene scene;
     double wall = 0;
+    long long allocs = 0;
     for (auto _ : state) {
         auto a = std::chrono::steady_clock::now();
+        const long long before = kh::bench::Allocations();
         scene.Frame();
+        allocs += kh::bench::Allocations() - before;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
     }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
     state.counters["realtime_factor"] = static_cast<double>(state.iterations()) * kFrame / wall;
     state.counters["pieces"] = static_cast<double>(kh::GameObject::FindGameObjectsWithTag("Goods").size());
 }

@@ -2,32 +2,12 @@
 // physics-step hooks, against a bare loop of the same virtual calls, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "platform/Engine.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// Counting replacement of the global allocator; malloc and free pair up below.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -61,9 +41,9 @@ void BM_EngineFrameVsBareLoop(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto a = clock::now();
-        long long before = g_allocations.load(std::memory_order_relaxed);
+        long long before = kh::bench::Allocations();
         engine.Step(kFrame);
-        allocs += g_allocations.load(std::memory_order_relaxed) - before;
+        allocs += kh::bench::Allocations() - before;
         auto b = clock::now();
         BareFrame(bare);
         benchmark::ClobberMemory();
