@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace kh {
 
 bool Button::Press() {
     if (!interactable || !enabled || !gameObject().activeInHierarchy()) return false;
-    onClick.Invoke();
+    // A handler that throws ends its press only, as a hook would.
+    Engine::Current().Guard(nullptr, "button \"" + gameObject().name + "\"", [this] { onClick.Invoke(); });
     return true;
 }
 
