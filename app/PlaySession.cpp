@@ -228,7 +228,7 @@ private:
             fmt::print("{}\n", j.dump());
         } else {
             for (const auto& r : runs_)
-                fmt::print("summary: {} level {} {} ({}) clock {} resets {} coins {} reward {} cash +{} xp +{}{}\n", r.mode,
+                fmt::print("summary: {} mode, level {}: {} ({}), clock {} resets {} coins {} reward {} cash +{} xp +{}{}\n", r.mode,
                            r.level, !r.finished ? "unfinished" : r.won ? "won" : "lost", r.ending, r.clock, r.resets,
                            r.coins, r.reward, r.cash, r.experience, r.reason.empty() ? "" : ", \"" + r.reason + "\"");
             fmt::print("profile: gold {} last unlocked level {} (mountain {}), selected {} (mountain {})\n", last.gold,
