@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fmt/core.h>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,8 +28,11 @@ KeyboardDriver::KeyboardDriver() {
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
         raw_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    } else {
+        // Keys from a pipe: never wait for them, the game goes on between keys.
+        fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
     }
-    fmt::print("keys: arrows or WASD drive, R reset, P pause (P again resumes), Q quit\n");
+    fmt::print("keys: arrows or WASD drive, R reset, P pause; paused: P resume, R retry, X exit; Q quit\n");
 }
 
 KeyboardDriver::~KeyboardDriver() {
@@ -58,8 +62,23 @@ bool KeyboardDriver::Poll() {
     return !quit_;
 }
 
+// The pause menu when it is open.
+static PauseMenuManager* OpenPauseMenu() {
+    auto* spawner = TruckSpawnManager::instance.get();
+    if (!spawner || !spawner->PauseMenu || !spawner->PauseMenu->activeSelf()) return nullptr;
+    return spawner->PauseMenu->GetComponent<PauseMenuManager>();
+}
+
 void KeyboardDriver::Apply(char key) {
     const double until = Time::realtimeSinceStartup() + kHold;
+    if (PauseMenuManager* pause = OpenPauseMenu()) {
+        // Paused: P resumes, R retries the level, X leaves for the menu.
+        if (key == 'p') pause->Resume();
+        if (key == 'r') pause->Retry();
+        if (key == 'x') pause->Continue();
+        if (key == 'q') quit_ = true;
+        return;
+    }
     switch (key) {
         case 'w': heldUntil_[0] = until; break;
         case 's': heldUntil_[1] = until; break;
@@ -69,13 +88,7 @@ void KeyboardDriver::Apply(char key) {
             if (TruckSpawnManager::instance) TruckSpawnManager::instance->ResetCar();
             break;
         case 'p':
-            if (auto* spawner = TruckSpawnManager::instance.get()) {
-                auto* pause = spawner->PauseMenu ? spawner->PauseMenu->GetComponent<PauseMenuManager>() : nullptr;
-                if (pause && spawner->PauseMenu->activeSelf())
-                    pause->Resume();
-                else
-                    spawner->PauseGame();
-            }
+            if (TruckSpawnManager::instance) TruckSpawnManager::instance->PauseGame();
             break;
         case 'q': quit_ = true; break;
         default: break;
@@ -108,7 +121,8 @@ std::string TopDownView(int width, int height, float metresPerCell) {
 void KeyboardDriver::Draw() {
     lastDraw_ = Time::realtimeSinceStartup();
     std::string clock = Timer::Instance && Timer::Instance->timerLabel ? Timer::Instance->timerLabel->text : "";
-    fmt::print("\x1b[H\x1b[2J{}clock {}   (* next checkpoint, F finish)\n", TopDownView(48, 20, 5.0f), clock);
+    const char* state = OpenPauseMenu() ? "   PAUSED: P resume, R retry, X exit" : "";
+    fmt::print("\x1b[H\x1b[2J{}clock {}   (* next checkpoint, F finish){}\n", TopDownView(48, 20, 5.0f), clock, state);
     std::fflush(stdout);
 }
 

@@ -192,7 +192,7 @@ private:
     }
 
     RunSummary Drive(GAME_MODES mode, int level) {
-        RunWatcher watcher([this](const std::string& l) { Say(l); });
+        auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); });
         Autopilot pilot;
         pilot.SetCrash(opt_.crash);
         std::optional<KeyboardDriver> keys;
@@ -203,8 +203,20 @@ private:
                 pilot.Drive(static_cast<float>(kHeadlessFrame));
             else if (!keys->Poll())
                 break;  // the player quit
+            const int loads = sceneLoads_;
             Step();
-            if (watcher.Observe()) {
+            if (sceneLoads_ != loads) {
+                // The pause menu's retry reloaded the level, or its exit left for the menu.
+                if (SceneManager::GetActiveScene().name == MConstants::MenuScene) {
+                    Say("left the run for the menu");
+                    break;
+                }
+                Say("retry        from the pause menu");
+                watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); });
+                Press();
+                continue;
+            }
+            if (watcher->Observe()) {
                 // Let the screen's first second pass (its ad gate, the freeze).
                 for (int i = 0; i < 60; ++i) Step();
                 break;
@@ -214,7 +226,7 @@ private:
                 break;
             }
         }
-        return watcher.Summary(ModeName(mode), level, truck_);
+        return watcher->Summary(ModeName(mode), level, truck_);
     }
 
     int Finish(int code) {
@@ -228,9 +240,10 @@ private:
             fmt::print("{}\n", j.dump());
         } else {
             for (const auto& r : runs_)
-                fmt::print("summary: {} mode, level {}: {} ({}), clock {} resets {} coins {} reward {} cash +{} xp +{}{}\n", r.mode,
-                           r.level, !r.finished ? "unfinished" : r.won ? "won" : "lost", r.ending, r.clock, r.resets,
-                           r.coins, r.reward, r.cash, r.experience, r.reason.empty() ? "" : ", \"" + r.reason + "\"");
+                fmt::print("summary: {} mode, level {}: {}{}, clock {} resets {} coins {} reward {} cash +{} xp +{}{}\n",
+                           r.mode, r.level, !r.finished ? "unfinished" : r.won ? "won" : "lost",
+                           r.ending.empty() ? "" : " (" + r.ending + ")", r.clock, r.resets, r.coins, r.reward, r.cash,
+                           r.experience, r.reason.empty() ? "" : ", \"" + r.reason + "\"");
             fmt::print("profile: gold {} last unlocked level {} (mountain {}), selected {} (mountain {})\n", last.gold,
                        last.lastUnlockedLevel, last.lastUnlockedMountainLevel, last.selectedLevel,
                        last.selectedMountainLevel);
