@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level/HoodCameraManager.h"
+#include "results/ReviveMenuManager.h"
 #include "platform/Log.h"
 #include "support/SceneRig.h"
 
@@ -138,6 +139,38 @@ TEST(HoodView, TheOrbitDragFollowsTheSensitivityAndTheTutorialOnlyOnTheFirstFive
         EXPECT_NEAR(cam->orbitYaw() - before, 10 * 0.2f * 2, 1e-5);
         HudMenuManager::sensitivity = 1;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReviveInAScene, ATimedOutRunOffersTheReviveAndAcceptingPutsTheTruckBackAtOnce) {
+    kh::test::SceneRig rig;
+    rig.AddAds();
+    rig.ads->rewardedReady = true;
+    auto l = kh::test::StraightLevel(1);
+    l.time = 3;
+    l.isTimedMission = true;
+    rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
+    rig.PressStart();
+    rig.truck().transform().SetPosition({140, 0.5f, 60});  // somewhere off the start
+    rig.engine.StepFor(3.2, 0.02);
+    ASSERT_TRUE(rig.hud().reviveMenu->activeSelf()) << "offered instead of the results";
+    EXPECT_FALSE(rig.hud().gameOverMenu->activeSelf());
+    auto* dialog = rig.hud().reviveMenu->GetComponent<ReviveMenuManager>();
+    dialog->YesRevive();
+    const kh::Vector3 p = rig.truck().transform().position();
+    const kh::Vector3 start = rig.level().LastKnownPosition->transform().position();
+    EXPECT_NEAR(p.x, start.x, 1e-3) << "reset at once, before the video's answer";
+    EXPECT_NEAR(p.y, start.y + 3, 1e-3);
+    EXPECT_NEAR(p.z, start.z, 1e-3);
+    EXPECT_EQ(rig.hud().playerHealth, 1);
+    EXPECT_FALSE(MConstants::isGameOver);
+    rig.hud().Revive();  // the video was watched
+    rig.engine.StepFor(2.5, 0.02);
+    EXPECT_FALSE(MConstants::isGameOver) << "the clock started again from the level's full time";
+    EXPECT_FALSE(rig.truckBody().isKinematic()) << "a revived truck is not frozen";
 }
 
 }  // namespace
