@@ -185,17 +185,17 @@ void Engine::RunRoutines() {
         bool due = w.kind == Wake::Kind::NextFrame ||
                    (w.kind == Wake::Kind::ScaledTime && time_.time >= w.at) ||
                    (w.kind == Wake::Kind::RealTime && time_.realtimeSinceStartup >= w.at);
-        if (due) Resume(routines_[i]);
+        if (due) Resume(i);
     }
 }
 
-void Engine::Resume(Running& r) {
-    Routine::Handle h = r.handle;
-    Script* owner = r.owner;
-    RoutineId id = r.id;
+void Engine::Resume(std::size_t index) {
+    // By index: the sequence may start another one, which can move the vector. Nothing is
+    // erased before the end of the frame, so the index stays good.
+    Routine::Handle h = routines_[index].handle;
+    Script* owner = routines_[index].owner;
     h.resume();
-    // `r` may have moved if the sequence started another one; find it again by id.
-    auto it = std::find_if(routines_.begin(), routines_.end(), [id](const Running& x) { return x.id == id; });
+    Running& r = routines_[index];
     auto& promise = h.promise();
     if (promise.error) {
         auto error = std::exchange(promise.error, nullptr);
@@ -204,11 +204,11 @@ void Engine::Resume(Running& r) {
         } catch (...) {
             ReportException(owner, "coroutine");
         }
-        if (it != routines_.end()) it->dead = true;
-    } else if (h.done() && it != routines_.end()) {
-        it->dead = true;
+        r.dead = true;
+    } else if (h.done()) {
+        r.dead = true;
     }
-    needsCompaction_ = needsCompaction_ || (it != routines_.end() && it->dead);
+    needsCompaction_ = needsCompaction_ || r.dead;
 }
 
 void Engine::EndOfFrame() {
@@ -535,7 +535,7 @@ RoutineId Engine::AddRoutine(Script& s, Routine r) {
     const RoutineId id = nextRoutineId_++;
     routines_.push_back({&s, h, id, false});
     h.promise().wake = {Wake::Kind::NextFrame, 0, time_.frameCount};
-    Resume(routines_.back());
+    Resume(routines_.size() - 1);
     return id;
 }
 

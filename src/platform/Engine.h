@@ -149,7 +149,7 @@ private:
     static void RefreshRunnable(Script& s);
     void RunDelayed();
     void RunRoutines();
-    void Resume(Running& r);
+    void Resume(std::size_t index);
     void EndOfFrame();
     void SwitchScene(const std::string& name);
 
