@@ -23,6 +23,10 @@ struct ListShape {
     const char* message = nullptr;  // expected error, or nullptr to succeed
 };
 
+// Test names print the shape's own name (its padding bytes are not worth printing).
+void PrintTo(const ListShape& shape, std::ostream* os) { *os << shape.name; }
+
+
 std::vector<std::uint8_t> Build(const ListShape& s) {
     Writer w;
     w.Header(1);
