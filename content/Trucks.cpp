@@ -147,9 +147,11 @@ Prefab TruckPrefab(const TruckSpec& spec) {
 
         auto& trigger = GameObject::Create("BodyTrigger", &root.transform());
         trigger.tag = "PlayerTrigger";
-        trigger.transform().localPosition = {0, l.bedTop + l.cabHeight / 2, 0};
+        // Around the cab and the chassis, clear of the load on the bed: the load would otherwise
+        // stay inside it every step.
+        trigger.transform().localPosition = {0, (l.chassisY - kChassisHeight / 2 + l.bedTop + l.cabHeight) / 2, l.cabZ};
         auto& triggerBox = trigger.AddComponent<BoxCollider>();
-        triggerBox.size = Vector3{spec.body.x, l.cabHeight + kChassisHeight, spec.body.z} + Vector3{0.2f, 0.2f, 0.2f};
+        triggerBox.size = Vector3{spec.body.x + 0.2f, l.cabHeight + kChassisHeight + 0.2f, l.cabLength + 0.2f};
         triggerBox.isTrigger = true;
 
         const float rideHeight = l.wheelTop;
