@@ -1,27 +1,23 @@
 #pragma once
 // The promo owner: remembers which promoted games were opened, in the promo file.
-#include <string>
+#include <cstdint>
+#include <span>
+#include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Script.h"
 #include "promo/PromoDataSrialized.h"
-#include "state/RecordFile.h"
+#include "promo/PromoFormat.h"
+#include "state/RecordOwner.h"
 
-class PromoDataController : public kh::Script {
+class PromoDataController : public RecordOwner<PromoDataController, PromoDataSrialized> {
 public:
-    static inline kh::Ref<PromoDataController> Instance;
-
-    PromoDataSrialized playerData;
-    kh::Ref<kh::GameObject> defaultPlayerDataObject;
-
-    void Awake() override;
-
-    void Load();
+    // From the PromoData holder on defaultPlayerDataObject, then saved.
     void LoadSaveDeafultData();
-    void Save();
-    std::string FilePath() const;
 
 private:
-    std::string fileName = "/Promodata.Gd";
-    kh::state::RecordFile file_{""};
+    friend class RecordOwner<PromoDataController, PromoDataSrialized>;
+    static constexpr const char* fileName = "/Promodata.Gd";
+    static PromoDataSrialized Decode(std::span<const std::uint8_t> bytes) { return DecodePromo(bytes); }
+    static std::vector<std::uint8_t> Encode(const PromoDataSrialized& p, const std::string& library) {
+        return EncodePromo(p, library);
+    }
 };

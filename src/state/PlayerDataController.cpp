@@ -1,22 +1,6 @@
 #include "state/PlayerDataController.h"
 
-#include "platform/Application.h"
-#include "platform/Settings.h"
 #include "state/PlayerData.h"
-#include "state/ProfileFormat.h"
-
-void PlayerDataController::Awake() {
-    Instance = this;
-    Load();
-    kh::GameObject::DontDestroyOnLoad(gameObject());
-}
-
-std::string PlayerDataController::FilePath() const { return kh::Application::persistentDataPath() + fileName; }
-
-void PlayerDataController::Load() {
-    file_ = kh::state::RecordFile(FilePath());
-    if (!file_.Load([this](auto bytes) { playerData = DecodeProfile(bytes); })) LoadSaveDeafultData();
-}
 
 void PlayerDataController::LoadSaveDeafultData() {
     playerData = PlayerDataSerializeable{};
@@ -32,9 +16,4 @@ void PlayerDataController::LoadSaveDeafultData() {
     for (const PlayerEnvironmentDefaultData& e : holder->envioronmentList)
         playerData.envioronmentList.push_back({e.ID, e.UnlockPrice, e.isLocked});
     Save();
-}
-
-void PlayerDataController::Save() {
-    const std::string library = kh::Settings::Get("save_library_name");
-    file_.Save([&] { return EncodeProfile(playerData, library); });
 }

@@ -1,30 +1,23 @@
 #pragma once
 // The profile owner: loads the save file or builds the first-run profile, and saves it.
-#include <string>
+#include <cstdint>
+#include <span>
+#include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Script.h"
 #include "state/PlayerDataSerializeable.h"
-#include "state/RecordFile.h"
+#include "state/ProfileFormat.h"
+#include "state/RecordOwner.h"
 
-class PlayerDataController : public kh::Script {
+class PlayerDataController : public RecordOwner<PlayerDataController, PlayerDataSerializeable> {
 public:
-    static inline kh::Ref<PlayerDataController> Instance;
-
-    PlayerDataSerializeable playerData;
-    kh::Ref<kh::GameObject> defaultPlayerDataObject;
-
-    void Awake() override;
-
-    void Load();
+    // From the PlayerData holder on defaultPlayerDataObject, then saved.
     void LoadSaveDeafultData();
-    // Writes the whole profile now; a failed write is logged and keeps the previous file.
-    void Save();
-
-    // The save file's full path.
-    std::string FilePath() const;
 
 private:
-    std::string fileName = "/GameState.Gd";
-    kh::state::RecordFile file_{""};
+    friend class RecordOwner<PlayerDataController, PlayerDataSerializeable>;
+    static constexpr const char* fileName = "/GameState.Gd";
+    static PlayerDataSerializeable Decode(std::span<const std::uint8_t> bytes) { return DecodeProfile(bytes); }
+    static std::vector<std::uint8_t> Encode(const PlayerDataSerializeable& p, const std::string& library) {
+        return EncodeProfile(p, library);
+    }
 };
