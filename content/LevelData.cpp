@@ -39,6 +39,20 @@ Vector3 Vec(const Field& f, const std::string& key) {
 
 Pose ReadPose(const Field& f) { return {Vec(f, "position"), f.FloatOr("heading", 0)}; }
 
+// A list of [x, y, z] points; none when the member is missing.
+std::vector<Vector3> ReadPoints(const Field& owner, const std::string& key) {
+    std::vector<Vector3> out;
+    if (!owner.Has(key)) return out;
+    Field list = owner.Array(key);
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        const auto& v = list[i].json();
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+            list[i].Fail("", "expected [x, y, z]");
+        out.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+    }
+    return out;
+}
+
 std::vector<BoxSpec> ReadBoxes(const Field& level, const std::string& key) {
     std::vector<BoxSpec> out;
     if (!level.Has(key)) return out;
@@ -77,7 +91,14 @@ SceneSpec LoadSceneSpec(const std::string& relative) {
             ranks[i].Fail("", "expected a lap count of 1 or more");
         s.ranksList.push_back(ranks[i].json().get<int>());
     }
-    s.freeDrive = root.BoolOr("freeDrive", false);
+    if (root.Has("freeDrive") && root.At("freeDrive").json().is_object()) {
+        Field free = root.At("freeDrive");
+        s.freeDrive = true;
+        s.freeCoins = ReadPoints(free, "coins");
+        s.freeWater = ReadBoxes(free, "water");
+    } else {
+        s.freeDrive = root.BoolOr("freeDrive", false);
+    }
     Field levels = root.Array("levels");
     if (levels.Size() == 0) root.Fail("levels", "needs at least one level");
     std::set<int> seen;
@@ -101,14 +122,8 @@ SceneSpec LoadSceneSpec(const std::string& relative) {
         if (l.Has("race")) {
             Field r = l.At("race");
             RaceSpec race;
-            Field wps = r.Array("waypoints");
-            if (wps.Size() < 3) r.Fail("waypoints", "a loop needs at least three waypoints");
-            for (std::size_t w = 0; w < wps.Size(); ++w) {
-                const auto& v = wps[w].json();
-                if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-                    wps[w].Fail("", "expected [x, y, z]");
-                race.waypoints.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
-            }
+            race.waypoints = ReadPoints(r, "waypoints");
+            if (race.waypoints.size() < 3) r.Fail("waypoints", "a loop needs at least three waypoints");
             race.checker = ReadPose(r.At("checker"));
             race.line = ReadPose(r.At("line"));
             race.area = ReadPose(r.At("area"));
@@ -121,15 +136,7 @@ SceneSpec LoadSceneSpec(const std::string& relative) {
             for (std::size_t c = 0; c < cps.Size(); ++c) spec.checkpoints.push_back(ReadPose(cps[c]));
             spec.finish = ReadPose(l.At("finish"));
         }
-        if (l.Has("coins")) {
-            Field coins = l.Array("coins");
-            for (std::size_t c = 0; c < coins.Size(); ++c) {
-                const auto& v = coins[c].json();
-                if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-                    coins[c].Fail("", "expected [x, y, z]");
-                spec.coins.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
-            }
-        }
+        spec.coins = ReadPoints(l, "coins");
         spec.water = ReadBoxes(l, "water");
         spec.rocks = ReadBoxes(l, "rocks");
         if (l.Has("pickup")) {

@@ -60,7 +60,9 @@ struct LevelSpec {
 struct SceneSpec {
     std::string scene;
     std::vector<int> ranksList;
-    bool freeDrive = false;
+    bool freeDrive = false;  // the scene has a free-drive object, with these in it
+    std::vector<Vector3> freeCoins;
+    std::vector<BoxSpec> freeWater;
     std::vector<LevelSpec> levels;
     // The level of a number, or nullptr.
     const LevelSpec* Find(int number) const;

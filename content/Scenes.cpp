@@ -397,8 +397,15 @@ void BuildDrivingScene(const SceneSpec& spec, const std::vector<Prefab>& trucks)
     manager.greenCheckPointMaterial = {"checkpoint_green"};
     manager.Bot = &Child(managerObj, "Bot", false);
     manager.coinsAnim = &Child(managerObj, "CoinEffect", false);
-    if (spec.freeDrive) manager.freeMode = &GameObject::Create("FreeMode");
-    if (manager.freeMode) manager.freeMode->SetActive(false);
+    if (spec.freeDrive) {
+        auto& free = GameObject::Create("FreeMode");
+        free.SetActive(false);
+        int n = 0;
+        for (const auto& c : spec.freeCoins) BuildCoin(free, c, ++n);
+        n = 0;
+        for (const auto& w : spec.freeWater) BuildWater(free, w, ++n);
+        manager.freeMode = &free;
+    }
     int highest = 0;
     for (const auto& l : spec.levels) highest = std::max(highest, l.number);
     manager.Levels.resize(static_cast<std::size_t>(highest));

@@ -85,7 +85,9 @@ TEST(PlayCommand, TheCrashDriverLosesOneRunInTheWaterAndOneByDroppingTheLoad) {
         const char* args;
         const char* ending;
         bool goodDown;
-    } cases[] = {{"--level 2", "drove into water", false}, {"--level 4", "cargo dropped", true}};
+    } cases[] = {{"--level 2", "drove into water", false},
+                 {"--level 4", "cargo dropped", true},
+                 {"--mode free --max-seconds 120", "drove into water", false}};
     for (const auto& c : cases) {
         kh::test::TempDir dir;
         auto r = RunKravenholt(std::string("play --autopilot --crash --json ") + c.args + " --data-dir " + dir.path());
@@ -95,7 +97,11 @@ TEST(PlayCommand, TheCrashDriverLosesOneRunInTheWaterAndOneByDroppingTheLoad) {
         EXPECT_EQ(j["ending"], c.ending) << c.args;
         EXPECT_EQ(j["flags"]["isGoodDown"], c.goodDown) << c.args;
         EXPECT_EQ(j["reason"], "CRASHED!");
-        EXPECT_EQ(j["reward"], 0);
+        const int reward = j["reward"];
+        if (j["mode"] == "free")
+            EXPECT_TRUE(reward >= 20 && reward <= 49) << reward;  // free drive pays a little even for a loss
+        else
+            EXPECT_EQ(reward, 0);
         EXPECT_EQ(Saved(dir).LastUnlockedLevel, 1);
     }
 }
