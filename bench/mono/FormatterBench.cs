@@ -10,24 +10,7 @@ using System.Globalization;
 using System.IO;
 using System.Runtime.Serialization.Formatters.Binary;
 
-[Serializable] public class PlayerCar {
-    public int ID; public int UnlockPrice; public int UpgradePrice; public int UpgradeLevel;
-    public float Speed; public float Acceleration; public float Control; public float N2O;
-    public bool isLocked; public bool isFullyUpgraded;
-}
-
-[Serializable] public class PlayerEnvironment { public int ID; public int UnlockPrice; public bool isLocked; }
-
-[Serializable] public class PlayerDataSerializeable {
-    public int PlayerGold = 10000; public int PlayerCash = 100000; public int Rank = 1; public int xpoints;
-    public List<PlayerCar> CarsList; public List<PlayerEnvironment> envioronmentList;
-    public int CurrentSelectedVehicle = 1; public int LastUnlockedVehicle = 1; public int CurrentMode = 1;
-    public int CurrentEnvironment = 1; public int SelectedControl; public bool isSoundOn = true; public bool isPromoClicked;
-    public int currentSelectMountainLevel = 1; public int currentSelectLevel = 1; public bool isRateUSDone;
-    public int LastUnlockedLevel = 1; public int LastUnlockedMountainLevel = 1; public float BestTime = 500000f;
-    public bool isNotFirstTime; public float SensivityValue = 1f; public bool isHighQuality;
-}
-
+// The record classes come from tests/interop/Records.cs.
 public static class FormatterBench {
     // Same values as Profile() in bench/save_bench.cpp.
     static PlayerDataSerializeable Profile() {

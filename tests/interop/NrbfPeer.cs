@@ -9,28 +9,6 @@ using System.IO;
 using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
 
-[Serializable] public class PlayerCar {
-    public int ID; public int UnlockPrice; public int UpgradePrice; public int UpgradeLevel;
-    public float Speed; public float Acceleration; public float Control; public float N2O;
-    public bool isLocked; public bool isFullyUpgraded;
-}
-
-[Serializable] public class PlayerEnvironment { public int ID; public int UnlockPrice; public bool isLocked; }
-
-[Serializable] public class PlayerDataSerializeable {
-    public int PlayerGold = 10000; public int PlayerCash = 100000; public int Rank = 1; public int xpoints;
-    public List<PlayerCar> CarsList; public List<PlayerEnvironment> envioronmentList;
-    public int CurrentSelectedVehicle = 1; public int LastUnlockedVehicle = 1; public int CurrentMode = 1;
-    public int CurrentEnvironment = 1; public int SelectedControl; public bool isSoundOn = true; public bool isPromoClicked;
-    public int currentSelectMountainLevel = 1; public int currentSelectLevel = 1; public bool isRateUSDone;
-    public int LastUnlockedLevel = 1; public int LastUnlockedMountainLevel = 1; public float BestTime = 500000f;
-    public bool isNotFirstTime; public float SensivityValue = 1f; public bool isHighQuality;
-}
-
-[Serializable] public class PromoDataSerializeableScript { public int Id; public string gameLink; public bool isPromoClicked; }
-
-[Serializable] public class PromoDataSrialized { public List<PromoDataSerializeableScript> PromoListList; }
-
 // Covers the general records that the two files do not use.
 [Serializable] public class MixedRecords {
     public object[] objects = { 1, "two", null, null, 3.5, (long)-7, 'x' };
