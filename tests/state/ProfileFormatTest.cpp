@@ -1,6 +1,8 @@
 #include "state/ProfileFormat.h"
 
 #include <gtest/gtest.h>
+
+#include "support/MonoPeer.h"
 #include <fmt/format.h>
 #include <stdlib.h>
 
@@ -205,20 +207,8 @@ TEST(ProfileFormat, CorruptedBytesLoadOrAreRefused) {
 }
 
 #if defined(KH_MONO) && defined(KH_NRBF_PEER)
-struct PeerRun {
-    int status;
-    std::string out;
-};
-
-PeerRun Peer(const std::string& args) {
-    const std::string cmd = fmt::format("'{}' '{}' {} 2>&1", KH_MONO, KH_NRBF_PEER, args);
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return {-1, "popen failed"};
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    return {::pclose(p), out};
-}
+using kh::test::Peer;
+using kh::test::PeerRun;
 
 class TempDir {
 public:
