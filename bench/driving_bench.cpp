@@ -33,20 +33,20 @@ struct DrivingScene {
         engine.app().persistentDataPath = dir.path();
         engine.SetPhysics(std::make_unique<kh::PhysicsWorld>());
         kh::GameObject::Instantiate(kh::content::ProfileOwnerPrefab());
-        kh::content::SceneSpec spec;
-        spec.scene = "BenchScene";
-        kh::content::LevelSpec level;
+        kh::content::SceneDesign design;
+        design.scene = "BenchScene";
+        kh::content::LevelDesign level;
         level.number = 1;
         level.time = 100000;
         level.goodType = GOODS_TYPES::BOX_GOODS;  // 20 pieces
         level.start = {{0, 0, 0}, 0};
         for (int i = 1; i <= 8; ++i) level.checkpoints.push_back({{(i % 2) * 12.0f, 0, 60.0f * static_cast<float>(i)}, 0});
         level.finish = {{0, 0, 600}, 0};
-        spec.levels.push_back(level);
+        design.levels.push_back(level);
         const auto trucks = kh::content::TruckPrefabs();
-        kh::SceneRegistry::Register(spec.scene, [spec, trucks] { kh::content::BuildDrivingScene(spec, trucks); });
+        kh::SceneRegistry::Register(design.scene, [design, trucks] { kh::content::BuildDrivingScene(design, trucks); });
         MConstants::CurrentGameMode = GAME_MODES::LEVEL;
-        kh::SceneManager::LoadScene(spec.scene);
+        kh::SceneManager::LoadScene(design.scene);
         engine.Step(kFrame);
         engine.Step(kFrame);
         kh::GameObject::FindObjectOfType<ReadyToGO>()->StartGame();

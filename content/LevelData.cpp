@@ -53,13 +53,13 @@ std::vector<Vector3> ReadPoints(const Field& owner, const std::string& key) {
     return out;
 }
 
-std::vector<BoxSpec> ReadBoxes(const Field& level, const std::string& key) {
-    std::vector<BoxSpec> out;
+std::vector<BoxDesign> ReadBoxes(const Field& level, const std::string& key) {
+    std::vector<BoxDesign> out;
     if (!level.Has(key)) return out;
     Field list = level.Array(key);
     for (std::size_t i = 0; i < list.Size(); ++i) {
         Field b = list[i];
-        BoxSpec box{Vec(b, "position"), Vec(b, "size"), b.FloatOr("heading", 0)};
+        BoxDesign box{Vec(b, "position"), Vec(b, "size"), b.FloatOr("heading", 0)};
         if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) b.Fail("size", "every size must be above 0");
         out.push_back(box);
     }
@@ -74,16 +74,16 @@ float Positive(const Field& f, const std::string& key) {
 
 }  // namespace
 
-const LevelSpec* SceneSpec::Find(int number) const {
+const LevelDesign* SceneDesign::Find(int number) const {
     for (const auto& l : levels)
         if (l.number == number) return &l;
     return nullptr;
 }
 
-SceneSpec LoadSceneSpec(const std::string& relative) {
+SceneDesign LoadSceneDesign(const std::string& relative) {
     DesignerFile file(relative);
     Field root = file.root();
-    SceneSpec s;
+    SceneDesign s;
     s.scene = root.String("scene");
     Field ranks = root.Array("ranksList");
     for (std::size_t i = 0; i < ranks.Size(); ++i) {
@@ -104,24 +104,24 @@ SceneSpec LoadSceneSpec(const std::string& relative) {
     std::set<int> seen;
     for (std::size_t i = 0; i < levels.Size(); ++i) {
         Field l = levels[i];
-        LevelSpec spec;
-        spec.number = l.Int("number");
-        if (spec.number < 1 || spec.number > MConstants::MAX_LEVELS)
+        LevelDesign design;
+        design.number = l.Int("number");
+        if (design.number < 1 || design.number > MConstants::MAX_LEVELS)
             l.Fail("number", "must be 1 to " + std::to_string(MConstants::MAX_LEVELS));
-        if (!seen.insert(spec.number).second) l.Fail("number", "level " + std::to_string(spec.number) + " twice");
-        spec.MissionInfo = l.StringOr("MissionInfo", "Mission Statement");
-        spec.time = Positive(l, "time");
-        spec.isTimedMission = l.Bool("isTimedMission");
-        spec.isSurvivalMission = l.Bool("isSurvivalMission");
-        if (spec.isSurvivalMission && !spec.isTimedMission)
+        if (!seen.insert(design.number).second) l.Fail("number", "level " + std::to_string(design.number) + " twice");
+        design.MissionInfo = l.StringOr("MissionInfo", "Mission Statement");
+        design.time = Positive(l, "time");
+        design.isTimedMission = l.Bool("isTimedMission");
+        design.isSurvivalMission = l.Bool("isSurvivalMission");
+        if (design.isSurvivalMission && !design.isTimedMission)
             l.Fail("isSurvivalMission", "a survival level must be timed (isTimedMission true)");
-        spec.goodType = static_cast<GOODS_TYPES>(EnumIndex(l, "goodType", kGoods));
-        spec.isPickUpLevel = l.BoolOr("isPickUpLevel", false);
-        spec.lvlEnv = static_cast<LVL_ENV>(EnumIndex(l, "lvlEnv", kEnvs));
-        spec.start = ReadPose(l.At("start"));
+        design.goodType = static_cast<GOODS_TYPES>(EnumIndex(l, "goodType", kGoods));
+        design.isPickUpLevel = l.BoolOr("isPickUpLevel", false);
+        design.lvlEnv = static_cast<LVL_ENV>(EnumIndex(l, "lvlEnv", kEnvs));
+        design.start = ReadPose(l.At("start"));
         if (l.Has("race")) {
             Field r = l.At("race");
-            RaceSpec race;
+            RaceDesign race;
             race.waypoints = ReadPoints(r, "waypoints");
             if (race.waypoints.size() < 3) r.Fail("waypoints", "a loop needs at least three waypoints");
             race.checker = ReadPose(r.At("checker"));
@@ -129,39 +129,39 @@ SceneSpec LoadSceneSpec(const std::string& relative) {
             race.area = ReadPose(r.At("area"));
             race.explosion = Vec(r, "explosion");
             race.aiCars = r.IntOr("aiCars", 0);
-            spec.race = race;
+            design.race = race;
         } else {
             Field cps = l.Array("checkpoints");
             if (cps.Size() < 1) l.Fail("checkpoints", "needs at least the start checkpoint");
-            for (std::size_t c = 0; c < cps.Size(); ++c) spec.checkpoints.push_back(ReadPose(cps[c]));
-            spec.finish = ReadPose(l.At("finish"));
+            for (std::size_t c = 0; c < cps.Size(); ++c) design.checkpoints.push_back(ReadPose(cps[c]));
+            design.finish = ReadPose(l.At("finish"));
         }
-        spec.coins = ReadPoints(l, "coins");
-        spec.water = ReadBoxes(l, "water");
-        spec.rocks = ReadBoxes(l, "rocks");
+        design.coins = ReadPoints(l, "coins");
+        design.water = ReadBoxes(l, "water");
+        design.rocks = ReadBoxes(l, "rocks");
         if (l.Has("pickup")) {
             Field p = l.At("pickup");
-            spec.pickup = PickupSpec{ReadPose(p), p.BoolOr("crane", false), p.FloatOr("AnimationTime", 6)};
-            if (!spec.isPickUpLevel) l.Fail("pickup", "a pick-up zone needs isPickUpLevel true");
-        } else if (spec.isPickUpLevel) {
+            design.pickup = PickupDesign{ReadPose(p), p.BoolOr("crane", false), p.FloatOr("AnimationTime", 6)};
+            if (!design.isPickUpLevel) l.Fail("pickup", "a pick-up zone needs isPickUpLevel true");
+        } else if (design.isPickUpLevel) {
             l.Fail("isPickUpLevel", "a pick-up level needs its \"pickup\" zone");
         }
         if (l.Has("traffic")) {
             Field t = l.Array("traffic");
-            for (std::size_t c = 0; c < t.Size(); ++c) spec.traffic.push_back(ReadPose(t[c]));
+            for (std::size_t c = 0; c < t.Size(); ++c) design.traffic.push_back(ReadPose(t[c]));
         }
-        s.levels.push_back(std::move(spec));
+        s.levels.push_back(std::move(design));
     }
     return s;
 }
 
-std::vector<TruckSpec> LoadTruckSpecs() {
+std::vector<TruckDesign> LoadTruckSpecs() {
     DesignerFile file("data/trucks.json");
     Field list = file.root().Array("trucks");
-    std::vector<TruckSpec> out;
+    std::vector<TruckDesign> out;
     for (std::size_t i = 0; i < list.Size(); ++i) {
         Field t = list[i];
-        TruckSpec s;
+        TruckDesign s;
         s.ID = t.Int("ID");
         if (s.ID != static_cast<int>(i + 1)) t.Fail("ID", "must be " + std::to_string(i + 1) + " (profile order)");
         s.name = t.String("name");

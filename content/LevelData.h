@@ -16,13 +16,13 @@ struct Pose {
 };
 
 // A box placed in a level: water, rocks.
-struct BoxSpec {
+struct BoxDesign {
     Vector3 position;  // centre of the top face
     Vector3 size;
     float heading = 0;
 };
 
-struct PickupSpec {
+struct PickupDesign {
     Pose pose;
     bool crane = false;       // the snow variant with the loader crane
     float animationTime = 6;  // seconds the crane takes
@@ -30,14 +30,14 @@ struct PickupSpec {
 
 // A lap race: a loop of waypoints, the checker and the line across it, the finish area
 // beside it, the prepared explosion, and computer cars.
-struct RaceSpec {
+struct RaceDesign {
     std::vector<Vector3> waypoints;
     Pose checker, line, area;
     Vector3 explosion;
     int aiCars = 0;
 };
 
-struct LevelSpec {
+struct LevelDesign {
     int number = 0;  // 1-based level number within its mode
     std::string MissionInfo;
     float time = 0;
@@ -50,25 +50,25 @@ struct LevelSpec {
     std::vector<Pose> checkpoints;  // the first is the start checkpoint
     Pose finish;
     std::vector<Vector3> coins;
-    std::vector<BoxSpec> water;  // trigger volumes with a solid bed, tagged "Water"
-    std::vector<BoxSpec> rocks;  // solid, tagged "Land"
-    std::optional<PickupSpec> pickup;
+    std::vector<BoxDesign> water;  // trigger volumes with a solid bed, tagged "Water"
+    std::vector<BoxDesign> rocks;  // solid, tagged "Land"
+    std::optional<PickupDesign> pickup;
     std::vector<Pose> traffic;   // traffic cars, each with a stopper in front
-    std::optional<RaceSpec> race;  // a lap race has no checkpoint chain
+    std::optional<RaceDesign> race;  // a lap race has no checkpoint chain
 };
 
-struct SceneSpec {
+struct SceneDesign {
     std::string scene;
     std::vector<int> ranksList;
     bool freeDrive = false;  // the scene has a free-drive object, with these in it
     std::vector<Vector3> freeCoins;
-    std::vector<BoxSpec> freeWater;
-    std::vector<LevelSpec> levels;
+    std::vector<BoxDesign> freeWater;
+    std::vector<LevelDesign> levels;
     // The level of a number, or nullptr.
-    const LevelSpec* Find(int number) const;
+    const LevelDesign* Find(int number) const;
 };
 
-struct TruckSpec {
+struct TruckDesign {
     int ID = 0;
     std::string name;
     float mass = 0;
@@ -83,8 +83,8 @@ struct TruckSpec {
 };
 
 // Throw DesignerDataError naming the file and the field.
-SceneSpec LoadSceneSpec(const std::string& relative);
-std::vector<TruckSpec> LoadTruckSpecs();
+SceneDesign LoadSceneDesign(const std::string& relative);
+std::vector<TruckDesign> LoadTruckSpecs();
 
 // The level files of the three driving scenes.
 inline const char* const kOffroadLevels = "data/offroad_levels.json";

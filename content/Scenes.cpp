@@ -160,7 +160,7 @@ void BuildRoad(GameObject& level, const std::vector<Vector3>& points) {
     }
 }
 
-GameObject& BuildBox(GameObject& parent, const std::string& name, const BoxSpec& box, const std::string& tag) {
+GameObject& BuildBox(GameObject& parent, const std::string& name, const BoxDesign& box, const std::string& tag) {
     auto& o = Child(parent, name);
     o.tag = tag;
     o.transform().SetPosition(box.position - Vector3{0, box.size.y / 2, 0});
@@ -170,13 +170,13 @@ GameObject& BuildBox(GameObject& parent, const std::string& name, const BoxSpec&
 }
 
 // Water: a trigger volume for the truck and a solid bed that sunk cargo lands on.
-void BuildWater(GameObject& level, const BoxSpec& box, int n) {
+void BuildWater(GameObject& level, const BoxDesign& box, int n) {
     // The volume reaches a little above the surface, so wheels and body wading in touch it.
-    BoxSpec volume{box.position + Vector3{0, kWaterAboveSurface, 0}, box.size + Vector3{0, kWaterAboveSurface, 0}, box.heading};
+    BoxDesign volume{box.position + Vector3{0, kWaterAboveSurface, 0}, box.size + Vector3{0, kWaterAboveSurface, 0}, box.heading};
     auto& water = BuildBox(level, "Water" + std::to_string(n), volume, "Water");
     water.GetComponent<BoxCollider>()->isTrigger = true;
     water.AddComponent<MeshRenderer>().material = {"water"};
-    BoxSpec bed{box.position - Vector3{0, box.size.y, 0}, {box.size.x, 0.2f, box.size.z}, box.heading};
+    BoxDesign bed{box.position - Vector3{0, box.size.y, 0}, {box.size.x, 0.2f, box.size.z}, box.heading};
     BuildBox(level, "WaterBed" + std::to_string(n), bed, "Water");
 }
 
@@ -190,9 +190,9 @@ void BuildCoin(GameObject& level, const Vector3& at, int n) {
     coin.AddComponent<CoinCollector>();
 }
 
-void BuildPickup(GameObject& level, const PickupSpec& spec) {
+void BuildPickup(GameObject& level, const PickupDesign& design) {
     auto& zone = Child(level, "PickupZone");
-    Place(zone, spec.pose);
+    Place(zone, design.pose);
     auto& box = zone.AddComponent<BoxCollider>();
     box.size = {9, 4, 9};
     box.center = {0, 2, 0};
@@ -207,9 +207,9 @@ void BuildPickup(GameObject& level, const PickupSpec& spec) {
     goods.transform().localPosition = {6, 0, 0};
     goods.AddComponent<MeshRenderer>().material = {"cargo_pile"};
     pick.GoodsToPick = &goods;
-    pick.IsSnowLevel = spec.crane;
-    pick.AnimationTime = spec.animationTime;
-    if (spec.crane) {
+    pick.IsSnowLevel = design.crane;
+    pick.AnimationTime = design.animationTime;
+    if (design.crane) {
         auto& crane = Child(zone, "LoaderCrane");
         crane.transform().localPosition = {5, 0, 5};
         auto& animator = crane.AddComponent<Animator>();
@@ -251,7 +251,7 @@ GameObject& TriggerBox(GameObject& parent, const std::string& name, const Pose& 
 
 // A lap race: the loop, the checker and the line across it, the finish area beside the
 // line, the prepared wreck that blows up in a crash, and the computer cars.
-void BuildRace(GameObject& levelObj, Level& level, const RaceSpec& race) {
+void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race) {
     auto& pathObj = Child(levelObj, "RacePath");
     auto& path = pathObj.AddComponent<WaypointPath>();
     path.points = race.waypoints;
@@ -306,11 +306,11 @@ void BuildRace(GameObject& levelObj, Level& level, const RaceSpec& race) {
 }
 
 // The checkpoint chain from the start checkpoint to the finish, and the road through it.
-void BuildChain(GameObject& obj, const LevelSpec& spec) {
+void BuildChain(GameObject& obj, const LevelDesign& design) {
     std::vector<CheckPoint*> chain;
-    for (std::size_t i = 0; i < spec.checkpoints.size(); ++i)
-        chain.push_back(&BuildCheckPoint(obj, "CheckPoint_" + std::to_string(i + 1), spec.checkpoints[i]));
-    chain.push_back(&BuildCheckPoint(obj, "Finish", spec.finish));
+    for (std::size_t i = 0; i < design.checkpoints.size(); ++i)
+        chain.push_back(&BuildCheckPoint(obj, "CheckPoint_" + std::to_string(i + 1), design.checkpoints[i]));
+    chain.push_back(&BuildCheckPoint(obj, "Finish", design.finish));
     CheckPoint& first = *chain.front();
     first.isStartPoint = true;
     first.GetComponent<SphereCollider>()->enabled = true;
@@ -326,47 +326,47 @@ void BuildChain(GameObject& obj, const LevelSpec& spec) {
     finish.SetEnabled(false);
     finish.nextPoint = &Child(finish.gameObject(), "FinishBanner", false);
 
-    std::vector<Vector3> way{spec.start.position};
-    for (const auto& c : spec.checkpoints) way.push_back(c.position);
-    way.push_back(spec.finish.position);
+    std::vector<Vector3> way{design.start.position};
+    for (const auto& c : design.checkpoints) way.push_back(c.position);
+    way.push_back(design.finish.position);
     BuildRoad(obj, way);
 }
 
-Level& BuildLevel(const LevelSpec& spec) {
-    auto& obj = GameObject::Create("Level_" + std::to_string(spec.number));
+Level& BuildLevel(const LevelDesign& design) {
+    auto& obj = GameObject::Create("Level_" + std::to_string(design.number));
     obj.SetActive(false);
     auto& level = obj.AddComponent<Level>();
-    level.time = spec.time;
-    level.isTimedMission = spec.isTimedMission;
-    level.isSurvivalMission = spec.isSurvivalMission;
-    level.goodType = spec.goodType;
-    level.isPickUpLevel = spec.isPickUpLevel;
-    level.MissionInfo = spec.MissionInfo;
-    level.lvlEnv = spec.lvlEnv;
+    level.time = design.time;
+    level.isTimedMission = design.isTimedMission;
+    level.isSurvivalMission = design.isSurvivalMission;
+    level.goodType = design.goodType;
+    level.isPickUpLevel = design.isPickUpLevel;
+    level.MissionInfo = design.MissionInfo;
+    level.lvlEnv = design.lvlEnv;
     auto& start = Child(obj, "StartPoint");
-    Place(start, spec.start);
+    Place(start, design.start);
     level.LastKnownPosition = &start;
     for (int i = 1; i <= 4; ++i) level.CamerasList.push_back(&Child(obj, "CountdownCamera" + std::to_string(i), false));
 
-    if (spec.race)
-        BuildRace(obj, level, *spec.race);
+    if (design.race)
+        BuildRace(obj, level, *design.race);
     else
-        BuildChain(obj, spec);
+        BuildChain(obj, design);
     int n = 0;
-    for (const auto& w : spec.water) BuildWater(obj, w, ++n);
+    for (const auto& w : design.water) BuildWater(obj, w, ++n);
     n = 0;
-    for (const auto& r : spec.rocks) BuildBox(obj, "Rock" + std::to_string(++n), r, "Land");
+    for (const auto& r : design.rocks) BuildBox(obj, "Rock" + std::to_string(++n), r, "Land");
     n = 0;
-    for (const auto& c : spec.coins) BuildCoin(obj, c, ++n);
-    if (spec.pickup) BuildPickup(obj, *spec.pickup);
+    for (const auto& c : design.coins) BuildCoin(obj, c, ++n);
+    if (design.pickup) BuildPickup(obj, *design.pickup);
     n = 0;
-    for (const auto& t : spec.traffic) BuildTraffic(obj, t, ++n);
+    for (const auto& t : design.traffic) BuildTraffic(obj, t, ++n);
     return level;
 }
 
 }  // namespace
 
-void BuildDrivingScene(const SceneSpec& spec, const std::vector<Prefab>& trucks) {
+void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& trucks) {
     // Everything off the drivable way is "Land": cargo must not touch it.
     auto& ground = GameObject::Create("Ground");
     ground.tag = "Land";
@@ -393,23 +393,23 @@ void BuildDrivingScene(const SceneSpec& spec, const std::vector<Prefab>& trucks)
 
     auto& managerObj = GameObject::Create("LevelsManager");
     auto& manager = managerObj.AddComponent<LevelsManager>();
-    manager.ranksList = spec.ranksList;
+    manager.ranksList = design.ranksList;
     manager.greenCheckPointMaterial = {"checkpoint_green"};
     manager.Bot = &Child(managerObj, "Bot", false);
     manager.coinsAnim = &Child(managerObj, "CoinEffect", false);
-    if (spec.freeDrive) {
+    if (design.freeDrive) {
         auto& free = GameObject::Create("FreeMode");
         free.SetActive(false);
         int n = 0;
-        for (const auto& c : spec.freeCoins) BuildCoin(free, c, ++n);
+        for (const auto& c : design.freeCoins) BuildCoin(free, c, ++n);
         n = 0;
-        for (const auto& w : spec.freeWater) BuildWater(free, w, ++n);
+        for (const auto& w : design.freeWater) BuildWater(free, w, ++n);
         manager.freeMode = &free;
     }
     int highest = 0;
-    for (const auto& l : spec.levels) highest = std::max(highest, l.number);
+    for (const auto& l : design.levels) highest = std::max(highest, l.number);
     manager.Levels.resize(static_cast<std::size_t>(highest));
-    for (const auto& l : spec.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l);
+    for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l);
 
     auto& spawnerObj = GameObject::Create("TruckSpawnManager");
     auto& spawner = spawnerObj.AddComponent<TruckSpawnManager>();
@@ -430,7 +430,7 @@ std::vector<Prefab> TruckPrefabs() {
 namespace {
 
 struct Registered {
-    std::map<std::string, std::shared_ptr<SceneSpec>> driving;
+    std::map<std::string, std::shared_ptr<SceneDesign>> driving;
 };
 
 Registered& State() {
@@ -445,9 +445,9 @@ void RegisterScenes() {
     if (!state.driving.empty()) return;
     const std::vector<Prefab> trucks = TruckPrefabs();
     for (const char* file : {kOffroadLevels, kSnowLevels, kSummerLevels}) {
-        auto spec = std::make_shared<SceneSpec>(LoadSceneSpec(file));
-        state.driving[spec->scene] = spec;
-        SceneRegistry::Register(spec->scene, [spec, trucks] { BuildDrivingScene(*spec, trucks); });
+        auto design = std::make_shared<SceneDesign>(LoadSceneDesign(file));
+        state.driving[design->scene] = design;
+        SceneRegistry::Register(design->scene, [design, trucks] { BuildDrivingScene(*design, trucks); });
     }
     SceneRegistry::Register(MConstants::MenuScene, [] { GameObject::Create("MenuStandIn").AddComponent<MenuStandIn>(); });
 }

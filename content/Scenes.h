@@ -17,7 +17,7 @@ void RegisterScenes();
 bool SceneHasLevel(const std::string& scene, int level);
 
 // Builds a driving scene's objects from its designer data (inside a scene load or a build).
-void BuildDrivingScene(const SceneSpec& spec, const std::vector<Prefab>& trucks);
+void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& trucks);
 // The five truck templates from content/data/trucks.json, in the profile's order.
 std::vector<Prefab> TruckPrefabs();
 

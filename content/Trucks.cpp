@@ -37,16 +37,16 @@ struct Layout {
     float bedLength, bedZ;
 };
 
-Layout LayoutOf(const TruckSpec& spec) {
+Layout LayoutOf(const TruckDesign& design) {
     Layout l;
-    l.wheelTop = spec.wheelRadius + kSuspensionTravel * 0.5f;
+    l.wheelTop = design.wheelRadius + kSuspensionTravel * 0.5f;
     l.chassisY = l.wheelTop + 0.1f + kChassisHeight / 2;
     l.bedTop = l.chassisY + kChassisHeight / 2;
-    l.cabHeight = std::max(0.8f, spec.body.y - kChassisHeight);
-    l.cabLength = spec.body.z / 3;
-    l.cabZ = spec.body.z / 2 - l.cabLength / 2;
-    l.bedLength = spec.body.z - l.cabLength;
-    l.bedZ = -spec.body.z / 2 + l.bedLength / 2;
+    l.cabHeight = std::max(0.8f, design.body.y - kChassisHeight);
+    l.cabLength = design.body.z / 3;
+    l.cabZ = design.body.z / 2 - l.cabLength / 2;
+    l.bedLength = design.body.z - l.cabLength;
+    l.bedZ = -design.body.z / 2 + l.bedLength / 2;
     return l;
 }
 
@@ -68,10 +68,10 @@ constexpr LoadKind kLoads[] = {
 static_assert(std::size(kLoads) == 10, "one load per cargo kind");
 
 // A load of loose pieces laid out in a grid on the bed, inactive until shown.
-GameObject& BuildLoad(GameObject& root, const TruckSpec& spec, const Layout& l, const LoadKind& kind) {
+GameObject& BuildLoad(GameObject& root, const TruckDesign& design, const Layout& l, const LoadKind& kind) {
     auto& load = GameObject::Create(std::string("Load_") + kind.name, &root.transform());
     load.SetActive(false);
-    const float bedWidth = spec.body.x - 2 * kRail;
+    const float bedWidth = design.body.x - 2 * kRail;
     const float bedLength = l.bedLength - kRail;
     const float bedCentreZ = l.bedZ + kRail / 2;
     if (kind.cols == 0) {  // the snow: one heap, a trigger over the whole bed
@@ -106,39 +106,39 @@ GameObject& BuildLoad(GameObject& root, const TruckSpec& spec, const Layout& l, 
 
 }  // namespace
 
-Prefab TruckPrefab(const TruckSpec& spec) {
-    return Prefab("Truck_" + spec.name, [spec](GameObject& root) {
+Prefab TruckPrefab(const TruckDesign& design) {
+    return Prefab("Truck_" + design.name, [design](GameObject& root) {
         root.tag = "PlayerMain";
         auto& rb = root.AddComponent<Rigidbody>();
-        rb.mass = spec.mass;
+        rb.mass = design.mass;
         // At chassis height: a loaded truck holds ordinary turns and rolls when thrown about.
-        rb.SetCenterOfMass(Vector3{0, LayoutOf(spec).chassisY, 0});
+        rb.SetCenterOfMass(Vector3{0, LayoutOf(design).chassisY, 0});
         auto& controller = root.AddComponent<VehicleController>();
-        controller.maxMotorTorque = spec.motorTorque;
-        controller.maxBrakeTorque = spec.brakeTorque;
-        controller.maxSteerAngle = spec.steerAngle;
-        controller.topSpeedKmh = spec.topSpeedKmh;
+        controller.maxMotorTorque = design.motorTorque;
+        controller.maxBrakeTorque = design.brakeTorque;
+        controller.maxSteerAngle = design.steerAngle;
+        controller.topSpeedKmh = design.topSpeedKmh;
 
-        const Layout l = LayoutOf(spec);
+        const Layout l = LayoutOf(design);
         // The chassis is the driving collider; the cab stands on its front third, the bed
         // with its low rails behind it carries the load.
         auto& body = GameObject::Create("Body", &root.transform());
         body.tag = "PlayerCollider";
         body.transform().localPosition = {0, l.chassisY, 0};
-        body.AddComponent<BoxCollider>().size = {spec.body.x, kChassisHeight, spec.body.z};
+        body.AddComponent<BoxCollider>().size = {design.body.x, kChassisHeight, design.body.z};
         auto& bodyMesh = body.AddComponent<MeshRenderer>();
         bodyMesh.material = {"truck_paint"};
         auto& cab = GameObject::Create("Cab", &root.transform());
         cab.transform().localPosition = {0, l.bedTop + l.cabHeight / 2, l.cabZ};
-        cab.AddComponent<BoxCollider>().size = {spec.body.x, l.cabHeight, l.cabLength};
+        cab.AddComponent<BoxCollider>().size = {design.body.x, l.cabHeight, l.cabLength};
         auto& cabMesh = cab.AddComponent<MeshRenderer>();
         cabMesh.material = {"truck_paint"};
         const struct {
             const char* name;
             Vector3 at, size;
-        } rails[] = {{"RailLeft", {-(spec.body.x - kRail) / 2, l.bedTop + kRailHeight / 2, l.bedZ}, {kRail, kRailHeight, l.bedLength}},
-                     {"RailRight", {(spec.body.x - kRail) / 2, l.bedTop + kRailHeight / 2, l.bedZ}, {kRail, kRailHeight, l.bedLength}},
-                     {"RailTail", {0, l.bedTop + kRailHeight / 2, l.bedZ - l.bedLength / 2 + kRail / 2}, {spec.body.x, kRailHeight, kRail}}};
+        } rails[] = {{"RailLeft", {-(design.body.x - kRail) / 2, l.bedTop + kRailHeight / 2, l.bedZ}, {kRail, kRailHeight, l.bedLength}},
+                     {"RailRight", {(design.body.x - kRail) / 2, l.bedTop + kRailHeight / 2, l.bedZ}, {kRail, kRailHeight, l.bedLength}},
+                     {"RailTail", {0, l.bedTop + kRailHeight / 2, l.bedZ - l.bedLength / 2 + kRail / 2}, {design.body.x, kRailHeight, kRail}}};
         for (const auto& r : rails) {
             auto& rail = GameObject::Create(r.name, &root.transform());
             rail.transform().localPosition = r.at;
@@ -151,11 +151,11 @@ Prefab TruckPrefab(const TruckSpec& spec) {
         // stay inside it every step.
         trigger.transform().localPosition = {0, (l.chassisY - kChassisHeight / 2 + l.bedTop + l.cabHeight) / 2, l.cabZ};
         auto& triggerBox = trigger.AddComponent<BoxCollider>();
-        triggerBox.size = Vector3{spec.body.x + 0.2f, l.cabHeight + kChassisHeight + 0.2f, l.cabLength + 0.2f};
+        triggerBox.size = Vector3{design.body.x + 0.2f, l.cabHeight + kChassisHeight + 0.2f, l.cabLength + 0.2f};
         triggerBox.isTrigger = true;
 
         const float rideHeight = l.wheelTop;
-        const float halfBase = spec.wheelBase / 2, halfTrack = spec.track / 2;
+        const float halfBase = design.wheelBase / 2, halfTrack = design.track / 2;
         const struct {
             const char* name;
             float x, z;
@@ -167,11 +167,11 @@ Prefab TruckPrefab(const TruckSpec& spec) {
             auto& wheel = GameObject::Create(w.name, &root.transform());
             wheel.transform().localPosition = {w.x, rideHeight, w.z};
             auto& wc = wheel.AddComponent<WheelCollider>();
-            wc.radius = spec.wheelRadius;
+            wc.radius = design.wheelRadius;
             wc.suspensionDistance = kSuspensionTravel;
             // The spring carries the truck's share of the weight at half travel and stiffens by
             // one more share over the whole travel; critically damped, so the drop at spawn does not bounce.
-            const float share = spec.mass / 4.0f;
+            const float share = design.mass / 4.0f;
             wc.suspensionSpring.spring = share * 9.81f / kSuspensionTravel;
             wc.suspensionSpring.damper = 1.0f * 2.0f * std::sqrt(wc.suspensionSpring.spring * share);
             wc.mass = 40;
@@ -186,7 +186,7 @@ Prefab TruckPrefab(const TruckSpec& spec) {
         }
 
         auto& goods = root.AddComponent<GoodsBehaviourController>();
-        for (const LoadKind& kind : kLoads) goods.GoodsItemList.push_back(&BuildLoad(root, spec, l, kind));
+        for (const LoadKind& kind : kLoads) goods.GoodsItemList.push_back(&BuildLoad(root, design, l, kind));
         root.AddComponent<Resettrigger>();
         root.AddComponent<WaterHook>();
 

@@ -9,6 +9,6 @@ namespace kh::content {
 
 // Root tagged "PlayerMain" with its rigid body, controller and hood-view set; a body
 // collider tagged "PlayerCollider", a body trigger tagged "PlayerTrigger", four wheels.
-Prefab TruckPrefab(const TruckSpec& spec);
+Prefab TruckPrefab(const TruckDesign& design);
 
 }  // namespace kh::content

@@ -47,7 +47,7 @@ TEST(PlayCommand, TheAutopilotWinsEveryContentLevel) {
                                                           {kh::content::kSummerLevels, "mountain"}};
     int played = 0;
     for (auto [file, mode] : scenes) {
-        for (const auto& level : kh::content::LoadSceneSpec(file).levels) {
+        for (const auto& level : kh::content::LoadSceneDesign(file).levels) {
             kh::test::TempDir dir;
             auto j = Play(dir, std::string("--mode ") + mode + " --level " + std::to_string(level.number));
             EXPECT_EQ(j["result"], "won") << mode << " level " << level.number << ": " << j.dump();
@@ -134,7 +134,7 @@ TEST(PlayCommand, TheHeadlessCampaignPaysWhatTheRewardRulesAllowForItsSeed) {
         kh::test::TempDir dir;
         auto j = Play(dir, "--campaign --seed " + std::to_string(seed));
         const auto& runs = j["runs"];
-        const auto levels = kh::content::LoadSceneSpec(kh::content::kOffroadLevels).levels;
+        const auto levels = kh::content::LoadSceneDesign(kh::content::kOffroadLevels).levels;
         ASSERT_EQ(runs.size(), levels.size()) << j.dump();
         int gold = 500, cash = 2000, xp = 0, level = 1;
         for (const auto& run : runs) {

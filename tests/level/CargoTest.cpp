@@ -29,7 +29,7 @@ TEST(Cargo, TheLevelsKindIsLoadedAndAPickUpLevelLoadsNothingUntilThePickUp) {
         auto l = StraightLevel(1);
         l.goodType = GOODS_TYPES::WOOD_GOODS;
         l.isPickUpLevel = pickUp;
-        if (pickUp) l.pickup = kh::content::PickupSpec{{{100, 0, 30}, 0}, false, 0};
+        if (pickUp) l.pickup = kh::content::PickupDesign{{{100, 0, 30}, 0}, false, 0};
         rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
         auto* goods = rig.truck().GetComponent<GoodsBehaviourController>();
         ASSERT_EQ(goods->GoodsItemList.size(), 10u);

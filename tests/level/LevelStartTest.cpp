@@ -7,8 +7,8 @@ namespace {
 using kh::test::SceneRig;
 using kh::test::StraightLevel;
 
-std::vector<kh::content::LevelSpec> Levels(int n) {
-    std::vector<kh::content::LevelSpec> out;
+std::vector<kh::content::LevelDesign> Levels(int n) {
+    std::vector<kh::content::LevelDesign> out;
     for (int i = 1; i <= n; ++i) out.push_back(StraightLevel(i));
     return out;
 }
@@ -78,10 +78,10 @@ TEST(LevelStart, AStartPointAtTheOriginFallsBackToTheCameraPose) {
     SceneRig rig(false);
     auto levels = Levels(1);
     levels[0].start = {{0, 0, 0}, 0};
-    kh::content::SceneSpec spec;
+    kh::content::SceneDesign design;
     // The camera's pose is scene content; put it somewhere recognisable before the spawn.
     kh::SceneRegistry::Register("CameraScene", [levels] {
-        kh::content::SceneSpec s;
+        kh::content::SceneDesign s;
         s.scene = "CameraScene";
         s.levels = levels;
         kh::content::BuildDrivingScene(s, kh::content::TruckPrefabs());
@@ -123,11 +123,11 @@ TEST(LevelStart, RankToLapsTable) {
 
     SceneRig rig(false);
     rig.profile().Rank = 7;
-    kh::content::SceneSpec spec;
-    spec.scene = rig.sceneName;
-    spec.ranksList = three;
-    spec.levels = Levels(1);
-    rig.Load(spec, GAME_MODES::LEVEL, 1);
+    kh::content::SceneDesign design;
+    design.scene = rig.sceneName;
+    design.ranksList = three;
+    design.levels = Levels(1);
+    rig.Load(design, GAME_MODES::LEVEL, 1);
     EXPECT_EQ(LevelsManager::instance->currentLevelsNumbersOfLaps, 2) << "a missing entry keeps the default";
 }
 

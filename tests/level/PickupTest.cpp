@@ -29,7 +29,7 @@ struct PickupRun {
         auto l = StraightLevel(1);
         l.isPickUpLevel = true;
         l.goodType = GOODS_TYPES::BOX_GOODS;
-        l.pickup = kh::content::PickupSpec{{{100, 0, 30}, 0}, crane, animationTime};
+        l.pickup = kh::content::PickupDesign{{{100, 0, 30}, 0}, crane, animationTime};
         rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
         rig.PressStart();
         zone = kh::GameObject::FindObjectOfType<PickPassengers>();

@@ -126,7 +126,7 @@ TEST(HoodView, TheFirstPersonViewSwapsTheTrucksMeshesAndOtherViewsRestoreThem) {
 TEST(HoodView, TheOrbitDragFollowsTheSensitivityAndTheTutorialOnlyOnTheFirstFiveLevels) {
     for (int level : {5, 6}) {
         SceneRig rig(false);
-        std::vector<kh::content::LevelSpec> levels;
+        std::vector<kh::content::LevelDesign> levels;
         for (int i = 1; i <= level; ++i) levels.push_back(StraightLevel(i));
         rig.LoadLevels(levels, GAME_MODES::MOUNTAIN_LEVELS, level);
         auto* cam = kh::GameObject::FindObjectOfType<kh::VehicleCamera>();

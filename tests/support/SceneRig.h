@@ -30,8 +30,8 @@
 namespace kh::test {
 
 // A straight test track: start at the origin facing +z, checkpoints every 40 m.
-inline content::LevelSpec StraightLevel(int number, int checkpoints = 4) {
-    content::LevelSpec l;
+inline content::LevelDesign StraightLevel(int number, int checkpoints = 4) {
+    content::LevelDesign l;
     l.number = number;
     l.MissionInfo = "test level " + std::to_string(number);
     l.time = 200;
@@ -67,24 +67,24 @@ struct SceneRig {
         });
     }
 
-    // Loads a scene built from `spec` for `mode` and `level`, and runs its first frame.
-    void Load(const content::SceneSpec& spec, GAME_MODES mode, int level) {
+    // Loads a scene built from `design` for `mode` and `level`, and runs its first frame.
+    void Load(const content::SceneDesign& design, GAME_MODES mode, int level) {
         MConstants::CurrentGameMode = mode;
         MConstants::CurrentLevelNumber = level;
         static const std::vector<Prefab> trucks = content::TruckPrefabs();
-        SceneRegistry::Register(sceneName, [spec] { content::BuildDrivingScene(spec, trucks); });
+        SceneRegistry::Register(sceneName, [design] { content::BuildDrivingScene(design, trucks); });
         SceneManager::LoadScene(sceneName);
         engine.Step(0.02);  // the switch
         engine.Step(0.02);  // first frame: spawn, start panel
     }
 
-    void LoadLevels(std::vector<content::LevelSpec> levels, GAME_MODES mode, int level, bool freeDrive = false) {
-        content::SceneSpec spec;
-        spec.scene = sceneName;
-        spec.ranksList = {2, 3, 4, 5, 6};
-        spec.freeDrive = freeDrive;
-        spec.levels = std::move(levels);
-        Load(spec, mode, level);
+    void LoadLevels(std::vector<content::LevelDesign> levels, GAME_MODES mode, int level, bool freeDrive = false) {
+        content::SceneDesign design;
+        design.scene = sceneName;
+        design.ranksList = {2, 3, 4, 5, 6};
+        design.freeDrive = freeDrive;
+        design.levels = std::move(levels);
+        Load(design, mode, level);
     }
 
     void PressStart() { GameObject::FindObjectOfType<ReadyToGO>()->StartGame(); }
