@@ -12,11 +12,11 @@
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
-#include "content/MenuStandIn.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
+#include "menu/MainMenuManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "results/GameOverMenuManager.h"
@@ -107,8 +107,8 @@ public:
             if ((opt_.next || opt_.campaign) && s.won) {
                 screen->NextLevel();
                 AwaitScene(MConstants::MenuScene);
-                auto* menu = MenuStandIn::instance.get();
-                if (!menu || menu->landing != MenuStandIn::Landing::LevelList) {
+                auto* menu = MainMenuManager::Instance.get();
+                if (!menu || menu->currentMenuName != MenuNames::ENVIORNMENT_SELECTION) {
                     Say("the campaign is complete: the menu opens its mode screen");
                     return Finish(0);
                 }
