@@ -184,8 +184,8 @@ private:
         const Screen s = ReadScreen();
         const ScreenButton* b = s.Find(name);
         if (!b || !b->button)
-            throw BadPress(fmt::format("no button \"{}\" on this screen ({}); its buttons: {}", name,
-                                       s.Key().substr(0, s.Key().find('\n')), s.ButtonNames()));
+            throw BadPress(fmt::format("no button \"{}\" on this screen ({}); its buttons: {}", name, s.Title(),
+                                       s.ButtonNames()));
         Say("> press " + name);
         Button* target = b->button.get();
         if (b->coveredBy) {
@@ -258,7 +258,7 @@ private:
                 driving.reset();
                 keys = std::make_unique<MenuKeys>();
             }
-            const std::string h = s.Key().substr(0, s.Key().find('\n'));
+            const std::string h = s.Title();
             if (h != header) {
                 header = h;
                 focus = 0;

@@ -133,13 +133,17 @@ std::string Screen::ButtonNames() const {
 
 std::string Screen::Key() const { return Draw(-1); }
 
-std::string Screen::Draw(int focus) const {
-    std::string out = "=== " + scene;
+std::string Screen::Title() const {
+    std::string out = scene;
     if (!menu.empty()) out += " · " + menu;
     if (!subMenu.empty()) out += " · " + subMenu;
     if (exitDialog) out += " · exit dialog";
     if (!layer.empty()) out += " · " + layer;
-    out += " ===\n";
+    return out;
+}
+
+std::string Screen::Draw(int focus) const {
+    std::string out = "=== " + Title() + " ===\n";
     for (const auto& [name, text] : labels)
         if (!text.empty()) out += fmt::format("  {}: {}\n", name, text);
     if (!levels.empty()) {

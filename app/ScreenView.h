@@ -36,6 +36,8 @@ struct Screen {
     // The pressable button of that name (a covered one hands over to its cover), or none.
     const ScreenButton* Find(const std::string& name) const;
     std::string ButtonNames() const;
+    // Where it is: "UIScene · MODE_SELCT_MENU · LOADING".
+    std::string Title() const;
     // Everything that is drawn; equal keys mean nothing visible changed.
     std::string Key() const;
     // The screen as text; `focus` marks one entry of `buttons` (-1 none).
