@@ -99,8 +99,7 @@ void ReadDrivingScene(Screen& s) {
         s.layer = "pause menu";
     } else if (ready && Shown(ready->MissionInfo)) {
         s.layer = "start panel";
-        Collect(s, *ready->MissionInfo);
-        if (auto* t = ready->MissionInfo->GetComponent<Text>()) s.labels.emplace_back("MissionInfo", t->text);
+        Collect(s, *ready->MissionInfo);  // the mission text is the start button's caption
     } else {
         s.layer = "driving";
     }
