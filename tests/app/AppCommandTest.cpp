@@ -25,10 +25,14 @@ std::vector<json> Lines(const std::string& out) {
 
 std::string Where(const json& screen) {
     std::string w = screen["scene"].get<std::string>();
-    if (!screen["menu"].is_null()) w += " " + screen["menu"].get<std::string>();
-    if (!screen["subMenu"].is_null()) w += " " + screen["subMenu"].get<std::string>();
-    if (screen.value("exitDialog", false)) w += " exit";
-    if (screen.contains("layer")) w += " " + screen["layer"].get<std::string>();
+    auto add = [&w](const std::string& part) {
+        w += ' ';
+        w += part;
+    };
+    if (!screen["menu"].is_null()) add(screen["menu"].get<std::string>());
+    if (!screen["subMenu"].is_null()) add(screen["subMenu"].get<std::string>());
+    if (screen.value("exitDialog", false)) add("exit");
+    if (screen.contains("layer")) add(screen["layer"].get<std::string>());
     return w;
 }
 

@@ -16,7 +16,7 @@ TEST(Loading, TheBarFillsByGameTimeStandsStillAtTimeScaleZeroAndStopsFull) {
     MenuRig rig;
     rig.Open();
     rig.nav().showSubMenu(S::LOADING);
-    auto& bar = *GameObject::Find("LoadingBar")->GetComponent<Image>();
+    auto& bar = rig.Get<Image>("LoadingBar");
     EXPECT_EQ(bar.fillAmount, 0.0f);
     Time::SetTimeScale(0);
     rig.engine.StepFor(1.0, 0.02);
@@ -27,9 +27,8 @@ TEST(Loading, TheBarFillsByGameTimeStandsStillAtTimeScaleZeroAndStopsFull) {
     rig.engine.StepFor(2.0, 0.02);
     EXPECT_EQ(bar.fillAmount, 1.0f);
     // Its animation starts reversed, without the snow.
-    auto& anim = *GameObject::Find("LoaderAnimation");
-    EXPECT_EQ(anim.GetComponent<Animator>()->currentState(), "ReverseClip");
-    EXPECT_FALSE(anim.transform().children()[0]->gameObject().activeSelf());
+    EXPECT_EQ(rig.Get<Animator>("LoaderAnimation").currentState(), "ReverseClip");
+    EXPECT_FALSE(rig.ChildOf("LoaderAnimation", "Snow").activeSelf());
 }
 
 TEST(Loading, ALoadedNativeAdTakesTheBannersPlaceWhileTheScreenIsUp) {

@@ -3,6 +3,7 @@
 // a scripted ad policy kept across loads (or none, so the navigator creates the quiet one),
 // and driving scenes that only record that they were loaded.
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -91,11 +92,12 @@ struct MenuRig {
     // A tap on the shown widget of that name; fails the test when there is none.
     bool Press(const std::string& name) {
         GameObject* o = GameObject::Find(name);
-        if (!o || !o->GetComponent<Button>()) {
+        Button* b = o ? o->GetComponent<Button>() : nullptr;
+        if (!b) {
             ADD_FAILURE() << "no button " << name << " is shown";
             return false;
         }
-        return o->GetComponent<Button>()->Press();
+        return b->Press();
     }
     // Presses and lets the frame run (the level list goes on after the press).
     void Tap(const std::string& name) {
@@ -104,6 +106,22 @@ struct MenuRig {
     }
 
     bool Shown(const std::string& name) { return GameObject::Find(name) != nullptr; }
+    // A component of the shown object of that name; throws when there is none.
+    template <class T>
+    T& Get(const std::string& name) {
+        GameObject* o = GameObject::Find(name);
+        T* c = o ? o->GetComponent<T>() : nullptr;
+        if (!c) throw std::logic_error("no shown " + name + " with that component");
+        return *c;
+    }
+    // The object of a child of a shown object, by its name.
+    GameObject& ChildOf(const std::string& parent, const std::string& child) {
+        GameObject* o = GameObject::Find(parent);
+        if (o)
+            for (Transform* t : o->transform().children())
+                if (t->gameObject().name == child) return t->gameObject();
+        throw std::logic_error("no child " + child + " under a shown " + parent);
+    }
     GameObject& Menu(MenuNames m) { return *nav().menusList.at(static_cast<std::size_t>(m)); }
     GameObject& Sub(SubMenuNames s) { return *nav().subMenusList.at(static_cast<std::size_t>(s)); }
     // Which sub-menus are open, by enum value.
@@ -120,9 +138,10 @@ struct MenuRig {
             if (nav().menusList[i]->activeSelf()) shown.push_back(static_cast<int>(i));
         return shown;
     }
-    std::string Text(const std::string& path) {
-        GameObject* o = GameObject::Find(path);
-        return o && o->GetComponent<kh::Text>() ? o->GetComponent<kh::Text>()->text : "<none>";
+    std::string Text(const std::string& name) {
+        GameObject* o = GameObject::Find(name);
+        kh::Text* t = o ? o->GetComponent<kh::Text>() : nullptr;
+        return t ? t->text : "<none>";
     }
 
 private:

@@ -62,7 +62,7 @@ TEST(ModeSelectionMenu, ModeNumbersChooseModeAndMenuAndAreAllReported) {
         rig.Open();
         MConstants::CurrentGameMode = GAME_MODES::MOUNTAIN_LEVELS;
         rig.Tap("PlayButton");
-        rig.Menu(M::MODE_SELCT_MENU).GetComponent<ModeSelectionMenu>()->SelectMode(c.id);
+        rig.Get<ModeSelectionMenu>("ModeSelectionMenu").SelectMode(c.id);
         EXPECT_EQ(MConstants::CurrentGameMode, c.mode) << c.id;
         EXPECT_EQ(rig.nav().currentMenuName, c.menu) << c.id;
         ASSERT_FALSE(rig.events().empty());
@@ -106,18 +106,23 @@ TEST(EnviornmentSelectionMenu, ALockedEnvironmentOffersItsPurchaseOnlyWhenTheGol
         rig.Tap("PlayButton");
         rig.Tap("LevelCampaignButton");
         // The lock pictures: environment 1 is owned, 2 is for sale.
-        auto& env1 = *GameObject::Find("Environment1");
-        auto& env2 = *GameObject::Find("Environment2");
-        EXPECT_FALSE(env1.transform().children()[0]->gameObject().activeSelf());
-        EXPECT_TRUE(env2.transform().children()[0]->gameObject().activeSelf());
-        EXPECT_EQ(env2.transform().children()[1]->gameObject().GetComponent<kh::Text>()->text, "5000");
-        EXPECT_EQ(env1.transform().children()[1]->gameObject().GetComponent<kh::Text>()->text, "0");
+        EXPECT_FALSE(rig.ChildOf("Environment1", "LockOverlay").activeSelf());
+        EXPECT_TRUE(rig.ChildOf("Environment2", "LockOverlay").activeSelf());
+        auto price = [&](const char* environment) {
+            auto* t = rig.ChildOf(environment, "PriceText").GetComponent<kh::Text>();
+            return t ? t->text : std::string("<none>");
+        };
+        EXPECT_EQ(price("Environment2"), "5000");
+        EXPECT_EQ(price("Environment1"), "0");
 
         rig.Tap("Environment2");
         EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(c.opens)}) << c.gold;
         EXPECT_EQ(rig.profile().CurrentEnvironment, 2);
-        if (c.opens == S::OUT_OF_CASH) EXPECT_FALSE(OutOfCashMenu::isCarBuy);
-        if (c.opens == S::ENV_UNLOCK_POPUP) EXPECT_EQ(rig.Text("RequiredCoins"), "5000");
+        if (c.opens == S::OUT_OF_CASH) {
+            EXPECT_FALSE(OutOfCashMenu::isCarBuy);
+        } else {
+            EXPECT_EQ(rig.Text("RequiredCoins"), "5000");
+        }
         EXPECT_TRUE(rig.drivingLoads.empty());
         EXPECT_TRUE(rig.events().empty() || rig.events().back().name != "SelectEnviroment");
     }
@@ -158,7 +163,10 @@ struct LevelButtonState {
 };
 
 LevelButtonState StateOf(int level) {
-    auto& c = *GameObject::Find("Level" + std::to_string(level))->GetComponent<LevelUIController>();
+    GameObject* o = GameObject::Find("Level" + std::to_string(level));
+    LevelUIController* found = o ? o->GetComponent<LevelUIController>() : nullptr;
+    if (!found) throw std::logic_error("level button not shown");
+    auto& c = *found;
     return {c.currentImage->activeSelf(), c.levelImg->activeSelf(), c.freeLockedImage->activeSelf(),
             c.lockImage->activeSelf(), c.levelButton->interactable};
 }
@@ -220,8 +228,7 @@ TEST(LevelSelectionMenuManager, WithoutAVideoTheNextLevelOpensTheNoVideoNotice) 
     rig.Tap("PlayButton");
     rig.Tap("LevelCampaignButton");
     EXPECT_FALSE(rig.Press("Level2")) << "locked without a video";
-    rig.Menu(M::ENVIORNMENT_SELECTION).GetComponentInChildren<LevelSelectionMenuManager>()->onLevelClick(
-        *GameObject::Find("Level2")->GetComponent<LevelUIController>());
+    rig.Get<LevelSelectionMenuManager>("LevelList").onLevelClick(rig.Get<LevelUIController>("Level2"));
     EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::NO_VIDEO_POPUP)});
     rig.Tap("CloseButton");
     EXPECT_TRUE(rig.OpenSubMenus().empty());
@@ -257,7 +264,7 @@ TEST(LevelSelectionMenuManager, OpeningTheListScrollsToTheCurrentLevel) {
         rig.Tap("PlayButton");
         rig.Tap("LevelCampaignButton");
         EXPECT_EQ(MConstants::CurrentLevelNumber, c.level);
-        EXPECT_NEAR(GameObject::Find("LevelList")->GetComponent<ScrollRect>()->horizontalNormalizedPosition, c.position, 1e-6)
+        EXPECT_NEAR(rig.Get<ScrollRect>("LevelList").horizontalNormalizedPosition, c.position, 1e-6)
             << c.level;
     }
 }
