@@ -117,6 +117,8 @@ private:
         VehicleSettings::ResetToInitial();
         OutOfCashMenu::isCarBuy = false;
         AdsManager::isUnLockLevel = AdsManager::isRevive = AdsManager::IsDoubleCoin = false;
+        // The project's six quality levels; the game picks 1 or 5 by the profile's setting.
+        rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
         Random::InitState(opt_.seed);
         rt_.engine().Build([] {

@@ -127,11 +127,15 @@ TEST(MainMenuManager, HandOverFlagsDecideWhereTheMenuSceneOpens) {
 
 TEST(MainMenuManager, EntryAppliesTheStoredSoundQualityAndControls) {
     MenuRig rig;
+    rig.engine.app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
     rig.Open();
+    EXPECT_EQ(rig.engine.app().qualityLevel, 1);
     rig.profile().isSoundOn = false;
     rig.profile().SelectedControl = 2;
+    rig.profile().isHighQuality = true;
     rig.Open();
     EXPECT_EQ(rig.engine.app().masterVolume, 0.0f);
+    EXPECT_EQ(rig.engine.app().qualityLevel, 5);
     EXPECT_TRUE(VehicleSettings::useSteeringWheelForSteering);
     EXPECT_FALSE(VehicleSettings::useAccelerometerForSteering);
     rig.nav().ChangeController(7);  // no such control: no change
