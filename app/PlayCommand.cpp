@@ -13,7 +13,7 @@ namespace kh::app {
 
 namespace {
 
-// The whole text must be the number: no sign, no hex, no trailing words.
+// The whole text must be the number: no trailing words, no hex, no '+' (and no '-' for unsigned).
 template <class T>
 bool ParseWhole(const std::string& s, T& out) {
     const char* end = s.data() + s.size();

@@ -92,10 +92,12 @@ public:
         CheckLevel(mode, opt_.level);
         lockedTruck_ = profile.CarsList[static_cast<std::size_t>(truck_ - 1)].isLocked;
         if (lockedTruck_ && !opt_.unlocked)
-            throw BadArguments(fmt::format("truck {} is locked: buy it in the garage first (--unlocked tries it)", truck_));
+            throw BadArguments(
+                fmt::format("truck {} is locked: buy it in the garage first (--unlocked tries it)", truck_));
         if (const int last = LastUnlockedLevel(mode, profile); opt_.level > last && !opt_.unlocked)
-            throw BadArguments(fmt::format("level {} of the {} mode is locked: levels 1 to {} are open (--unlocked plays it)",
-                                           opt_.level, ModeName(mode), last));
+            throw BadArguments(
+                fmt::format("level {} of the {} mode is locked: levels 1 to {} are open (--unlocked plays it)",
+                            opt_.level, ModeName(mode), last));
 
         int level = opt_.level;
         int retriesLeft = opt_.retries;

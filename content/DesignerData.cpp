@@ -37,8 +37,9 @@ float Field::Float(const std::string& key) const { return At(key).FloatValue(); 
 
 int Field::IntValue() const {
     if (!value_->is_number_integer()) Fail("", "expected a whole number");
-    if (value_->is_number_unsigned() && value_->get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
-        Fail("", "out of range");
+    // Above the signed 64-bit range the signed read would wrap, so big unsigned values go first.
+    constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<int>::max());
+    if (value_->is_number_unsigned() && value_->get<unsigned long long>() > kMax) Fail("", "out of range");
     auto n = value_->get<long long>();
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) Fail("", "out of range");
     return static_cast<int>(n);
