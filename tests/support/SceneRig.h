@@ -24,6 +24,7 @@
 #include "platform/vehicle/VehicleSettings.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
+#include "support/SavedProfile.h"
 #include "support/ScriptedAds.h"
 #include "support/TempDir.h"
 
@@ -90,6 +91,7 @@ struct SceneRig {
     void PressStart() { GameObject::FindObjectOfType<ReadyToGO>()->StartGame(); }
 
     PlayerDataSerializeable& profile() { return PlayerDataController::Instance->playerData; }
+    PlayerDataSerializeable Saved() const { return SavedProfile(dir); }
     HudMenuManager& hud() { return *HudMenuManager::instance; }
     GameObject& truck() { return *TruckSpawnManager::instance->playerPosition; }
     Rigidbody& truckBody() { return *truck().GetComponent<Rigidbody>(); }
