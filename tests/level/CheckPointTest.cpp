@@ -21,8 +21,11 @@ TEST(CheckPointChain, AtStartOnlyTheStartAndItsSuccessorAreArmedAndEachPassArmsT
     EXPECT_EQ(cps.targetCheckPoint.get(), chain[0]->target.get());
     EXPECT_TRUE(LevelsManager::instance->Bot->activeSelf());
     const kh::Material green = LevelsManager::instance->greenCheckPointMaterial;
-    for (std::size_t i = 0; i < chain.size(); ++i)
-        EXPECT_EQ(chain[i]->GetComponent<kh::MeshRenderer>()->material == green, i == 0) << "only the start is green";
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const auto* mesh = chain[i]->GetComponent<kh::MeshRenderer>();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->material == green, i == 0) << "only the start is green";
+    }
 
     rig.PressStart();
     kh::Collider& truck = rig.truckCollider();

@@ -46,7 +46,7 @@ TEST(TruckReset, AHitchedTrailerIsStraightenedAndStopped) {
     auto& body = trailer.AddComponent<kh::Rigidbody>();
     body.SetVelocity({3, 0, 4});
     body.SetAngularVelocity({0, 1, 0});
-    rig.truck().GetComponent<kh::VehicleController>()->attachedTrailer = &trailer;
+    rig.truckController().attachedTrailer = &trailer;
     TruckSpawnManager::instance->ResetCar();
     EXPECT_EQ(trailer.transform().localRotation, kh::Quaternion::identity());
     EXPECT_EQ(body.velocity(), kh::Vector3::zero());
