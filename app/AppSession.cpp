@@ -19,12 +19,14 @@
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
+#include "content/Owners.h"
 #include "content/Scenes.h"
 #include "menu/MainMenuManager.h"
 #include "menu/OutOfCashMenu.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "promo/PromoDataController.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
 
@@ -127,6 +129,9 @@ private:
             GameObject::DontDestroyOnLoad(analytics);
             GameObject::Create("TaldoAnalysisManager").AddComponent<TaldoAnalysisManager>();
         });
+        // The promo owner lives for the whole app run too; the profile owner is the menu
+        // scene's to create.
+        if (!PromoDataController::Instance) GameObject::Instantiate(content::PromoOwnerPrefab());
         SceneManager::LoadScene(MConstants::MenuScene);
     }
 

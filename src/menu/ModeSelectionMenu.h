@@ -22,8 +22,6 @@ public:
     void showAd();
     void OnTestBuildUnlockClick();
 
-    int clicks() const { return clickCount; }
-
 private:
     void UnlockEndlessIfEarned();
     int clickCount = 0;

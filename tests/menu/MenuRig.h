@@ -122,8 +122,6 @@ struct MenuRig {
                 if (t->gameObject().name == child) return t->gameObject();
         throw std::logic_error("no child " + child + " under a shown " + parent);
     }
-    GameObject& Menu(MenuNames m) { return *nav().menusList.at(static_cast<std::size_t>(m)); }
-    GameObject& Sub(SubMenuNames s) { return *nav().subMenusList.at(static_cast<std::size_t>(s)); }
     // Which sub-menus are open, by enum value.
     std::vector<int> OpenSubMenus() {
         std::vector<int> open;
