@@ -68,6 +68,8 @@ std::vector<PromoDataScript> ReadPromoDefaults() {
 
 }  // namespace
 
+std::size_t FirstRunTruckCount() { return ReadProfileDefaults().CarsList.size(); }
+
 Prefab ProfileOwnerPrefab() {
     ProfileDefaults defaults = ReadProfileDefaults();  // read now: bad data fails before anything is built
     return Prefab("PlayerDataController", [defaults](GameObject& root) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "promo/PromoController.h"
 #include "promo/StorePage.h"
