@@ -74,8 +74,12 @@ void BuildMainMenuLinks(GameObject& menu, MainMenuManager& nav, const PromoDesig
     nav.promoSpriteList = design.promotedGamePictures;
     auto& storeLink = Captioned(menu, "PromoButton", "", [] {}).gameObject();
     storeLink.AddComponent<PromoButton>().myIconImage = &storeLink.AddComponent<Image>();
-    auto& panel = Child(menu, "CrossPromoPanel");
+    // A panel of one random game, opened by its button; installing or closing removes it.
+    auto& panel = Child(menu, "CrossPromoPanel", false);
     auto& cross = CrossPromoPanel(panel, false);
+    Captioned(menu, "HotGameButton", "HOT GAME", [panel = Ref<GameObject>(&panel)] {
+        if (panel) panel->SetActive(true);
+    });
     Captioned(panel, "ClosePromoButton", "X", [&cross] { cross.OnClose(); });
     // Test builds' hidden unlocks: no caption, nothing drawn.
     Captioned(menu, "UnlockAllLevelsButton", "", [&nav] { nav.unlockAllLevels(); });
