@@ -156,7 +156,6 @@ TEST(PromoButton, ChangesEveryTwoSecondsAndAPressOpensTheShownGameOnceHoweverOft
 
 TEST(CrossPromotion, FillsThePanelAndInstallOpensReportsDestroysAndBringsTheBannerBack) {
     PromoRig rig;
-    rig.engine.Build([] {});
     auto& c = rig.Add<CrossPromotion>("Panel", false);
     c.gameName = &c.gameObject().AddComponent<Text>();
     c.myIconImage = &c.gameObject().AddComponent<Image>();
