@@ -18,7 +18,7 @@ TEST(VehicleMenuManager, OpensOnTheSelectedTruckWithItsButtonsPricesAndBars) {
     EXPECT_FALSE(rig.Shown("BuyButton"));
     EXPECT_FALSE(rig.Shown("FullyUpgraded"));
     EXPECT_FALSE(rig.Shown("CarLock"));
-    EXPECT_EQ(rig.Text("UpgradePrice"), "1500");
+    EXPECT_EQ(rig.Text("UpgradePrice"), "500");
 }
 
 // Speed 110 of 220: the bar of the value now is half full, the one after an upgrade 0.55.
@@ -79,7 +79,7 @@ TEST(VehicleMenuManager, TheOutgoingTruckDrivesToTheTargetThenParksAndTheNextOne
     EXPECT_TRUE(rig.Shown("BuyButton"));
     EXPECT_TRUE(rig.Shown("CarLock"));
     EXPECT_EQ(rig.Text("BuyPrice"), "2500");
-    EXPECT_EQ(rig.garage().UpgradePrice->text, "2000");  // written for a locked truck too
+    EXPECT_EQ(rig.garage().UpgradePrice->text, "700");  // written for a locked truck too
     EXPECT_TRUE(rig.Truck(1).activeSelf());
     EXPECT_FALSE(rig.Truck(2).activeSelf());
     const float start = Vector3::Distance(rig.Truck(1).transform().position(), target);
@@ -113,14 +113,14 @@ TEST(VehicleMenuManager, BuyingChargesGoldAndUpgradingChargesCashEachSaved) {
 
     rig.Tap("UpgradeButton");
     ASSERT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::CAR_UPGRADE_POPUP)});
-    EXPECT_EQ(rig.Text("RequiredCash"), "2000");
+    EXPECT_EQ(rig.Text("RequiredCash"), "700");
     rig.Tap("ConfirmButton");
     saved = rig.saved();
     EXPECT_EQ(saved.PlayerGold, 500);
-    EXPECT_EQ(saved.PlayerCash, 0);
+    EXPECT_EQ(saved.PlayerCash, 1300);
     EXPECT_EQ(saved.CarsList[1].UpgradeLevel, 1);
     EXPECT_FLOAT_EQ(saved.CarsList[1].Speed, 132.0f);
-    EXPECT_EQ(saved.CarsList[1].UpgradePrice, 2000);
+    EXPECT_EQ(saved.CarsList[1].UpgradePrice, 700);
     const AnalyticsEvent unlock{"Unlock", {{"CarId", "2"}}}, upgrade{"Upgrade", {{"CarId", "2"}}};
     const auto& ev = rig.events();
     EXPECT_NE(std::find(ev.begin(), ev.end(), unlock), ev.end());
@@ -146,7 +146,7 @@ TEST(VehicleMenuManager, FiveUpgradesMultiplyAStatBy1_61051) {
     rig.profile().CarsList[0].Speed = 100;
     for (int i = 0; i < 5; ++i) rig.garage().upgrade();
     EXPECT_NEAR(rig.profile().CarsList[0].Speed, 161.051f, 1e-3f);
-    EXPECT_EQ(rig.profile().PlayerCash, 100000 - 5 * 1500);
+    EXPECT_EQ(rig.profile().PlayerCash, 100000 - 5 * 500);
 }
 
 // A browsed locked truck is the selected one: play opens its unlock pop-up, or out of cash.

@@ -65,7 +65,7 @@ TEST(MenuPopups, TheTruckPopupsShowThePriceOrTheUpgradePriceOfTheSelectedTruck) 
     rig.nav().showSubMenu(S::CAR_UNLOCK_POPUP);
     EXPECT_EQ(rig.Text("RequiredCoins"), "12000");
     rig.nav().showSubMenu(S::CAR_UPGRADE_POPUP);
-    EXPECT_EQ(rig.Text("RequiredCash"), "4500");
+    EXPECT_EQ(rig.Text("RequiredCash"), "1500");
 }
 
 struct RateRig {
