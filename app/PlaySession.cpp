@@ -7,6 +7,7 @@
 
 #include "Autopilot.h"
 #include "KeyboardDriver.h"
+#include "LogRoute.h"
 #include "RunWatcher.h"
 #include "Runtime.h"
 #include "analytics/AnalyticsScript.h"
@@ -50,22 +51,6 @@ const char* ModeName(GAME_MODES m) {
     }
     return "?";
 }
-
-// The game's development log is for developers: on stderr with --log, else dropped, so it
-// never mixes into the player's printout or the JSON summary.
-class LogRoute {
-public:
-    explicit LogRoute(bool show)
-        : id_(Log::AddSink([show](std::string_view line) {
-              if (show) fmt::print(stderr, "log: {}\n", line);
-          })) {}
-    ~LogRoute() { Log::RemoveSink(id_); }
-    LogRoute(const LogRoute&) = delete;
-    LogRoute& operator=(const LogRoute&) = delete;
-
-private:
-    int id_;
-};
 
 class Session {
 public:
