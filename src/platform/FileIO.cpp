@@ -234,13 +234,14 @@ void AppendToFile(const std::string& path, std::string_view text) {
 
 std::shared_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, std::chrono::milliseconds wait) {
     static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<FolderLock>> held;
-    // One spelling per folder, so that two owners in this process share one lock.
+    static std::map<std::pair<pid_t, std::string>, std::weak_ptr<FolderLock>> held;
+    // One spelling per folder, so that two owners in this process share one lock; a forked
+    // child is another process and locks for itself.
     char real[PATH_MAX];
-    const std::string key = ::realpath(folder.c_str(), real) ? std::string(real) : folder;
+    const auto key = std::make_pair(::getpid(), ::realpath(folder.c_str(), real) ? std::string(real) : folder);
     std::lock_guard guard(mutex);
     if (auto lock = held[key].lock()) return lock;
-    const std::string file = key + "/kravenholt.lock";
+    const std::string file = key.second + "/kravenholt.lock";
     // Read access is enough for flock, and lets a read-only folder that has a lock file lock.
     Fd fd(::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
     if (fd.Get() < 0) Fail("cannot create the lock file", file, errno);
