@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +21,7 @@
 #include "state/PlayerData.h"
 #include "state/PlayerDataController.h"
 #include "state/ProfileFormat.h"
+#include "support/InChild.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -229,36 +229,20 @@ TEST_P(UntouchableSave, IsLeftAsItIsReportedAndNeverSavedOver) {
     const auto before = Snapshot(dir.path());
     // The app runs in a child, as an unprivileged user when we are root: permission checks
     // would not stop root.
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(report[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        std::string problems;
-        {
-            kh::LogCapture cap;
-            AppRun run(dir.path(), 3, 42, 43);
-            if (run.data().PlayerGold != 42 || run.data().CarsList.size() != 3) problems += "no first-run profile; ";
-            if (run.owner->Save()) problems += "saved; ";
-            const std::string& failure = run.owner->SaveFailure();
-            if (failure.find(GetParam().reason) == std::string::npos) problems += "reason \"" + failure + "\"; ";
-            if (!cap.Contains("Save failed: " + failure)) problems += "not logged; ";
-        }
-        const ssize_t n = ::write(report[1], problems.data(), problems.size());
-        ::_exit(n == static_cast<ssize_t>(problems.size()) ? 0 : 4);
-    }
-    ::close(report[1]);
-    std::string problems;
-    char buf[512];
-    for (ssize_t n; (n = ::read(report[0], buf, sizeof buf)) > 0;) problems.append(buf, static_cast<std::size_t>(n));
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const std::string problems = kh::test::InChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return std::string("no user change");
+        std::string found;
+        kh::LogCapture cap;
+        AppRun run(dir.path(), 3, 42, 43);
+        if (run.data().PlayerGold != 42 || run.data().CarsList.size() != 3) found += "no first-run profile; ";
+        if (run.owner->Save()) found += "saved; ";
+        const std::string& failure = run.owner->SaveFailure();
+        if (failure.find(GetParam().reason) == std::string::npos) found += "reason \"" + failure + "\"; ";
+        if (!cap.Contains("Save failed: " + failure)) found += "not logged; ";
+        return found;
+    });
     if (keep >= 0) ::close(keep);
     fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(problems, "");
     EXPECT_EQ(Snapshot(dir.path()), before) << "nothing moved, replaced or added";
 }
