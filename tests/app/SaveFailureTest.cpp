@@ -41,6 +41,8 @@ bool Full(const std::string& dir) {
     return true;
 }
 
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
 class FailedSave : public ::testing::TestWithParam<Fault> {};
 
 // On a small tmpfs of its own, in a mount namespace of the child's own (nothing outside sees

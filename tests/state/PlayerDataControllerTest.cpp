@@ -97,6 +97,9 @@ struct BadFile {
     std::vector<std::uint8_t> bytes;
 };
 
+// Test names and their listings show the case's name, not the struct's bytes.
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
+
 class UnreadableSave : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(UnreadableSave, IsMovedAsideKeptIntactAndTheFirstRunProfileIsBuilt) {
@@ -204,6 +207,8 @@ struct Untouchable {
     int (*prepare)(const kh::test::TempDir&);
     const char* reason;
 };
+
+void PrintTo(const Untouchable& u, std::ostream* os) { *os << u.name; }
 
 class UntouchableSave : public ::testing::TestWithParam<Untouchable> {};
 
