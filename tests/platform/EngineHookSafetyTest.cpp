@@ -39,6 +39,7 @@ struct World {
     GameObject* first = nullptr;
     GameObject* parent = nullptr;
     GameObject* host = nullptr;
+    GameObject* sibling = nullptr;
     GameObject* other = nullptr;
     GameObject* keeper = nullptr;
 };
@@ -83,10 +84,11 @@ void CreateRoot(Script&, World&) { GameObject::Create("spawned").AddComponent<Sp
 void DestroyKeeper(Script&, World& w) { GameObject::Destroy(*w.keeper); }
 void DestroyOthersScript(Script&, World& w) { GameObject::Destroy(*w.other->GetComponent<Spawned>()); }
 void AddToFirst(Script&, World& w) { w.first->AddComponent<Spawned>(); }
+void MoveSiblingOut(Script&, World& w) { w.sibling->transform().SetParent(nullptr); }
 
 const Case kCases[] = {
-    {"AwakeAddsAComponentWhileItsObjectActivates", Trigger::Activate, Hook::Awake, AddToSelf, 3},
-    {"OnDisableAddsAComponentWhileItsObjectDeactivates", Trigger::Deactivate, Hook::OnDisable, AddToSelf, 3},
+    {"AwakeAddsAComponentWhileItsObjectActivates", Trigger::Activate, Hook::Awake, AddToSelf, 4},
+    {"OnDisableAddsAComponentWhileItsObjectDeactivates", Trigger::Deactivate, Hook::OnDisable, AddToSelf, 4},
     {"OnDestroyAddsAComponentToItsObjectInSceneTeardown", Trigger::SceneSwitch, Hook::OnDestroy, AddToSelf, 1},
     {"OnDestroyCreatesAChildOfItsObjectInSceneTeardown", Trigger::SceneSwitch, Hook::OnDestroy, CreateChildOfSelf, 1},
     {"OnDestroyCreatesASiblingInSceneTeardown", Trigger::SceneSwitch, Hook::OnDestroy, CreateSibling, 1},
@@ -94,6 +96,7 @@ const Case kCases[] = {
     {"OnDestroyDestroysAScriptOfALaterObjectInSceneTeardown", Trigger::SceneSwitch, Hook::OnDestroy,
      DestroyOthersScript, 1},
     {"OnDestroyAddsAComponentToATornDownObjectInSceneTeardown", Trigger::SceneSwitch, Hook::OnDestroy, AddToFirst, 1},
+    {"OnDestroyMovesADestroyedSiblingOutInSceneTeardown", Trigger::SceneSwitch, Hook::OnDestroy, MoveSiblingOut, 1},
     {"OnDestroyAddsAComponentToItsObjectAtShutdown", Trigger::Shutdown, Hook::OnDestroy, AddToSelf, 0},
     {"OnDestroyCreatesAnObjectAtShutdown", Trigger::Shutdown, Hook::OnDestroy, CreateRoot, 0},
 };
@@ -131,7 +134,8 @@ TEST_P(EngineHookSafety, TheEngineWalksOnSafely) {
             m.action = c.action;
             m.world = &w;
             w.host->AddComponent<Bystander>();
-            GameObject::Create("sibling", &w.parent->transform()).AddComponent<Bystander>();
+            w.sibling = &GameObject::Create("sibling", &w.parent->transform());
+            w.sibling->AddComponent<Spawned>();
             w.other = &GameObject::Create("other");
             w.other->AddComponent<Spawned>();
             if (c.trigger == Trigger::Activate) w.parent->SetActive(false);
@@ -139,7 +143,7 @@ TEST_P(EngineHookSafety, TheEngineWalksOnSafely) {
         scenes.Register("HookSafetyB", [] {});
         SceneManager::LoadScene("HookSafetyA");
         engine.Step(kFrame);
-        ASSERT_EQ(Spawned::live, 2);
+        ASSERT_EQ(Spawned::live, 3);
 
         switch (c.trigger) {
             case Trigger::Activate: w.parent->SetActive(true); break;
