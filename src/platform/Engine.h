@@ -12,7 +12,11 @@
 //   6. delayed calls and timed sequences that are due
 //   7. after-frame hooks
 //   8. deferred destruction, then a pending scene switch
-// Anything added during a pass takes part from the next pass on.
+// Anything added during a pass takes part from the next pass on. Hooks may create, destroy,
+// (de)activate objects and add components anywhere, teardown and shutdown included.
+//
+// The frame is in Engine.cpp, object life in EngineObjects.cpp, scheduling (delayed calls,
+// sequences, posted work) in EngineScheduling.cpp.
 #include <cstdint>
 #include <functional>
 #include <memory>
