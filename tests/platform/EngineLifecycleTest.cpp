@@ -64,7 +64,9 @@ TEST(EngineLifecycle, BuilderValuesAreSetBeforeTheCreatedHook) {
     Prefab prefab("Truck", [](GameObject& root) { root.AddComponent<Reader>().designerValue = 42; });
     GameObject& copy = GameObject::Instantiate(prefab, {1, 2, 3}, Quaternion::identity());
     EXPECT_EQ(copy.name, "Truck(Clone)");
-    EXPECT_EQ(copy.GetComponent<Reader>()->seenInAwake, 42);
+    const Reader* reader = copy.GetComponent<Reader>();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->seenInAwake, 42);
     EXPECT_EQ(copy.transform().position(), (Vector3{1, 2, 3}));
 }
 
