@@ -64,7 +64,7 @@ private:
     enum : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
     template <class T>
     static constexpr std::uint8_t FrameHooksOf();
-    std::uint8_t frameHooks_ = kUpdate | kLateUpdate | kFixedUpdate;
+    std::uint8_t frameHooks_ = kUpdate | kLateUpdate | kFixedUpdate;  // set by AddComponent
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;
