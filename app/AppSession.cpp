@@ -13,6 +13,7 @@
 
 #include "Autopilot.h"
 #include "KeyboardDriver.h"
+#include "LogRoute.h"
 #include "RunWatcher.h"
 #include "Runtime.h"
 #include "ScreenView.h"
@@ -27,7 +28,6 @@
 #include "platform/Application.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "promo/PromoDataController.h"
@@ -103,14 +103,9 @@ private:
 class AppSession {
 public:
     AppSession(const CommonOptions& common, const AppOptions& opt)
-        : opt_(opt), rt_(common.dataDir, opt.interactive ? std::make_unique<SteadyClock>() : nullptr) {
-        if (!opt_.json && !opt_.quiet && !opt_.interactive)
-            logSink_ = Log::AddSink([this](std::string_view line) { Say(fmt::format("  log: {}", line)); });
-        else
-            logSink_ = Log::AddSink([](std::string_view) {});
+        : opt_(opt), log_(opt.log && !opt.quiet), rt_(common.dataDir, opt.interactive ? std::make_unique<SteadyClock>() : nullptr) {
         StartUp();
     }
-    ~AppSession() { Log::RemoveSink(logSink_); }
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
 
@@ -382,7 +377,7 @@ private:
     }
 
     AppOptions opt_;
-    int logSink_ = 0;
+    LogRoute log_;
     std::size_t urlsSeen_ = 0;
     std::size_t sharesSeen_ = 0;
     Runtime rt_;

@@ -17,6 +17,7 @@ struct AppOptions {
     bool json = false;
     std::uint64_t seed = 1;
     double maxGameSeconds = 900;
+    bool log = false;    // the game's development log lines on stderr
     bool quiet = false;  // print nothing but a bad press (the dry run)
     bool interactive = false;
     // Hand opened addresses to the desktop's opener (xdg-open); otherwise they are only printed.

@@ -97,7 +97,7 @@ TEST(GarageRun, AFirstStartBuysAndFullyUpgradesTruckTwoAndChangesTheSettings) {
     const auto ours = p;
     const PeerRun dump = Peer("dump '" + run.dir.file("GameState.Gd") + "'");
     ASSERT_EQ(dump.status, 0) << dump.out;
-    for (const std::string line :
+    for (const std::string& line :
          {std::string("CarsList[1].isLocked=false"), std::string("CarsList[1].isFullyUpgraded=true"),
           std::string("CarsList[1].UpgradeLevel=5"), "CarsList[1].Speed=" + Float(ours.CarsList[1].Speed),
           std::string("CurrentSelectedVehicle=2"), std::string("SelectedControl=1"), std::string("isSoundOn=false"),
