@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <termios.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "Autopilot.h"
@@ -50,7 +51,9 @@ const char* ModeWord(GAME_MODES m) {
     return m == GAME_MODES::LEVEL ? "level" : m == GAME_MODES::MOUNTAIN_LEVELS ? "mountain" : "free";
 }
 
-// Menu keys in a terminal: arrows and Tab move, Enter presses, Esc is the back key.
+// Menu keys in a terminal: arrows and Tab move, Enter presses, Esc is the back key. Letters
+// drive the garage camera and the shown slider: A/D/W/S swipe, +/- zoom, R self-rotation,
+// F holds or lets go of the fast key, < and > move the slider.
 class MenuKeys {
 public:
     enum class Key { None, Next, Previous, Enter, Back, Quit };
@@ -90,14 +93,37 @@ public:
                 keys.push_back(Key::Enter);
             } else if (c == 'q' || c == 'Q') {
                 keys.push_back(Key::Quit);
+            } else if (const char* press = InputFor(c)) {
+                inputs_.emplace_back(press);
             }
         }
         return keys;
     }
 
+    // Input presses (as --press names them) typed since the last call.
+    std::vector<std::string> TakeInputs() { return std::exchange(inputs_, {}); }
+
 private:
+    const char* InputFor(char c) {
+        switch (c) {
+            case 'a': return "swipe:-40:0";
+            case 'd': return "swipe:40:0";
+            case 'w': return "swipe:0:40";
+            case 's': return "swipe:0:-40";
+            case '+': return "scroll:0.1";
+            case '-': return "scroll:-0.1";
+            case 'r': return "key:R";
+            case 'f': return (fast_ = !fast_) ? "hold:LeftShift" : "release:LeftShift";
+            case '<': return "slider:-0.1";
+            case '>': return "slider:0.1";
+            default: return nullptr;
+        }
+    }
+
     termios saved_{};
     bool raw_ = false;
+    bool fast_ = false;
+    std::vector<std::string> inputs_;
 };
 
 class AppSession {
@@ -364,10 +390,21 @@ private:
                 if (k == MenuKeys::Key::Back) Press(kBackKey);
             }
             if (quit) break;
+            for (const auto& in : keys->TakeInputs()) {
+                if (in.rfind("slider:", 0) == 0) {
+                    // The shown slider, moved by the typed step.
+                    if (auto* slider = GameObject::FindObjectOfType<Slider>())
+                        slider->SetValue(slider->value() + std::stof(in.substr(7)));
+                    continue;
+                }
+                InputPress(in);
+            }
             const std::string view = s.Draw(count ? focus : -1);
             if (view != drawn) {
                 drawn = view;
-                fmt::print("\x1b[H\x1b[2J{}\n  arrows/Tab move, Enter presses, Esc is the back key, Q quits\n", view);
+                fmt::print("\x1b[H\x1b[2J{}\n  arrows/Tab move, Enter presses, Esc is the back key, Q quits;"
+                           " A/D/W/S swipe, +/- zoom, R turn, F fast, </> slider\n",
+                           view);
                 std::fflush(stdout);
             }
             Step();
