@@ -3,6 +3,7 @@
 // script and its widgets at hand.
 #include "garage/VehicleMenuManager.h"
 #include "menu/MenuRig.h"
+#include "support/Checked.h"
 
 namespace kh::test {
 
@@ -16,7 +17,7 @@ struct GarageRig : MenuRig {
         Tap("LevelCampaignButton");
         Tap("Level1");
     }
-    VehicleMenuManager& garage() { return *nav().menusList.at(3)->GetComponent<VehicleMenuManager>(); }
+    VehicleMenuManager& garage() { return Checked(nav().menusList.at(3)->GetComponent<VehicleMenuManager>()); }
     // Showroom truck n, whichever garage script shows it.
     GameObject& Truck(int n) {
         for (Transform* part : nav().menusList.at(3)->transform().children())

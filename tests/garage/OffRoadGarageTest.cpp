@@ -15,7 +15,7 @@ struct OffRoadRig : GarageRig {
         design->garage.trucks.resize(3);
         SceneRegistry::Register(MConstants::MenuScene, [design] { content::BuildMenuScene(*design); });
     }
-    VehicleMenuManagerOffRoad& offRoad() { return *nav().menusList.at(3)->GetComponent<VehicleMenuManagerOffRoad>(); }
+    VehicleMenuManagerOffRoad& offRoad() { return Checked(nav().menusList.at(3)->GetComponent<VehicleMenuManagerOffRoad>()); }
 };
 
 TEST(VehicleMenuManagerOffRoad, NeverOpensOnALockedTruck) {

@@ -12,7 +12,7 @@ TEST(VehicleMenuManager, OpensOnTheSelectedTruckWithItsButtonsPricesAndBars) {
     GarageRig rig;
     ASSERT_EQ(rig.nav().currentMenuName, MenuNames::VEHICLE_MENU);
     EXPECT_TRUE(rig.Truck(1).activeSelf());
-    EXPECT_TRUE(rig.Truck(1).GetComponent<Animator>()->enabled);
+    EXPECT_TRUE(Checked(rig.Truck(1).GetComponent<Animator>()).enabled);
     for (int n = 2; n <= 5; ++n) EXPECT_FALSE(rig.Truck(n).activeSelf()) << n;
     EXPECT_TRUE(rig.Shown("UpgradeButton"));
     EXPECT_FALSE(rig.Shown("BuyButton"));
@@ -91,7 +91,7 @@ TEST(VehicleMenuManager, TheOutgoingTruckDrivesToTheTargetThenParksAndTheNextOne
     EXPECT_FALSE(rig.Truck(1).activeSelf());
     EXPECT_EQ(rig.Truck(1).transform().position(), VehicleMenuManager::kParking);
     EXPECT_TRUE(rig.Truck(2).activeSelf());
-    EXPECT_TRUE(rig.Truck(2).GetComponent<Animator>()->enabled);
+    EXPECT_TRUE(Checked(rig.Truck(2).GetComponent<Animator>()).enabled);
 }
 
 TEST(VehicleMenuManager, BuyingChargesGoldAndUpgradingChargesCashEachSaved) {
@@ -193,8 +193,12 @@ TEST(VehicleMenuManager, MissingLinksAreSkipped) {
     rig.Run(0.1);
     EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 2);
     EXPECT_TRUE(rig.Shown("BuyButton"));
+    // Everything after the missing links was still done.
+    EXPECT_EQ(g.UpgradePrice->text, "700");
     EXPECT_FLOAT_EQ(g.SpeedBars[0]->fillAmount, (120 + 12.0f) / 220);
+    EXPECT_FLOAT_EQ(g.N2oBars[1]->fillAmount, 30.0f / 100);
     EXPECT_FALSE(g.changing());
+    EXPECT_FALSE(rig.Truck(1).activeSelf());  // parked without a target to drive to
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "menu/NoVideoAlertDialogManager.h"
 #include "menu/RateUIMenuManager.h"
 #include "platform/Application.h"
+#include "support/Checked.h"
 
 namespace kh::test {
 namespace {
@@ -51,7 +52,7 @@ TEST(MenuPopups, CongratsPaysItsRewardOnEveryClaimAndSaves) {
     MenuRig rig;
     rig.Open();
     rig.nav().showSubMenu(S::CONGRATS_POPUP);
-    auto& popup = *rig.nav().subMenusList[static_cast<std::size_t>(S::CONGRATS_POPUP)]->GetComponent<CongratsPopup>();
+    auto& popup = Checked(rig.nav().subMenusList[static_cast<std::size_t>(S::CONGRATS_POPUP)]->GetComponent<CongratsPopup>());
     EXPECT_EQ(rig.Text("Reward"), "50");
     popup.giveReward();
     popup.giveReward();
@@ -132,8 +133,7 @@ TEST(MenuPopups, TheNoVideoNoticeRemovesItsWholeObject) {
 TEST(MenuPopups, MissingLabelsAreSkipped) {
     MenuRig rig;
     rig.Open();
-    auto& sub = *rig.nav().subMenusList[static_cast<std::size_t>(S::LEVEL_UP)];
-    auto& levelUp = *sub.GetComponent<LevelUpMenuManager>();
+    auto& levelUp = Checked(rig.nav().subMenusList[static_cast<std::size_t>(S::LEVEL_UP)]->GetComponent<LevelUpMenuManager>());
     levelUp.rankText = nullptr;
     levelUp.requiredCoins = nullptr;
     rig.nav().showSubMenu(S::LEVEL_UP);

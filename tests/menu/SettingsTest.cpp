@@ -6,6 +6,7 @@
 #include "menu/SettingMenuManger.h"
 #include "platform/Application.h"
 #include "platform/Time.h"
+#include "support/Checked.h"
 
 namespace kh::test {
 namespace {
@@ -19,7 +20,7 @@ struct SettingsRig : MenuRig {
         Open();
     }
     GameObject& panel() { return *nav().subMenusList[static_cast<std::size_t>(S::SETTING_MENU)]; }
-    SettingMenuManger& settings() { return *panel().GetComponent<SettingMenuManger>(); }
+    SettingMenuManger& settings() { return Checked(panel().GetComponent<SettingMenuManger>()); }
     std::string Picture(const std::string& name) { return Get<Image>(name).sprite; }
 };
 
