@@ -1,0 +1,49 @@
+#include <cmath>
+
+#include "content/ScenesParts.h"
+#include "platform/Rendering.h"
+#include "platform/physics/Colliders.h"
+
+namespace kh::content::scenes {
+
+namespace {
+
+constexpr float kRoadThickness = 0.1f;
+constexpr float kRoadTop = 0.05f;
+constexpr float kWaterAboveSurface = 0.8f;
+
+}  // namespace
+
+void BuildGround() {
+    // Everything off the drivable way is "Land": cargo must not touch it.
+    auto& ground = GameObject::Create("Ground");
+    ground.tag = "Land";
+    ground.AddComponent<PlaneCollider>();
+}
+
+// The drivable way: flat strips, a little above the "Land" around them, through `points`.
+void BuildRoad(GameObject& level, const std::vector<Vector3>& points) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vector3 a = points[i], b = points[i + 1];
+        const Vector3 d = b - a;
+        const float length = std::sqrt(d.x * d.x + d.z * d.z);
+        auto& strip = Child(level, "Road" + std::to_string(i + 1));
+        strip.transform().SetPosition({(a.x + b.x) / 2, kRoadTop - kRoadThickness / 2, (a.z + b.z) / 2});
+        strip.transform().SetRotation(Quaternion::Euler(0, std::atan2(d.x, d.z) * Mathf::Rad2Deg, 0));
+        strip.AddComponent<BoxCollider>().size = {kRoadWidth, kRoadThickness, length + kRoadWidth};
+        strip.AddComponent<MeshRenderer>().material = {"dirt_road"};
+    }
+}
+
+// Water: a trigger volume for the truck and a solid bed that sunk cargo lands on.
+void BuildWater(GameObject& level, const BoxDesign& box, int n) {
+    // The volume reaches a little above the surface, so wheels and body wading in touch it.
+    BoxDesign volume{box.position + Vector3{0, kWaterAboveSurface, 0}, box.size + Vector3{0, kWaterAboveSurface, 0}, box.heading};
+    auto& water = BuildBox(level, "Water" + std::to_string(n), volume, "Water");
+    water.GetComponent<BoxCollider>()->isTrigger = true;
+    water.AddComponent<MeshRenderer>().material = {"water"};
+    BoxDesign bed{box.position - Vector3{0, box.size.y, 0}, {box.size.x, 0.2f, box.size.z}, box.heading};
+    BuildBox(level, "WaterBed" + std::to_string(n), bed, "Water");
+}
+
+}  // namespace kh::content::scenes

@@ -1,0 +1,46 @@
+#pragma once
+// Internal to the scene builders: the parts a driving scene is built from, one file each
+// (ground and road, level objects, lap race, HUD and screens). Not for game code.
+#include <string>
+#include <vector>
+
+#include "content/LevelData.h"
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+
+class HudMenuManager;
+class Level;
+
+namespace kh {
+class MobileDrivingButtons;
+}
+
+namespace kh::content::scenes {
+
+inline constexpr float kRoadWidth = 14;
+
+// Shared small builders (ScenesParts.cpp).
+GameObject& Child(GameObject& parent, const std::string& name, bool active = true);
+Text& Label(GameObject& parent, const std::string& name, const std::string& text = "");
+void Place(GameObject& o, const Pose& p);
+// A box whose designer position is the centre of its top face.
+GameObject& BuildBox(GameObject& parent, const std::string& name, const BoxDesign& box, const std::string& tag);
+// A trigger box standing on the ground at `pose`.
+GameObject& TriggerBox(GameObject& parent, const std::string& name, const Pose& pose, const Vector3& size);
+
+// Ground, road and water (ScenesGround.cpp).
+void BuildGround();
+void BuildRoad(GameObject& level, const std::vector<Vector3>& points);
+void BuildWater(GameObject& level, const BoxDesign& box, int n);
+
+// Level objects (ScenesLevel.cpp).
+void BuildCoin(GameObject& level, const Vector3& at, int n);
+Level& BuildLevel(const LevelDesign& design);
+
+// The lap race (ScenesRace.cpp).
+void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race);
+
+// The HUD and the screens over the run (ScenesHud.cpp).
+HudMenuManager& BuildHud(MobileDrivingButtons& buttons);
+
+}  // namespace kh::content::scenes
