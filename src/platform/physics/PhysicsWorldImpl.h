@@ -155,7 +155,15 @@ struct PhysicsWorldImpl {
     // The step.
     void Step(float dt);
     void ApplyCommands(BodyEntry& b, float dt);
+    // The wheel step: cast every wheel, then each one's suspension push and tyre set-up,
+    // then the tyre impulses of all wheels together.
     void StepWheels(float dt);
+    static bool SimulatedWheel(const ColliderEntry& c);
+    void CastWheel(ColliderEntry& c);
+    void SpinFreeWheel(ColliderEntry& c, float dt);
+    float SuspensionLoad(ColliderEntry& c, float dt);
+    void LoadWheel(ColliderEntry& c, float dt);
+    void SolveTyres(float dt);
     void WriteBack();
     void Collect();
     void BuildEvents();
