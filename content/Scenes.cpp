@@ -61,7 +61,7 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
     int highest = 0;
     for (const auto& l : design.levels) highest = std::max(highest, l.number);
     manager.Levels.resize(static_cast<std::size_t>(highest));
-    for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l);
+    for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l, hud);
 
     auto& spawnerObj = GameObject::Create("TruckSpawnManager");
     auto& spawner = spawnerObj.AddComponent<TruckSpawnManager>();

@@ -121,7 +121,7 @@ void BuildCoin(GameObject& level, const Vector3& at, int n) {
     coin.AddComponent<CoinCollector>();
 }
 
-Level& BuildLevel(const LevelDesign& design) {
+Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud) {
     auto& obj = GameObject::Create("Level_" + std::to_string(design.number));
     obj.SetActive(false);
     auto& level = obj.AddComponent<Level>();
@@ -138,7 +138,7 @@ Level& BuildLevel(const LevelDesign& design) {
     for (int i = 1; i <= 4; ++i) level.CamerasList.push_back(&Child(obj, "CountdownCamera" + std::to_string(i), false));
 
     if (design.race)
-        BuildRace(obj, level, *design.race);
+        BuildRace(obj, level, *design.race, hud);
     else
         BuildChain(obj, design);
     int n = 0;

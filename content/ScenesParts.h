@@ -35,10 +35,10 @@ void BuildWater(GameObject& level, const BoxDesign& box, int n);
 
 // Level objects (ScenesLevel.cpp).
 void BuildCoin(GameObject& level, const Vector3& at, int n);
-Level& BuildLevel(const LevelDesign& design);
+Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud);
 
-// The lap race (ScenesRace.cpp).
-void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race);
+// The lap race (ScenesRace.cpp); its finish area ends the run through the HUD's parking indicator.
+void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud);
 
 // The HUD and the screens over the run (ScenesHud.cpp).
 HudMenuManager& BuildHud(MobileDrivingButtons& buttons);

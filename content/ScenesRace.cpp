@@ -1,4 +1,6 @@
+#include "content/ParkingProgress.h"
 #include "content/ScenesParts.h"
+#include "level/HudMenuManager.h"
 #include "level/ExplosionController.h"
 #include "level/FinishLineController.h"
 #include "level/FinishPointMechanism.h"
@@ -13,7 +15,7 @@ namespace kh::content::scenes {
 
 // A lap race: the loop, the checker and the line across it, the finish area beside the
 // line, the prepared wreck that blows up in a crash, and the computer cars.
-void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race) {
+void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud) {
     auto& pathObj = Child(levelObj, "RacePath");
     auto& path = pathObj.AddComponent<WaypointPath>();
     path.points = race.waypoints;
@@ -33,6 +35,9 @@ void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race) {
     auto& cylinder = Child(area, "ParkingMarker");
     cylinder.AddComponent<MeshRenderer>().material = {"parking_marker"};
     finish.cylinder = &cylinder;
+    auto& parking = hud.parkingProgress->AddComponent<ParkingProgress>();
+    parking.marker = &cylinder;
+    parking.fill = &hud.parkingProgress->AddComponent<Image>();
 
     auto& wreck = Child(levelObj, "Wreck");
     wreck.transform().SetPosition(race.explosion);
