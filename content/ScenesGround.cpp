@@ -8,8 +8,11 @@ namespace kh::content::scenes {
 
 namespace {
 
-constexpr float kRoadThickness = 0.1f;
-constexpr float kRoadTop = 0.05f;
+// A piece landing hard sinks into the road for a step before it is pushed out (a plank tipped
+// onto its corner from 5 m sinks about 0.28 m): the road stands high and deep enough that it
+// never reaches the "Land" under it, and nothing passes through it.
+constexpr float kRoadThickness = 1.0f;
+constexpr float kRoadTop = 0.3f;
 constexpr float kWaterAboveSurface = 0.8f;
 
 }  // namespace
