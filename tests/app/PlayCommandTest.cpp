@@ -51,6 +51,8 @@ TEST(PlayCommand, TheAutopilotWinsEveryContentLevel) {
             kh::test::TempDir dir;
             auto j = Play(dir, std::string("--mode ") + mode + " --level " + std::to_string(level.number));
             EXPECT_EQ(j["result"], "won") << mode << " level " << level.number << ": " << j.dump();
+            EXPECT_GT(j["pieces"]["loaded"].get<int>(), 0) << mode << " level " << level.number;
+            EXPECT_EQ(j["pieces"]["delivered"], j["pieces"]["loaded"]) << mode << " level " << level.number << ": " << j.dump();
             if (level.isPickUpLevel) {
                 EXPECT_EQ(j["pickedUp"], true) << mode << " level " << level.number;
             }
