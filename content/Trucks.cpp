@@ -24,6 +24,7 @@ namespace kh::content {
 namespace {
 
 constexpr float kSuspensionTravel = 0.5f;
+constexpr float kSpringSag = 0.05f;  // metres a wheel sinks under another share of the truck's weight
 constexpr float kChassisHeight = 0.5f;
 constexpr float kRail = 0.12f;
 constexpr float kRailHeight = 0.6f;  // a load higher than the sides can still slip over them
@@ -169,10 +170,11 @@ Prefab TruckPrefab(const TruckDesign& design) {
             auto& wc = wheel.AddComponent<WheelCollider>();
             wc.radius = design.wheelRadius;
             wc.suspensionDistance = kSuspensionTravel;
-            // The spring carries the truck's share of the weight at half travel and stiffens by
-            // one more share over the whole travel; critically damped, so the drop at spawn does not bounce.
+            // The spring carries the truck's share of the weight at half travel and sinks 5 cm
+            // more under another share, as a truck's leaf springs do: a heavy load at the back
+            // tips it only a fraction of a degree. Critically damped, so the drop at spawn does not bounce.
             const float share = design.mass / 4.0f;
-            wc.suspensionSpring.spring = share * 9.81f / kSuspensionTravel;
+            wc.suspensionSpring.spring = share * 9.81f / kSpringSag;
             wc.suspensionSpring.damper = 1.0f * 2.0f * std::sqrt(wc.suspensionSpring.spring * share);
             wc.mass = 40;
             // The normal and the wet wheel mesh; the wet one shows while the wheel is in water.

@@ -114,8 +114,15 @@ void PhysicsWorldImpl::StepWheels(float dt) {
     // Every wheel is cast before any pushes, so each knows how many share its body's load.
     for (auto& cp : colliders)
         if (SimulatedWheel(*cp)) CastWheel(*cp);
+    // Every load is judged from the body's motion before any wheel pushes: a push applied at
+    // once would change what the next wheel's damper sees, and the truck would lean to one side.
     for (auto& cp : colliders)
-        if (SimulatedWheel(*cp)) LoadWheel(*cp, dt);
+        if (SimulatedWheel(*cp)) {
+            cp->wheelPush.setZero();
+            LoadWheel(*cp, dt);
+        }
+    for (auto& cp : colliders)
+        if (SimulatedWheel(*cp) && !cp->wheelPush.isZero()) cp->body->body->applyImpulse(cp->wheelPush, cp->wheelPushAt);
     SolveTyres(dt);
 }
 
@@ -235,8 +242,8 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     w.spinDegrees_ = std::fmod(w.spinDegrees_ + w.angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
     if (b.kinematic) return;
 
-    const btVector3 at = c.wheelPoint + up * w.forceAppPointDistance - body.getCenterOfMassPosition();
-    body.applyImpulse(up * (load * dt), at);
+    c.wheelPush = up * (load * dt);
+    c.wheelPushAt = c.wheelPoint + up * w.forceAppPointDistance - body.getCenterOfMassPosition();
     if (w.motorTorque != 0) body.activate(true);
     if (!c.wheelTyre) return;
     const float denomF = body.computeImpulseDenominator(c.wheelPoint, c.wheelFwd);

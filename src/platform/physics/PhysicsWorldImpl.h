@@ -60,6 +60,7 @@ struct ColliderEntry {
     float wheelLastCompression = 0;
     bool wheelWasGrounded = false;
     ColliderEntry* wheelGround = nullptr;
+    btVector3 wheelPush{0, 0, 0}, wheelPushAt{0, 0, 0};  // the suspension's impulse and where it acts
     // Tyre impulses of this step, solved a few rounds over all wheels of a body.
     bool wheelTyre = false;
     btVector3 wheelFwd, wheelSide;
