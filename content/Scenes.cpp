@@ -22,7 +22,7 @@ namespace kh::content {
 using namespace scenes;
 
 void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& trucks) {
-    BuildGround();
+    BuildGround(design.materials);
 
     auto& cameraObj = GameObject::Create("Main Camera");
     cameraObj.tag = "MainCamera";
@@ -55,13 +55,13 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
         int n = 0;
         for (const auto& c : design.freeCoins) BuildCoin(free, c, ++n);
         n = 0;
-        for (const auto& w : design.freeWater) BuildWater(free, w, ++n);
+        for (const auto& w : design.freeWater) BuildWater(free, w, ++n, design.materials);
         manager.freeMode = &free;
     }
     int highest = 0;
     for (const auto& l : design.levels) highest = std::max(highest, l.number);
     manager.Levels.resize(static_cast<std::size_t>(highest));
-    for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l, hud);
+    for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l, hud, design.materials);
 
     auto& spawnerObj = GameObject::Create("TruckSpawnManager");
     auto& spawner = spawnerObj.AddComponent<TruckSpawnManager>();
@@ -75,7 +75,8 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
 
 std::vector<Prefab> TruckPrefabs() {
     std::vector<Prefab> trucks;
-    for (const auto& t : LoadTruckSpecs()) trucks.push_back(TruckPrefab(t));
+    const MaterialsDesign materials = LoadMaterials();
+    for (const auto& t : LoadTruckSpecs()) trucks.push_back(TruckPrefab(t, materials));
     return trucks;
 }
 

@@ -17,15 +17,15 @@ constexpr float kWaterAboveSurface = 0.8f;
 
 }  // namespace
 
-void BuildGround() {
+void BuildGround(const MaterialsDesign& materials) {
     // Everything off the drivable way is "Land": cargo must not touch it.
     auto& ground = GameObject::Create("Ground");
     ground.tag = "Land";
-    ground.AddComponent<PlaneCollider>();
+    SetSurface(ground.AddComponent<PlaneCollider>(), materials.land);
 }
 
 // The drivable way: flat strips, a little above the "Land" around them, through `points`.
-void BuildRoad(GameObject& level, const std::vector<Vector3>& points) {
+void BuildRoad(GameObject& level, const std::vector<Vector3>& points, const MaterialsDesign& materials) {
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const Vector3 a = points[i], b = points[i + 1];
         const Vector3 d = b - a;
@@ -33,20 +33,23 @@ void BuildRoad(GameObject& level, const std::vector<Vector3>& points) {
         auto& strip = Child(level, "Road" + std::to_string(i + 1));
         strip.transform().SetPosition({(a.x + b.x) / 2, kRoadTop - kRoadThickness / 2, (a.z + b.z) / 2});
         strip.transform().SetRotation(Quaternion::Euler(0, std::atan2(d.x, d.z) * Mathf::Rad2Deg, 0));
-        strip.AddComponent<BoxCollider>().size = {kRoadWidth, kRoadThickness, length + kRoadWidth};
+        auto& box = strip.AddComponent<BoxCollider>();
+        box.size = {kRoadWidth, kRoadThickness, length + kRoadWidth};
+        SetSurface(box, materials.road);
         strip.AddComponent<MeshRenderer>().material = {"dirt_road"};
     }
 }
 
 // Water: a trigger volume for the truck and a solid bed that sunk cargo lands on.
-void BuildWater(GameObject& level, const BoxDesign& box, int n) {
+void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsDesign& materials) {
     // The volume reaches a little above the surface, so wheels and body wading in touch it.
     BoxDesign volume{box.position + Vector3{0, kWaterAboveSurface, 0}, box.size + Vector3{0, kWaterAboveSurface, 0}, box.heading};
     auto& water = BuildBox(level, "Water" + std::to_string(n), volume, "Water");
     water.GetComponent<BoxCollider>()->isTrigger = true;
     water.AddComponent<MeshRenderer>().material = {"water"};
     BoxDesign bed{box.position - Vector3{0, box.size.y, 0}, {box.size.x, 0.2f, box.size.z}, box.heading};
-    BuildBox(level, "WaterBed" + std::to_string(n), bed, "Water");
+    SetSurface(*BuildBox(level, "WaterBed" + std::to_string(n), bed, "Water").GetComponent<BoxCollider>(),
+               materials.waterBed);
 }
 
 }  // namespace kh::content::scenes

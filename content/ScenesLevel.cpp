@@ -83,7 +83,7 @@ void BuildTraffic(GameObject& level, const Pose& pose, int n) {
 }
 
 // The checkpoint chain from the start checkpoint to the finish, and the road through it.
-void BuildChain(GameObject& obj, const LevelDesign& design) {
+void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesign& materials) {
     std::vector<CheckPoint*> chain;
     for (std::size_t i = 0; i < design.checkpoints.size(); ++i)
         chain.push_back(&BuildCheckPoint(obj, "CheckPoint_" + std::to_string(i + 1), design.checkpoints[i]));
@@ -106,7 +106,7 @@ void BuildChain(GameObject& obj, const LevelDesign& design) {
     std::vector<Vector3> way{design.start.position};
     for (const auto& c : design.checkpoints) way.push_back(c.position);
     way.push_back(design.finish.position);
-    BuildRoad(obj, way);
+    BuildRoad(obj, way, materials);
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ void BuildCoin(GameObject& level, const Vector3& at, int n) {
     coin.AddComponent<CoinCollector>();
 }
 
-Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud) {
+Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials) {
     auto& obj = GameObject::Create("Level_" + std::to_string(design.number));
     obj.SetActive(false);
     auto& level = obj.AddComponent<Level>();
@@ -138,13 +138,14 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud) {
     for (int i = 1; i <= 4; ++i) level.CamerasList.push_back(&Child(obj, "CountdownCamera" + std::to_string(i), false));
 
     if (design.race)
-        BuildRace(obj, level, *design.race, hud);
+        BuildRace(obj, level, *design.race, hud, materials);
     else
-        BuildChain(obj, design);
+        BuildChain(obj, design, materials);
     int n = 0;
-    for (const auto& w : design.water) BuildWater(obj, w, ++n);
+    for (const auto& w : design.water) BuildWater(obj, w, ++n, materials);
     n = 0;
-    for (const auto& r : design.rocks) BuildBox(obj, "Rock" + std::to_string(++n), r, "Land");
+    for (const auto& r : design.rocks)
+        SetSurface(*BuildBox(obj, "Rock" + std::to_string(++n), r, "Land").GetComponent<BoxCollider>(), materials.rock);
     n = 0;
     for (const auto& c : design.coins) BuildCoin(obj, c, ++n);
     if (design.pickup) BuildPickup(obj, *design.pickup);

@@ -16,6 +16,8 @@ Text& Label(GameObject& parent, const std::string& name, const std::string& text
     return t;
 }
 
+void SetSurface(Collider& c, const SurfaceDesign& s) { c.material = {s.friction, s.bounciness}; }
+
 void Place(GameObject& o, const Pose& p) {
     o.transform().SetPosition(p.position);
     o.transform().SetRotation(Quaternion::Euler(0, p.heading, 0));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/LevelData.h"
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 
@@ -23,22 +24,25 @@ inline constexpr float kRoadWidth = 14;
 GameObject& Child(GameObject& parent, const std::string& name, bool active = true);
 Text& Label(GameObject& parent, const std::string& name, const std::string& text = "");
 void Place(GameObject& o, const Pose& p);
+// The designer's surface on a collider.
+void SetSurface(Collider& c, const SurfaceDesign& s);
 // A box whose designer position is the centre of its top face.
 GameObject& BuildBox(GameObject& parent, const std::string& name, const BoxDesign& box, const std::string& tag);
 // A trigger box standing on the ground at `pose`.
 GameObject& TriggerBox(GameObject& parent, const std::string& name, const Pose& pose, const Vector3& size);
 
 // Ground, road and water (ScenesGround.cpp).
-void BuildGround();
-void BuildRoad(GameObject& level, const std::vector<Vector3>& points);
-void BuildWater(GameObject& level, const BoxDesign& box, int n);
+void BuildGround(const MaterialsDesign& materials);
+void BuildRoad(GameObject& level, const std::vector<Vector3>& points, const MaterialsDesign& materials);
+void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsDesign& materials);
 
 // Level objects (ScenesLevel.cpp).
 void BuildCoin(GameObject& level, const Vector3& at, int n);
-Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud);
+Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials);
 
 // The lap race (ScenesRace.cpp); its finish area ends the run through the HUD's parking indicator.
-void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud);
+void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud,
+               const MaterialsDesign& materials);
 
 // The HUD and the screens over the run (ScenesHud.cpp).
 HudMenuManager& BuildHud(MobileDrivingButtons& buttons);

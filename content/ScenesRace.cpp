@@ -15,13 +15,14 @@ namespace kh::content::scenes {
 
 // A lap race: the loop, the checker and the line across it, the finish area beside the
 // line, the prepared wreck that blows up in a crash, and the computer cars.
-void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud) {
+void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud,
+               const MaterialsDesign& materials) {
     auto& pathObj = Child(levelObj, "RacePath");
     auto& path = pathObj.AddComponent<WaypointPath>();
     path.points = race.waypoints;
     std::vector<Vector3> loop = race.waypoints;
     loop.push_back(race.waypoints.front());
-    BuildRoad(levelObj, loop);
+    BuildRoad(levelObj, loop, materials);
 
     auto& checker = TriggerBox(levelObj, "FinishChecker", race.checker, {kRoadWidth + 4, 4, 2});
     auto& check = checker.AddComponent<FinishPointMechanism>();

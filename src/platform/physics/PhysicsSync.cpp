@@ -339,7 +339,7 @@ void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
         b.body->setMassProps(m, inertia);
         flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     }
-    b.body->setCollisionFlags(flags);
+    b.body->setCollisionFlags(flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     b.body->updateInertiaTensor();
     b.mass = rb.mass;
     b.gravitySet = false;

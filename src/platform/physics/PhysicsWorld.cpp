@@ -67,6 +67,8 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.
     world.setLatencyMotionStateInterpolation(false);
     world.setForceUpdateAllAabbs(false);
+    // Every body asks for it (CF_CUSTOM_MATERIAL_CALLBACK): contacts combine both colliders' materials.
+    gContactAddedCallback = &CombineMaterials;
     current.reserve(64);
     previous.reserve(64);
     events.reserve(128);

@@ -127,6 +127,10 @@ struct ContactEvent {
     Collision collision;
 };
 
+// Bullet's contact-added hook: friction and bounciness of a new contact from both colliders.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int part0, int index0,
+                      const btCollisionObjectWrapper* w1, int part1, int index1);
+
 // Decides which Bullet pairs exist at all (see the rules in PhysicsWorld.h).
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -173,7 +177,8 @@ struct PhysicsWorldImpl {
     void Deliver();
 
     // Queries.
-    ColliderEntry* Resolve(const btCollisionObject* o, int part) const;
+    // The collider behind a Bullet object and, for a body, its compound child index.
+    static ColliderEntry* Resolve(const btCollisionObject* o, int part);
     bool CastRay(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers,
                  const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry);
     int MoveCharacter(CharacterController& cc, const Vector3& motion);
