@@ -3,17 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/CheckPoint.h"
 #include "level/CheckPointController.h"
 #include "level/FinishLineController.h"
 #include "platform/vehicle/WaypointPath.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelsManager.h"
 #include "level/TruckSpawnManager.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/MConstants.h"
 
 namespace kh::app {
+
+namespace {
+
+// Front to rear axle, from the wheels' mounts.
+float WheelBase(const GameObject& truck) {
+    float front = 0, rear = 0;
+    for (const WheelCollider* w : truck.GetComponentsInChildren<WheelCollider>()) {
+        front = std::max(front, w->transform().localPosition.z);
+        rear = std::min(rear, w->transform().localPosition.z);
+    }
+    return std::max(1.0f, front - rear);
+}
+
+}  // namespace
 
 void Autopilot::Drive(float dt) {
     auto* buttons = MobileDrivingButtons::instance.get();
@@ -47,6 +63,8 @@ void Autopilot::Drive(float dt) {
     }
 
     // A lap race has no checkpoints: round the loop of the race path instead.
+    Vector3 after;  // where the way goes on from the target, to slow down for the turn there
+    bool hasAfter = false;
     if (!target && FinishLineController::instance)
         if (auto* path = GameObject::FindObjectOfType<WaypointPath>(); path && !path->points.empty()) {
             raceTarget_ %= path->points.size();
@@ -58,6 +76,8 @@ void Autopilot::Drive(float dt) {
             }
             raceMarker_->transform().SetPosition(p);
             target = raceMarker_.get();
+            after = path->points[path->Next(raceTarget_)];
+            hasAfter = true;
         }
     if (!target) {
         buttons->gas = 0;
@@ -65,18 +85,42 @@ void Autopilot::Drive(float dt) {
         buttons->steer = 0;
         return;
     }
-    const Vector3 local = t.InverseTransformPoint(target->transform().position());
+    if (auto* cp = target->GetComponent<CheckPoint>(); cp && cp->nextPoint && !cp->isFinishPoint) {
+        after = cp->nextPoint->transform().position();
+        hasAfter = true;
+    }
+    const Vector3 goal = target->transform().position();
+    const Vector3 local = t.InverseTransformPoint(goal);
     const float distance = std::sqrt(local.x * local.x + local.z * local.z);
     const float headingError = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
     const float turn = std::min(1.0f, std::fabs(headingError) / tuning_.fullLockDeg);
     float desired = tuning_.cruiseKmh + (tuning_.cornerKmh - tuning_.cruiseKmh) * turn;
     if (distance < 15) desired = std::min(desired, tuning_.arrivalKmh);
     if (std::fabs(headingError) > 100) desired = tuning_.cornerKmh;  // target behind: turn round slowly
+    if (hasAfter) {
+        // Slow down in time, braking gently, for the turn at the target.
+        Vector3 in = goal - t.position(), out = after - goal;
+        in.y = out.y = 0;
+        const float cosine = Vector3::Dot(in.normalized(), out.normalized());
+        const float bend = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        const float atTurn = tuning_.cruiseKmh + (tuning_.cornerKmh - tuning_.cruiseKmh) * std::min(1.0f, bend / 60.0f);
+        const float v = atTurn / 3.6f;
+        const float ahead = std::max(0.0f, distance - 10.0f);
+        desired = std::min(desired, std::sqrt(v * v + 2 * tuning_.slowing * ahead) * 3.6f);
+    }
 
-    buttons->steer = std::clamp(headingError / tuning_.fullLockDeg, -1.0f, 1.0f);
+    // No sharper than the load can take: the turn's sideways pull v²/R stays under lateralG.
+    float steerLimit = 1;
+    if (const float v = std::fabs(speed) / 3.6f; v > 1 && truck->maxSteerAngle > 0) {
+        const float wheelBase = WheelBase(*truckObj);
+        const float radius = v * v / (tuning_.lateralG * 9.81f);
+        steerLimit = std::clamp(std::atan(wheelBase / radius) * Mathf::Rad2Deg / truck->maxSteerAngle, 0.2f, 1.0f);
+    }
+    buttons->steer = std::clamp(headingError / tuning_.fullLockDeg, -steerLimit, steerLimit);
     const float error = desired - speed;
     buttons->gas = std::clamp(error / 8.0f, 0.0f, 1.0f);
-    buttons->brake = error < -4 ? std::clamp(-error / 10.0f, 0.0f, 1.0f) : 0.0f;
+    // Gentle braking (about 0.3 g): harder would throw a loose load forward off the bed.
+    buttons->brake = error < -4 ? std::clamp(-error / 10.0f, 0.0f, tuning_.maxBrake) : 0.0f;
     buttons->handbrake = false;
 }
 

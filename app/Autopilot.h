@@ -12,6 +12,9 @@ public:
         float cornerKmh = 14;      // at a full-lock turn
         float arrivalKmh = 22;     // close to the target
         float fullLockDeg = 35;    // heading error that means full steering
+        float maxBrake = 0.15f;    // share of the brake pedal used
+        float slowing = 1.5f;      // m/s² planned when slowing for a turn ahead
+        float lateralG = 0.25f;    // the sharpest turn, as sideways pull in g
     };
 
     Autopilot() = default;

@@ -13,6 +13,7 @@ namespace {
 // never reaches the "Land" under it, and nothing passes through it.
 constexpr float kRoadThickness = 1.0f;
 constexpr float kRoadTop = 0.3f;
+constexpr float kShoulderRun = 1.5f;  // metres across from the road's edge down to the ground
 constexpr float kWaterAboveSurface = 0.8f;
 
 }  // namespace
@@ -37,6 +38,23 @@ void BuildRoad(GameObject& level, const std::vector<Vector3>& points, const Mate
         box.size = {kRoadWidth, kRoadThickness, length + kRoadWidth};
         SetSurface(box, materials.road);
         strip.AddComponent<MeshRenderer>().material = {"dirt_road"};
+        // Sloped shoulders down to the ground on both sides: a wheel rolls on and off the
+        // raised road instead of striking a kerb.
+        const float slope = std::atan2(kRoadTop, kShoulderRun);
+        // From the road's edge down the slope and on below the ground; never above the road.
+        const float across = std::sqrt(kRoadTop * kRoadTop + kShoulderRun * kShoulderRun) + 0.5f;
+        for (float side : {-1.0f, 1.0f}) {
+            auto& shoulder = Child(strip, side < 0 ? "ShoulderLeft" : "ShoulderRight");
+            // The middle of its top face, then half the box's depth in under it.
+            const Vector3 downhill{side * std::cos(slope), -std::sin(slope), 0};
+            const Vector3 normal{side * std::sin(slope), std::cos(slope), 0};
+            const Vector3 edge{side * kRoadWidth / 2, kRoadThickness / 2, 0};
+            shoulder.transform().localPosition = edge + downhill * (across / 2) - normal * (kRoadThickness / 2);
+            shoulder.transform().localRotation = Quaternion::Euler(0, 0, -side * slope * Mathf::Rad2Deg);
+            auto& ramp = shoulder.AddComponent<BoxCollider>();
+            ramp.size = {across, kRoadThickness, length + kRoadWidth};
+            SetSurface(ramp, materials.road);
+        }
     }
 }
 

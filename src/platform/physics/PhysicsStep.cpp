@@ -34,6 +34,7 @@ void PhysicsWorldImpl::Step(float dt) {
     for (auto& b : bodies)
         if (b->inWorld) ApplyCommands(*b, dt);
     StepWheels(dt);
+    CarryRiders(dt);
     for (auto& b : bodies)
         if (b->inWorld) {
             b->preLinear = b->body->getLinearVelocity();
@@ -42,7 +43,9 @@ void PhysicsWorldImpl::Step(float dt) {
     // No substeps and no interpolation: exactly one step of dt.
     world.stepSimulation(dt, 0, dt);
     WriteBack();
+    FollowCarriers();
     Collect();
+    SettleRiders();
     BuildEvents();
     Deliver();
 }
@@ -54,7 +57,14 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
         rb.force_ = rb.impulse_ = rb.torque_ = rb.angularImpulse_ = Vector3::zero();
         rb.angularAcceleration_ = rb.angularVelocityChange_ = Vector3::zero();
     };
-    if (b.kinematic) {
+    if (b.carrier) {
+        // A script's push or set velocity hands a rider back to the solver first.
+        const bool commanded = rb.velocitySet_ || rb.angularVelocitySet_ || NonZero(rb.force_) || NonZero(rb.impulse_) ||
+                               NonZero(rb.torque_) || NonZero(rb.angularImpulse_) || NonZero(rb.angularAcceleration_) ||
+                               NonZero(rb.angularVelocityChange_);
+        if (commanded) Release(b);
+    }
+    if (b.kinematic || b.carrier) {
         rb.velocitySet_ = rb.angularVelocitySet_ = false;
         clear();
         return;
@@ -207,6 +217,7 @@ float PhysicsWorldImpl::SuspensionLoad(ColliderEntry& c, float dt) {
 void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     c.wheelTyre = false;
     if (!c.wheelGrounded) {
+        c.wheelAnchored = false;
         SpinFreeWheel(c, dt);
         return;
     }
@@ -256,6 +267,32 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     c.wheelGripS = std::max(0.0f, w.sidewaysFriction.stiffness) * load * dt;
     c.wheelPl = c.wheelPs = 0;
     c.wheelSlipF = c.wheelSlipS = 0;
+    HoldWheel(c, body, dt);
+}
+
+void PhysicsWorldImpl::HoldWheel(ColliderEntry& c, const btRigidBody& body, float dt) {
+    constexpr float kHoldBelow = 0.05f;  // m/s
+    constexpr float kLetGo = 0.1f;       // m of drift: it is sliding, not standing
+    constexpr float kPullBack = 0.2f;    // share of the drift taken back each step
+    const auto& w = *static_cast<const WheelCollider*>(c.collider);
+    const float vf = body.getVelocityInLocalPoint(c.wheelPoint - body.getCenterOfMassPosition()).dot(c.wheelFwd);
+    const bool braked = w.motorTorque == 0 && w.brakeTorque > 0;
+    c.wheelHoldSpeed = 0;
+    if (!braked || (!c.wheelAnchored && std::fabs(vf) > kHoldBelow)) {
+        c.wheelAnchored = false;
+        return;
+    }
+    if (!c.wheelAnchored) {
+        c.wheelAnchored = true;
+        c.wheelAnchor = c.wheelPoint;
+        return;
+    }
+    const float drift = (c.wheelPoint - c.wheelAnchor).dot(c.wheelFwd);
+    if (std::fabs(drift) > kLetGo) {
+        c.wheelAnchored = false;
+        return;
+    }
+    c.wheelHoldSpeed = -drift * kPullBack / dt;
 }
 
 void PhysicsWorldImpl::SolveTyres(float dt) {
@@ -269,7 +306,7 @@ void PhysicsWorldImpl::SolveTyres(float dt) {
             btRigidBody& body = *c.body->body;
             const btVector3 rel = c.wheelPoint - body.getCenterOfMassPosition();
             const btVector3 v = body.getVelocityInLocalPoint(rel) + body.getGravity() * dt;
-            const float vf = v.dot(c.wheelFwd), vs = v.dot(c.wheelSide);
+            const float vf = v.dot(c.wheelFwd) - c.wheelHoldSpeed, vs = v.dot(c.wheelSide);
             const float resistWas = c.wheelPl - (round == 0 ? 0.0f : c.wheelDrive);
             const float resist = std::clamp(resistWas - vf * c.wheelMassF, -c.wheelResist, c.wheelResist);
             float pl = c.wheelDrive + resist;
@@ -302,7 +339,7 @@ void PhysicsWorldImpl::WriteBack() {
     for (int depth = 0; depth <= maxDepth; ++depth)
         for (auto& bp : bodies) {
             BodyEntry& b = *bp;
-            if (!b.inWorld || b.depth != depth) continue;
+            if (!b.inWorld || b.depth != depth || b.carrier) continue;  // riders follow their carrier
             Rigidbody& rb = *b.rb;
             rb.velocity_ = FromBt(b.body->getLinearVelocity());
             rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());

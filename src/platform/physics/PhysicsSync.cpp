@@ -112,6 +112,9 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
     b.hasWheels = false;  // set again by the wheels in SyncCollider
     b.active = b.object->activeInHierarchy();
     if (!b.active) {
+        if (b.carrier) Release(b);
+        for (auto& r : bodies)
+            if (r->carrier == &b) Release(*r);
         if (b.inWorld) world.removeRigidBody(b.body.get());
         b.inWorld = false;
         return;
@@ -135,7 +138,7 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
         rb.velocity_ = rb.angularVelocity_ = Vector3::zero();
     }
     if (rb.centerOfMassChanged_) b.dirty = true;
-    if (!b.dirty && !b.kinematic && rb.mass != b.mass) {
+    if (!b.dirty && !b.kinematic && !b.carrier && rb.mass != b.mass) {
         const float m = std::max(rb.mass, 1e-4f);
         btVector3 inertia(0, 0, 0);
         if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(m, inertia);
@@ -292,6 +295,7 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
 }
 
 void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
+    if (b.carrier) Release(b);
     btCompoundShape& cs = *b.compound;
     while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
     b.children.clear();
@@ -371,6 +375,7 @@ void PhysicsWorldImpl::PushBodyPose(BodyEntry& b) {
         if (b.posed && t.localPosition == b.lastLocalPos && t.localRotation == b.lastLocalRot &&
             t.parent() == b.lastParent)
             return;
+        if (b.carrier) Release(b);  // moved by a script: off the vehicle
         const Vector3 p = t.position();
         const Quaternion q = t.rotation().normalized();
         const btTransform T = ToBt(p + q * b.com, q);

@@ -96,7 +96,7 @@ Side Classify(const btBroadphaseProxy* p) {
     Side s;
     if (o->getUserIndex() == kTagBody) {
         s.body = static_cast<const BodyEntry*>(o->getUserPointer());
-        s.dynamicBody = !s.body->kinematic;
+        s.dynamicBody = !s.body->kinematic && !s.body->carrier;
     } else if (o->getUserIndex() == kTagCollider) {
         const auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
         s.trigger = c->role == Role::Trigger;
@@ -113,6 +113,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (a.body && a.body == b.body) return false;  // parts of one body never touch each other
     if (a.wheel || b.wheel) return a.wheel ? b.trigger : a.trigger;
     if (a.trigger || b.trigger) return a.body || b.body || a.character || b.character;
+    if (a.body && b.body && (a.body->carrier == b.body || b.body->carrier == a.body)) return false;  // riding
     return a.dynamicBody || b.dynamicBody;
 }
 
@@ -182,6 +183,9 @@ void PhysicsWorldImpl::Detach(ColliderEntry& c) {
 
 void PhysicsWorldImpl::RemoveBody(BodyEntry& b, bool componentAlive) {
     (void)componentAlive;
+    if (b.carrier) Release(b);
+    for (auto& r : bodies)
+        if (r->carrier == &b) Release(*r);
     if (b.inWorld) world.removeRigidBody(b.body.get());
     b.inWorld = false;
     for (auto& c : colliders) {

@@ -68,6 +68,11 @@ struct ColliderEntry {
     float wheelDrive = 0, wheelResist = 0, wheelGripF = 0, wheelGripS = 0;
     float wheelPl = 0, wheelPs = 0;
     float wheelSlipF = 0, wheelSlipS = 0;
+    // A braked wheel at a standstill holds its spot on the ground: the drift from it is pulled
+    // back, so velocity-level tyre impulses cannot let the truck walk away step by step.
+    bool wheelAnchored = false;
+    btVector3 wheelAnchor{0, 0, 0};
+    float wheelHoldSpeed = 0;  // forward speed that pulls the wheel back to its spot
 
     bool IsTriggerRole() const { return role == Role::Trigger; }
     bool OwnObject() const { return role == Role::Static || role == Role::Trigger || role == Role::Wheel ||
@@ -103,6 +108,24 @@ struct BodyEntry {
     bool useGravity = false, gravitySet = false;
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
     int wheels = 0, groundedWheels = 0;
+    // Riding (PhysicsRiders.cpp): a loose body at rest on a vehicle moves with it, out of the
+    // solver, until the forces on it would make it slide or lift.
+    BodyEntry* carrier = nullptr;  // the vehicle it rides
+    BodyEntry* support = nullptr;  // what it rests on: the carrier or another of its riders
+    btTransform rideOffset;        // its centre-of-mass frame in the carrier's
+    btVector3 rideNormal{0, 1, 0};  // the support's normal, in the carrier's frame
+    float rideFriction = 0;
+    btVector3 ridePointVelocity{0, 0, 0};  // the carrier's velocity where it rides, last step
+    btVector3 rideAccel{0, 0, 0};          // that spot's acceleration, smoothed over a few steps
+    bool rideHit = false;                  // something loose struck it this step
+    // Coming to rest on a vehicle: this step's best support and how long it has been at rest.
+    BodyEntry* restCarrier = nullptr;
+    BodyEntry* restSupport = nullptr;
+    btVector3 restNormal{0, 1, 0};
+    float restUp = 0, restFriction = 0;
+    bool restBlocked = false;
+    int restSteps = 0;
+    bool Loose() const { return !kinematic && !hasWheels; }
 };
 
 // One touching collider pair in a step; `a` has the lower id.
@@ -160,6 +183,13 @@ struct PhysicsWorldImpl {
     // The step.
     void Step(float dt);
     void ApplyCommands(BodyEntry& b, float dt);
+    // Riders: the load and inertia of each on its carrier, releases, captures after the step.
+    void CarryRiders(float dt);
+    void FollowCarriers();
+    void SettleRiders();
+    void Capture(BodyEntry& r, BodyEntry& carrier);
+    void Release(BodyEntry& r);
+    void MakeDynamic(BodyEntry& b);
     // The wheel step: cast every wheel, then each one's suspension push and tyre set-up,
     // then the tyre impulses of all wheels together.
     void StepWheels(float dt);
@@ -168,6 +198,7 @@ struct PhysicsWorldImpl {
     void SpinFreeWheel(ColliderEntry& c, float dt);
     float SuspensionLoad(ColliderEntry& c, float dt);
     void LoadWheel(ColliderEntry& c, float dt);
+    void HoldWheel(ColliderEntry& c, const btRigidBody& body, float dt);
     void SolveTyres(float dt);
     void WriteBack();
     void Collect();

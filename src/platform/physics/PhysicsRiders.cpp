@@ -1,0 +1,208 @@
+// Riders: a loose body that has come to rest on a vehicle (a body with wheels) leaves the
+// solver and moves with the vehicle as if bolted on. Each step the force that keeps it there,
+// m (a - g) with a the acceleration of its spot on the vehicle, is checked against its support:
+// when the push along the support's normal would fall away (it would lift) or the sideways
+// part would exceed the friction (it would slide), it is handed back to the solver moving as
+// the vehicle did; otherwise the opposite force acts on the vehicle. Riders are kinematic to
+// Bullet and never pair with their vehicle, so a resting load costs almost no solver work.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace kh {
+
+namespace {
+
+constexpr int kRestSteps = 25;              // at rest this long before it rides
+constexpr float kRestSpeed = 0.05f;         // m/s against the vehicle's spot under it
+constexpr float kRestSpin = 0.1f;           // rad/s against the vehicle's turn
+constexpr float kMinUp = 0.7f;              // the support faces up the vehicle at least this much
+constexpr float kLiftShare = 0.3f;          // below this share of its weight pressing down, it lifts
+constexpr float kGripShare = 0.8f;          // above this share of the friction, it slides
+constexpr float kHitSpeed = 0.5f;           // a loose body striking a rider this fast frees it
+// A jolt of a step or two moves a resting piece by a millimetre at most; what it would slide on
+// is the acceleration that lasts, so the check reads it smoothed over this time.
+constexpr float kAccelSmoothing = 0.15f;  // s
+
+BodyEntry* CarrierOf(BodyEntry* b) {
+    if (!b) return nullptr;
+    if (b->carrier) return b->carrier;
+    return b->hasWheels && b->inWorld ? b : nullptr;
+}
+
+btVector3 PointVelocity(const btRigidBody& body, const btVector3& point) {
+    return body.getVelocityInLocalPoint(point - body.getCenterOfMassPosition());
+}
+
+float CombinedFriction(const ColliderEntry& a, const ColliderEntry& b) {
+    return std::sqrt(std::max(0.0f, a.collider->material.friction) * std::max(0.0f, b.collider->material.friction));
+}
+
+}  // namespace
+
+void PhysicsWorldImpl::MakeDynamic(BodyEntry& b) {
+    const float m = std::max(b.rb->mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    b.body->getCollisionShape()->calculateLocalInertia(m, inertia);
+    if (inertia.isZero()) inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);
+    b.body->setMassProps(m, inertia);
+    b.body->setCollisionFlags(b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.body->updateInertiaTensor();
+    b.body->setGravity(b.rb->useGravity ? gravity : btVector3(0, 0, 0));
+    b.mass = b.rb->mass;
+}
+
+void PhysicsWorldImpl::Capture(BodyEntry& r, BodyEntry& carrier) {
+    btRigidBody& body = *r.body;
+    const btTransform& C = carrier.body->getWorldTransform();
+    r.carrier = &carrier;
+    r.support = r.restSupport;
+    r.rideOffset = C.inverse() * body.getWorldTransform();
+    r.rideNormal = C.getBasis().transpose() * r.restNormal;
+    r.rideFriction = r.restFriction;
+    r.ridePointVelocity = PointVelocity(*carrier.body, body.getCenterOfMassPosition());
+    r.rideAccel.setZero();
+    r.restSteps = 0;
+    world.removeRigidBody(&body);
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    world.addRigidBody(&body);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+}
+
+void PhysicsWorldImpl::Release(BodyEntry& r) {
+    BodyEntry* carrier = r.carrier;
+    if (!carrier) return;
+    btRigidBody& body = *r.body;
+    const btVector3 v = PointVelocity(*carrier->body, body.getCenterOfMassPosition());
+    const btVector3 w = carrier->body->getAngularVelocity();
+    r.carrier = r.support = nullptr;
+    r.restSteps = 0;
+    r.rideHit = false;
+    if (r.inWorld) world.removeRigidBody(&body);
+    MakeDynamic(r);
+    body.setLinearVelocity(v * body.getLinearFactor());
+    body.setAngularVelocity(w * body.getAngularFactor());
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    if (r.inWorld) {
+        world.addRigidBody(&body);
+        body.forceActivationState(ACTIVE_TAG);
+        body.activate(true);
+    }
+    r.rb->velocity_ = FromBt(body.getLinearVelocity());
+    r.rb->angularVelocity_ = FromBt(body.getAngularVelocity());
+    // What rested on it loses its support.
+    for (auto& s : bodies)
+        if (s->support == &r) Release(*s);
+}
+
+void PhysicsWorldImpl::CarryRiders(float dt) {
+    for (auto& bp : bodies) {
+        BodyEntry& r = *bp;
+        if (!r.carrier) continue;
+        BodyEntry& c = *r.carrier;
+        if (!c.inWorld || r.rideHit) {
+            Release(r);
+            continue;
+        }
+        const btTransform T = c.body->getWorldTransform() * r.rideOffset;
+        const btVector3 v = PointVelocity(*c.body, T.getOrigin());
+        const btVector3 a = (v - r.ridePointVelocity) / dt;
+        r.ridePointVelocity = v;
+        r.rideAccel += (a - r.rideAccel) * std::min(1.0f, dt / kAccelSmoothing);
+        const btVector3 g = r.rb->useGravity ? gravity : btVector3(0, 0, 0);
+        const float m = std::max(r.rb->mass, 1e-4f);
+        const btVector3 F = m * (a - g);  // what the support gives now
+        const btVector3 held = m * (r.rideAccel - g);
+        const btVector3 n = c.body->getWorldTransform().getBasis() * r.rideNormal;
+        const float pressing = held.dot(n);
+        const float sideways = (held - n * pressing).length();
+        if (pressing < kLiftShare * m * gravity.length() || sideways > kGripShare * r.rideFriction * pressing) {
+            Release(r);
+            continue;
+        }
+        if (!c.kinematic) c.body->applyImpulse(-F * dt, T.getOrigin() - c.body->getCenterOfMassPosition());
+    }
+}
+
+void PhysicsWorldImpl::FollowCarriers() {
+    for (auto& bp : bodies) {
+        BodyEntry& r = *bp;
+        if (!r.carrier) continue;
+        const btRigidBody& c = *r.carrier->body;
+        const btTransform T = c.getWorldTransform() * r.rideOffset;
+        // Bullet takes a kinematic body's velocity from this pose and the one before.
+        r.body->setWorldTransform(T);
+        Rigidbody& rb = *r.rb;
+        const Quaternion q = FromBt(T.getRotation());
+        Transform& t = rb.transform();
+        t.SetPosition(FromBt(T.getOrigin()) - q * r.com);
+        t.SetRotation(q);
+        r.lastLocalPos = t.localPosition;
+        r.lastLocalRot = t.localRotation;
+        r.lastParent = t.parent();
+        rb.velocity_ = FromBt(PointVelocity(c, T.getOrigin()));
+        rb.angularVelocity_ = FromBt(c.getAngularVelocity());
+    }
+}
+
+void PhysicsWorldImpl::SettleRiders() {
+    for (auto& b : bodies) {
+        b->restCarrier = b->restSupport = nullptr;
+        b->restUp = 0;
+        b->restBlocked = false;
+    }
+    // Each solid contact of a loose body: on a vehicle or its load (a support), on anything
+    // static (it cannot ride), or against another loose body (neither).
+    auto side = [this](ColliderEntry& self, ColliderEntry& other, const btVector3& normal) {
+        BodyEntry* s = self.body;
+        if (!s || !s->inWorld || !s->Loose()) return;
+        BodyEntry* o = other.body;
+        if (s->carrier) {
+            if (o && o->Loose() && !o->carrier && CarrierOf(o) != s->carrier &&
+                (FromBt(o->body->getLinearVelocity()) - s->rb->velocity_).magnitude() > kHitSpeed)
+                s->rideHit = true;
+            return;
+        }
+        if (!o) {
+            s->restBlocked = true;
+            return;
+        }
+        BodyEntry* k = CarrierOf(o);
+        if (!k) return;
+        if (s->restCarrier && s->restCarrier != k) s->restBlocked = true;
+        s->restCarrier = k;
+        const float up = normal.dot(k->body->getWorldTransform().getBasis().getColumn(1));
+        if (up > s->restUp) {
+            s->restUp = up;
+            s->restSupport = o;
+            s->restNormal = normal;
+            s->restFriction = CombinedFriction(self, other);
+        }
+    };
+    for (const Contact& p : current) {
+        if (p.trigger) continue;
+        side(*p.a, *p.b, p.normal);
+        side(*p.b, *p.a, -p.normal);
+    }
+    for (auto& bp : bodies) {
+        BodyEntry& b = *bp;
+        if (b.carrier || !b.inWorld || !b.Loose()) continue;
+        BodyEntry* k = b.restCarrier;
+        if (b.restBlocked || !k || b.restUp < kMinUp) {
+            b.restSteps = 0;
+            continue;
+        }
+        const btRigidBody& body = *b.body;
+        const float speed = (body.getLinearVelocity() - PointVelocity(*k->body, body.getCenterOfMassPosition())).length();
+        const float spin = (body.getAngularVelocity() - k->body->getAngularVelocity()).length();
+        b.restSteps = speed < kRestSpeed && spin < kRestSpin ? b.restSteps + 1 : 0;
+        if (b.restSteps >= kRestSteps) Capture(b, *k);
+    }
+}
+
+}  // namespace kh
