@@ -10,7 +10,11 @@
 #include "level/HudMenuManager.h"
 #include "level/LevelsManager.h"
 #include "level/TruckSpawnManager.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/MConstants.h"
@@ -52,9 +56,11 @@ void Autopilot::Drive(float dt) {
     const Transform& t = truck->transform();
     const float speed = truck->speedKmh();
 
-    // A truck on its side or roof, or stuck against something, is put back as a player would.
-    upsideDownFor_ = t.up().y < 0.35f ? upsideDownFor_ + dt : 0;
-    stuckFor_ = (std::fabs(speed) < 1.5f && buttons->gas > 0.5f) ? stuckFor_ + dt : 0;
+    // A truck on its side or roof, or stuck against something, is put back as a player would;
+    // never while the game holds it (the countdown, a reset, a cut-scene).
+    const bool held = !MConstants::isGameStarted || VehicleSettings::isResetting || !truck->canControl;
+    upsideDownFor_ = !held && t.up().y < 0.35f ? upsideDownFor_ + dt : 0;
+    stuckFor_ = !held && std::fabs(speed) < 1.5f && buttons->gas > 0.5f ? stuckFor_ + dt : 0;
     if (upsideDownFor_ > 1.5f || stuckFor_ > 6.0f) {
         upsideDownFor_ = stuckFor_ = 0;
         ++resetsPressed_;
@@ -138,29 +144,56 @@ void Autopilot::Crash(float dt) {
             TruckSpawnManager::instance->ResetCar();
             return;
         }
-        crash_ = false;
-        Drive(dt);
-        crash_ = true;
+        DriveCourse(dt);
         return;
     }
     const Transform& t = truckObj->transform();
-    // Into the nearest water if the level has some; else flat out over the open ground and
-    // then swerving hard from side to side, so the load flies or the truck rolls.
-    GameObject* water = nullptr;
-    float best = 1e30f;
-    for (GameObject* o : GameObject::FindGameObjectsWithTag("Water")) {
-        const float d = (o->transform().position() - t.position()).sqrMagnitude();
-        if (d < best) best = d, water = o;
+    // The nearest way to lose: the race's finish area entered the wrong way (a crash), or the
+    // nearest water, once nothing stands between it and the truck; until then along the course.
+    GameObject* goal = nullptr;
+    if (auto* area = FinishLineController::instance.get()) {
+        goal = &area->gameObject();
+    } else {
+        float best = 1e30f;
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Water")) {
+            if (!o->GetComponent<BoxCollider>() || !o->GetComponent<BoxCollider>()->isTrigger) continue;  // the bed
+            const float d = (o->transform().position() - t.position()).sqrMagnitude();
+            if (d < best) best = d, goal = o;
+        }
     }
     crashClock_ += dt;
-    buttons->gas = 1;
-    buttons->brake = 0;
-    if (water) {
-        const Vector3 local = t.InverseTransformPoint(water->transform().position());
+    if (goal) {
+        // Looking back from the goal: the first solid thing seen must be the truck.
+        Vector3 from = goal->transform().position(), to = t.position();
+        from.y = to.y = 1.0f;
+        RaycastHit hit;
+        const bool blocked = Physics::Linecast(from, to, hit) && hit.collider &&
+                             hit.collider->attachedRigidbody() != truckObj->GetComponent<Rigidbody>();
+        if (!crashLocked_ && blocked) {
+            DriveCourse(dt);  // something solid in the way: keep to the course
+            return;
+        }
+        crashLocked_ = true;
+        const Vector3 local = t.InverseTransformPoint(goal->transform().position());
+        buttons->gas = 1;
+        buttons->brake = 0;
         buttons->steer = std::clamp(std::atan2(local.x, local.z) * Mathf::Rad2Deg / 20.0f, -1.0f, 1.0f);
         return;
     }
-    buttons->steer = crashClock_ < 6 ? 0.0f : (std::sin(crashClock_ * 3.0f) > 0 ? 1.0f : -1.0f);
+    // Nothing to drive into: flat out over the open ground and, once fast, hard turns from
+    // side to side, so the load flies or the truck rolls.
+    const float speed = truckObj->GetComponent<VehicleController>()->speedKmh();
+    if (speed < tuning_.crashKmh) swerveClock_ = 0;
+    swerveClock_ += dt;
+    buttons->gas = 1;
+    buttons->brake = 0;
+    buttons->steer = swerveClock_ <= dt ? 0.0f : (std::sin(swerveClock_ * 1.5f) > 0 ? 1.0f : -1.0f);
+}
+
+void Autopilot::DriveCourse(float dt) {
+    crash_ = false;
+    Drive(dt);
+    crash_ = true;
 }
 
 }  // namespace kh::app

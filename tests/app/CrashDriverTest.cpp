@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "content/LevelData.h"
+#include "support/RunCommand.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The crash driver loses every content level by a way the level offers (water, the race's
+// crash zone, a cargo spill), never by running out the clock.
+TEST(CrashDriver, LosesEveryContentLevelByWaterCrashZoneOrSpilledCargo) {
+    const std::pair<const char*, const char*> scenes[] = {{kh::content::kOffroadLevels, "level"},
+                                                          {kh::content::kSnowLevels, "mountain"},
+                                                          {kh::content::kSummerLevels, "mountain"}};
+    const std::set<std::string> ways{"drove into water", "crashed in the finish area", "cargo dropped"};
+    for (auto [file, mode] : scenes)
+        for (const auto& level : kh::content::LoadSceneDesign(file).levels) {
+            kh::test::TempDir dir;
+            const std::string args = std::string("--mode ") + mode + " --level " + std::to_string(level.number);
+            auto r = kh::test::RunKravenholt("play --autopilot --crash --json " + args + " --data-dir " + dir.path());
+            ASSERT_EQ(r.exitCode, 0) << args << "\n" << r.out;
+            auto j = nlohmann::json::parse(r.out);
+            EXPECT_EQ(j["result"], "lost") << args << ": " << j.dump();
+            EXPECT_TRUE(ways.count(j["ending"].get<std::string>())) << args << ": " << j["ending"];
+            EXPECT_EQ(j["flags"]["isTimeOver"], false) << args;
+        }
+}
+
+}  // namespace
