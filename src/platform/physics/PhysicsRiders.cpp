@@ -15,9 +15,10 @@ namespace kh {
 
 namespace {
 
-constexpr int kRestSteps = 25;              // at rest this long before it rides
-constexpr float kRestSpeed = 0.05f;         // m/s against the vehicle's spot under it
-constexpr float kRestSpin = 0.1f;           // rad/s against the vehicle's turn
+// At rest this long before it rides; "at rest" allows the jitter of a piece stacked on others.
+constexpr int kRestSteps = 20;
+constexpr float kRestSpeed = 0.1f;          // m/s against the vehicle's spot under it
+constexpr float kRestSpin = 0.2f;           // rad/s against the vehicle's turn
 constexpr float kMinUp = 0.7f;              // the support faces up the vehicle at least this much
 constexpr float kLiftShare = 0.3f;          // below this share of its weight pressing down, it lifts
 constexpr float kGripShare = 0.8f;          // above this share of the friction, it slides

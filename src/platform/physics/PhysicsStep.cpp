@@ -115,24 +115,18 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
     if (wake) body.activate(true);
 }
 
-bool PhysicsWorldImpl::SimulatedWheel(const ColliderEntry& c) {
-    return c.role == Role::Wheel && c.body && c.body->inWorld;
-}
-
 void PhysicsWorldImpl::StepWheels(float dt) {
     for (auto& b : bodies) b->wheels = b->groundedWheels = 0;
     // Every wheel is cast before any pushes, so each knows how many share its body's load.
-    for (auto& cp : colliders)
-        if (SimulatedWheel(*cp)) CastWheel(*cp);
+    for (ColliderEntry* c : wheels) CastWheel(*c);
     // Every load is judged from the body's motion before any wheel pushes: a push applied at
     // once would change what the next wheel's damper sees, and the truck would lean to one side.
-    for (auto& cp : colliders)
-        if (SimulatedWheel(*cp)) {
-            cp->wheelPush.setZero();
-            LoadWheel(*cp, dt);
-        }
-    for (auto& cp : colliders)
-        if (SimulatedWheel(*cp) && !cp->wheelPush.isZero()) cp->body->body->applyImpulse(cp->wheelPush, cp->wheelPushAt);
+    for (ColliderEntry* c : wheels) {
+        c->wheelPush.setZero();
+        LoadWheel(*c, dt);
+    }
+    for (ColliderEntry* c : wheels)
+        if (!c->wheelPush.isZero()) c->body->body->applyImpulse(c->wheelPush, c->wheelPushAt);
     SolveTyres(dt);
 }
 
@@ -300,9 +294,9 @@ void PhysicsWorldImpl::SolveTyres(float dt) {
     // will be after this step's gravity.
     constexpr int kRounds = 4;
     for (int round = 0; round < kRounds; ++round)
-        for (auto& cp : colliders) {
+        for (ColliderEntry* cp : wheels) {
             ColliderEntry& c = *cp;
-            if (!SimulatedWheel(c) || !c.wheelTyre) continue;
+            if (!c.wheelTyre) continue;
             btRigidBody& body = *c.body->body;
             const btVector3 rel = c.wheelPoint - body.getCenterOfMassPosition();
             const btVector3 v = body.getVelocityInLocalPoint(rel) + body.getGravity() * dt;
@@ -325,9 +319,9 @@ void PhysicsWorldImpl::SolveTyres(float dt) {
             c.wheelPl = pl;
             c.wheelPs = ps;
         }
-    for (auto& cp : colliders) {
+    for (ColliderEntry* cp : wheels) {
         ColliderEntry& c = *cp;
-        if (!SimulatedWheel(c) || !c.wheelTyre) continue;
+        if (!c.wheelTyre) continue;
         auto& w = *static_cast<WheelCollider*>(c.collider);
         w.hit_.forwardSlip = c.wheelSlipF;
         w.hit_.sidewaysSlip = c.wheelSlipS;

@@ -105,6 +105,9 @@ void PhysicsWorldImpl::Sync() {
         }
         maxDepth = std::max(maxDepth, b.depth);
     }
+    wheels.clear();
+    for (auto& c : colliders)
+        if (c->role == Role::Wheel && c->body && c->body->inWorld) wheels.push_back(c.get());
 }
 
 void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
@@ -112,10 +115,12 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
     b.hasWheels = false;  // set again by the wheels in SyncCollider
     b.active = b.object->activeInHierarchy();
     if (!b.active) {
-        if (b.carrier) Release(b);
-        for (auto& r : bodies)
-            if (r->carrier == &b) Release(*r);
-        if (b.inWorld) world.removeRigidBody(b.body.get());
+        if (b.inWorld) {
+            if (b.carrier) Release(b);
+            for (auto& r : bodies)
+                if (r->carrier == &b) Release(*r);
+            world.removeRigidBody(b.body.get());
+        }
         b.inWorld = false;
         return;
     }
@@ -205,6 +210,9 @@ bool PhysicsWorldImpl::BuildShape(ColliderEntry& c) {
 void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
     Collider& col = *c.collider;
     const GameObject& o = col.gameObject();
+    // Most colliders of a scene sit on inactive objects (other levels, the loads not shown):
+    // out of the world they stay out, for the price of two flags.
+    if (c.role == Role::Out && !c.body && !(o.activeInHierarchy() && col.enabled)) return;
     const Transform& t = o.transform();
     BodyEntry* owner = FindOwner(o);
     col.SetAttachedRigidbody(owner ? owner->rb : nullptr);

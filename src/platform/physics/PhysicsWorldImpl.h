@@ -193,7 +193,6 @@ struct PhysicsWorldImpl {
     // The wheel step: cast every wheel, then each one's suspension push and tyre set-up,
     // then the tyre impulses of all wheels together.
     void StepWheels(float dt);
-    static bool SimulatedWheel(const ColliderEntry& c);
     void CastWheel(ColliderEntry& c);
     void SpinFreeWheel(ColliderEntry& c, float dt);
     float SuspensionLoad(ColliderEntry& c, float dt);
@@ -224,6 +223,7 @@ struct PhysicsWorldImpl {
 
     std::vector<std::unique_ptr<BodyEntry>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
+    std::vector<ColliderEntry*> wheels;  // the simulated wheels, listed at each sync
     std::unordered_map<const GameObject*, BodyEntry*> bodyByObject;
     std::unordered_map<const Collider*, ColliderEntry*> colliderByComponent;
     std::uint32_t nextId = 1;
