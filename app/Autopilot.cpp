@@ -5,6 +5,7 @@
 
 #include "level/CheckPoint.h"
 #include "level/CheckPointController.h"
+#include "level/CoinCollector.h"
 #include "level/FinishLineController.h"
 #include "platform/vehicle/WaypointPath.h"
 #include "level/HudMenuManager.h"
@@ -85,6 +86,14 @@ void Autopilot::Drive(float dt) {
             after = path->points[path->Next(raceTarget_)];
             hasAfter = true;
         }
+    // Free drive has no course: tour the coins, nearest first.
+    if (!target && MConstants::CurrentGameMode == GAME_MODES::FREE) {
+        float best = 1e30f;
+        for (CoinCollector* coin : GameObject::FindObjectsOfType<CoinCollector>()) {
+            const float d = (coin->transform().position() - t.position()).sqrMagnitude();
+            if (d < best) best = d, target = &coin->gameObject();
+        }
+    }
     if (!target) {
         buttons->gas = 0;
         buttons->brake = std::fabs(speed) > 1 ? 1.0f : 0.0f;

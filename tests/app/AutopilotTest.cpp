@@ -30,4 +30,15 @@ TEST(CrashDriver, LosesEveryContentLevelByWaterCrashZoneOrSpilledCargo) {
         }
 }
 
+// In free drive there is no course: the autopilot collects the coins until the time limit.
+TEST(Autopilot, ToursTheFreeDriveCoinsUntilTheTimeLimit) {
+    kh::test::TempDir dir;
+    auto r = kh::test::RunKravenholt("play --autopilot --json --mode free --max-seconds 90 --data-dir " + dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_GE(j["coins"].get<int>(), 4) << j.dump();
+    EXPECT_EQ(j["resets"], 0) << j.dump();
+    EXPECT_NEAR(j["gameSeconds"].get<double>(), 90, 1) << j.dump();
+}
+
 }  // namespace
