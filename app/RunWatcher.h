@@ -62,6 +62,7 @@ private:
     int piecesLoaded_ = 0;
     int piecesDelivered_ = 0;
     bool picked_ = false;
+    bool pickPending_ = false;  // the pick-up flag was seen clear during this run
     double startTime_ = 0;
     double endTime_ = 0;
 };

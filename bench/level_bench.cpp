@@ -65,6 +65,7 @@ int main() {
             options.mode = mode;
             options.level = level.number;
             options.autopilot = true;
+            options.unlocked = true;  // every level, as a fresh profile has only the first open
             options.json = true;
             double wall = 0, cpu = 0;
             const auto j = nlohmann::json::parse(PlayQuietly(common, options, wall, cpu), nullptr, false);

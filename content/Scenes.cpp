@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "content/LevelData.h"
-#include "content/MenuStandIn.h"
-#include "content/ScenesParts.h"
+#include "content/MenuScene.h"
+#include "content/ScenesBuild.h"
 #include "content/Trucks.h"
 #include "level/CheckPointController.h"
 #include "level/HudMenuManager.h"
@@ -102,7 +102,7 @@ void RegisterScenes() {
         state.driving[design->scene] = design;
         SceneRegistry::Register(design->scene, [design, trucks] { BuildDrivingScene(*design, trucks); });
     }
-    SceneRegistry::Register(MConstants::MenuScene, [] { GameObject::Create("MenuStandIn").AddComponent<MenuStandIn>(); });
+    RegisterMenuScene();
 }
 
 bool SceneHasLevel(const std::string& scene, int level) {

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "content/ScenesParts.h"
+#include "content/ScenesBuild.h"
 #include "platform/Rendering.h"
 #include "platform/physics/Colliders.h"
 

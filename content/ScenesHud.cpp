@@ -1,7 +1,8 @@
-#include "content/ScenesParts.h"
+#include "content/ScenesBuild.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
 #include "level/Timer.h"
+#include "menu/MissionStatementController.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "results/GameOverMenuManager.h"
 #include "results/ReviveMenuManager.h"
@@ -50,7 +51,7 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     ready.blackImage = &Child(startPanel, "BlackFlash", false);
     ready.rcMobileButton = &buttons;
     auto& mission = Child(startPanel, "MissionInfo", false);
-    mission.AddComponent<Text>();
+    mission.AddComponent<MissionStatementController>().missionText.push_back(&mission.AddComponent<Text>());
     mission.AddComponent<Button>().onClick.AddListener([&ready] { ready.StartGame(); });
     ready.MissionInfo = &mission;
 
@@ -70,6 +71,17 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     screen.rcMobileButton = &buttons;
     screen.GameOverMenu = &Child(over, "MainPanel", false);
     screen.ViewAdvertisment = &Child(over, "ViewAdvertisment", false);
+    // The screen's buttons, wired as the menus expect them.
+    ButtonChild(*screen.CompleteUI, "NextButton", [&screen] { screen.NextLevel(); });
+    ButtonChild(*screen.GameOverMenu, "RetryButton", [&screen] { screen.Retry(); });
+    ButtonChild(*screen.GameOverMenu, "ExitButton", [&screen] { screen.Continue(); });
+    ButtonChild(*screen.GameOverMenu, "DoubleRewardButton", [&screen] { screen.DoubleRewards(); });
+    screen.skipButton->AddComponent<Button>().onClick.AddListener([&screen] { screen.skipButtonClick(); });
+    ButtonChild(*screen.SkipUI, "SkipYesButton", [&screen] { screen.skipLevelYesClick(); });
+    ButtonChild(*screen.SkipUI, "SkipNoButton", [&screen] { screen.skipLevelNoClick(); });
+    ButtonChild(*screen.RateUsUI, "RateButton", [&screen] { screen.RateUSURL(); });
+    ButtonChild(*screen.RateUsUI, "LaterButton", [&screen] { screen.closeRateUs(); });
+    ButtonChild(*screen.RateUsUI, "NeverButton", [&screen] { screen.NeverShoRateUS(); });
 
     auto& revive = Child(hudObj, "ReviveMenu", false);
     revive.AddComponent<ReviveMenuManager>();

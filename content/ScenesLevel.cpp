@@ -1,4 +1,4 @@
-#include "content/ScenesParts.h"
+#include "content/ScenesBuild.h"
 #include "level/CheckPoint.h"
 #include "level/CoinCollector.h"
 #include "level/Level.h"

@@ -1,5 +1,5 @@
 #include "content/ParkingProgress.h"
-#include "content/ScenesParts.h"
+#include "content/ScenesBuild.h"
 #include "level/HudMenuManager.h"
 #include "level/ExplosionController.h"
 #include "level/FinishLineController.h"

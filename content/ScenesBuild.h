@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/LevelData.h"
+#include "content/SceneParts.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
@@ -20,9 +21,7 @@ namespace kh::content::scenes {
 
 inline constexpr float kRoadWidth = 14;
 
-// Shared small builders (ScenesParts.cpp).
-GameObject& Child(GameObject& parent, const std::string& name, bool active = true);
-Text& Label(GameObject& parent, const std::string& name, const std::string& text = "");
+// Shared small builders (ScenesBuild.cpp; named children and labels are in SceneParts.h).
 void Place(GameObject& o, const Pose& p);
 // The designer's surface on a collider.
 void SetSurface(Collider& c, const SurfaceDesign& s);

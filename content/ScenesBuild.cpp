@@ -1,20 +1,8 @@
-#include "content/ScenesParts.h"
+#include "content/ScenesBuild.h"
 
 #include "platform/physics/Colliders.h"
 
 namespace kh::content::scenes {
-
-GameObject& Child(GameObject& parent, const std::string& name, bool active) {
-    auto& o = GameObject::Create(name, &parent.transform());
-    o.SetActive(active);
-    return o;
-}
-
-Text& Label(GameObject& parent, const std::string& name, const std::string& text) {
-    auto& t = Child(parent, name).AddComponent<Text>();
-    t.text = text;
-    return t;
-}
 
 void SetSurface(Collider& c, const SurfaceDesign& s) { c.material = {s.friction, s.bounciness}; }
 
