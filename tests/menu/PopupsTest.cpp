@@ -134,9 +134,9 @@ TEST(MenuPopups, MissingLabelsAreSkipped) {
     MenuRig rig;
     rig.Open();
     auto& levelUp = Checked(rig.nav().subMenusList[static_cast<std::size_t>(S::LEVEL_UP)]->GetComponent<LevelUpMenuManager>());
-    levelUp.rankText = nullptr;
     levelUp.requiredCoins = nullptr;
     rig.nav().showSubMenu(S::LEVEL_UP);
+    EXPECT_EQ(rig.Text("NewRank"), "2");  // filled after the missing one
     rig.Tap("ClaimButton");
     EXPECT_EQ(rig.saved().Rank, 2);
 }

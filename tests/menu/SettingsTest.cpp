@@ -5,6 +5,7 @@
 #include "menu/SenstivityController.h"
 #include "menu/SettingMenuManger.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/Time.h"
 #include "support/Checked.h"
 
@@ -127,7 +128,9 @@ TEST(Settings, WithoutAProfileOwnerNothingIsTouched) {
         sens = &slider.gameObject().AddComponent<SenstivityController>();
         sens->slr = &slider;
     });
+    LogCapture log;
     s->gameObject().SetActive(true);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
     EXPECT_EQ(s->Tilt->sprite, "as designed");
     EXPECT_FALSE(s->toggleSound->isOn());
     EXPECT_FALSE(VehicleSettings::useAccelerometerForSteering);
