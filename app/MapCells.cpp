@@ -1,5 +1,6 @@
 #include "MapCells.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kh::app {
@@ -44,10 +45,10 @@ std::string MapCells(const DrivingView& v, int cols, int rows, float dx, float d
             // Along the line from the truck, to the border.
             const float cx = static_cast<float>(cols / 2), cy = static_cast<float>(rows / 2);
             const float ux = static_cast<float>(x) - cx, uy = static_cast<float>(y) - cy;
-            const float k = std::min(ux != 0 ? (std::fabs(ux) > 0 ? (cx - 0.5f) / std::fabs(ux) : 1e9f) : 1e9f,
-                                     uy != 0 ? (cy - 0.5f) / std::fabs(uy) : 1e9f);
-            x = static_cast<int>(std::lround(cx + ux * k));
-            y = static_cast<int>(std::lround(cy + uy * k));
+            const float big = 1e9f;
+            const float k = std::min(ux != 0 ? cx / std::fabs(ux) : big, uy != 0 ? cy / std::fabs(uy) : big);
+            x = std::clamp(static_cast<int>(std::lround(cx + ux * k)), 0, cols - 1);
+            y = std::clamp(static_cast<int>(std::lround(cy + uy * k)), 0, rows - 1);
             c = '*';
         }
         at(x, y) = c;

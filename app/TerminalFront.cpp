@@ -74,10 +74,11 @@ const char* OverlayWord(Overlay o) {
     return "";
 }
 
-std::string Status(const ViewModel& m) {
+std::string Status(const ViewModel& m, const KeyboardDriver& held) {
     const HudView& h = m.hud;
-    std::string s = fmt::format("clock {}  speed {:.0f} km/h  resets {}  load {}/{}", h.clock.empty() ? "-" : h.clock,
-                                h.speedKmh, h.resetsLeft, h.piecesAboard, h.pieces);
+    std::string s = fmt::format("clock {}  speed {:.0f} km/h  resets {}  load {}/{}  gas {:+.0f}% steer {:+.0f}%",
+                                h.clock.empty() ? "-" : h.clock, h.speedKmh, h.resetsLeft, h.piecesAboard, h.pieces,
+                                held.throttle() * 100, held.steer() * 100);
     if (!h.lap.empty()) s += "  lap " + h.lap;
     if (!h.position.empty()) s += "  pos " + h.position;
     if (h.hasTarget) s += fmt::format("  next {:.0f} m {:+.0f} deg", h.targetMetres, h.targetBearing);
@@ -264,7 +265,7 @@ void TerminalFront::Draw(const ViewModel& m) {
     const int mapTop = 1, mapRows = std::max(1, rows - logRows - 3);
     attrset(COLOR_PAIR(kStatus) | A_BOLD);
     mvhline(0, 0, ' ', cols);
-    mvaddnstr(0, 0, (m.driving.present ? Status(m) : m.screen.Title()).c_str(), cols);
+    mvaddnstr(0, 0, (m.driving.present ? Status(m, driver_) : m.screen.Title()).c_str(), cols);
     attrset(A_NORMAL);
     const bool menu = !m.driving.present || (m.overlay != Overlay::None && m.overlay != Overlay::Pause);
     if (m.driving.present) DrawMap(m, mapTop, mapRows, cols);
@@ -289,7 +290,7 @@ void TerminalFront::Draw(const ViewModel& m) {
         attrset(A_NORMAL);
     }
     const int logTop = mapTop + mapRows;
-    mvhline(logTop, 0, ACS_HLINE, cols);
+    mvhline(logTop, 0, '-', cols);
     const std::size_t first = log_.size() > static_cast<std::size_t>(logRows) ? log_.size() - static_cast<std::size_t>(logRows) : 0;
     for (std::size_t i = first; i < log_.size(); ++i)
         mvaddnstr(logTop + 1 + static_cast<int>(i - first), 0, log_[i].c_str(), cols);

@@ -131,6 +131,11 @@ ViewModel BuildViewModel() {
     if (!HudMenuManager::instance) return v;
     ReadGround(v.driving);
     ReadHud(v);
+    // The lap and place labels are always there; they mean something only in a race.
+    if (v.driving.computerCars.empty()) {
+        v.hud.lap.clear();
+        v.hud.position.clear();
+    }
     auto* spawner = TruckSpawnManager::instance.get();
     if (GameObject* truck = spawner ? spawner->playerPosition.get() : nullptr) ReadTruck(v, *truck);
     return v;
