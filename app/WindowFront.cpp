@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "BitmapFont.h"
 #include "PngFile.h"
@@ -267,10 +268,8 @@ bool WindowFront::Poll() {
         } else if (l.verb == "until") {
             if (model_.screen.Title().find(l.arg) == std::string::npos) {
                 if (w.awaitSince < 0) w.awaitSince = Seconds();
-                if (Seconds() - w.awaitSince > 60) {
-                    fmt::print(stderr, "window script: \"{}\" never came (at {})\n", l.arg, model_.screen.Title());
-                    w.quit = true;
-                }
+                if (Seconds() - w.awaitSince > 60)
+                    throw std::runtime_error(fmt::format("window script: \"{}\" never came (at {})", l.arg, model_.screen.Title()));
                 break;
             }
             w.awaitSince = -1;
@@ -280,11 +279,7 @@ bool WindowFront::Poll() {
             if (l.verb != "down") PushKey(sc, false);
         } else if (l.verb == "click") {
             const auto it = std::find_if(w.drawn.begin(), w.drawn.end(), [&](const Drawn& d) { return d.name == l.arg; });
-            if (it == w.drawn.end()) {
-                fmt::print(stderr, "window script: no widget \"{}\" drawn\n", l.arg);
-                w.quit = true;
-                break;
-            }
+            if (it == w.drawn.end()) throw std::runtime_error("window script: no widget \"" + l.arg + "\" drawn");
             PushClick(it->rect.x + it->rect.w / 2, it->rect.y + it->rect.h / 2);
         } else if (l.verb == "shot") {
             w.shot = l.arg;
@@ -437,6 +432,7 @@ void WindowFront::Draw(const ViewModel& m) {
         const SDL_FPoint t = v.At(d.truck.x, d.truck.z);
         // The rear of the truck: its bed, where the load's colour is not.
         const SDL_FPoint rear = v.At(d.truck.x - s * d.truck.halfLength * 0.95f, d.truck.z - c * d.truck.halfLength * 0.95f);
+        w.marks["speedKmh"] = m.hud.speedKmh;
         w.marks["truck"] = {t.x, t.y};
         w.marks["truckRear"] = {rear.x, rear.y};
         w.marks["cargo"] = nlohmann::ordered_json::array();
