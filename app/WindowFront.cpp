@@ -46,6 +46,7 @@ struct ScriptLine {
 struct WindowFront::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    SDL_Texture* font = nullptr;
     std::vector<SDL_GameController*> pads;
     bool quit = false;
     bool keys[SDL_NUM_SCANCODES] = {};
@@ -64,6 +65,7 @@ struct WindowFront::Impl {
 
     ~Impl() {
         for (auto* p : pads) SDL_GameControllerClose(p);
+        if (font) SDL_DestroyTexture(font);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -75,7 +77,6 @@ struct WindowFront::Impl {
         SDL_RenderFillRect(renderer, &r);
     }
     void Text(int x, int y, int scale, const std::string& s, Rgb c = kText) const {
-        Colour(c);
         // Our font has no letters beyond ASCII: the middle dot of titles draws as a dash.
         std::string ascii;
         for (std::size_t i = 0; i < s.size(); ++i) {
@@ -83,15 +84,29 @@ struct WindowFront::Impl {
             if (b < 0x80) ascii += s[i];
             else if (b >= 0xc0) ascii += '-';
         }
+        SDL_SetTextureColorMod(font, c.r, c.g, c.b);
         for (std::size_t i = 0; i < ascii.size(); ++i) {
-            const std::uint8_t* g = Glyph(ascii[i]);
+            const int ch = static_cast<unsigned char>(ascii[i]) < 32 ? 127 : static_cast<unsigned char>(ascii[i]);
+            const SDL_Rect from{(ch - 32) % 96 * kGlyphWidth, 0, kGlyphWidth, kGlyphHeight};
+            const SDL_Rect to{x + static_cast<int>(i) * (kGlyphWidth + 1) * scale, y, kGlyphWidth * scale, kGlyphHeight * scale};
+            SDL_RenderCopy(renderer, font, &from, &to);
+        }
+    }
+    // The font's printable characters side by side in one white texture, tinted when drawn.
+    bool MakeFont() {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 96 * kGlyphWidth, kGlyphHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return false;
+        auto* px = static_cast<Uint32*>(s->pixels);
+        for (int ch = 32; ch < 128; ++ch) {
+            const std::uint8_t* g = Glyph(static_cast<char>(ch));
             for (int row = 0; row < kGlyphHeight; ++row)
                 for (int col = 0; col < kGlyphWidth; ++col)
-                    if (g[row] & (0x10 >> col)) {
-                        SDL_Rect px{x + (static_cast<int>(i) * (kGlyphWidth + 1) + col) * scale, y + row * scale, scale, scale};
-                        SDL_RenderFillRect(renderer, &px);
-                    }
+                    px[row * (s->pitch / 4) + (ch - 32) * kGlyphWidth + col] = (g[row] & (0x10 >> col)) ? 0xffffffffu : 0;
         }
+        font = SDL_CreateTextureFromSurface(renderer, s);
+        SDL_FreeSurface(s);
+        if (font) SDL_SetTextureBlendMode(font, SDL_BLENDMODE_BLEND);
+        return font != nullptr;
     }
     static int TextWidth(const std::string& s, int scale) { return static_cast<int>(s.size()) * (kGlyphWidth + 1) * scale; }
 };
@@ -234,7 +249,7 @@ std::unique_ptr<WindowFront> WindowFront::Open(const std::string& scriptPath) {
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
     if (impl->window && !impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl->renderer) {
+    if (!impl->renderer || !impl->MakeFont()) {
         g_error = SDL_GetError();
         return nullptr;
     }
