@@ -8,6 +8,7 @@
 #include "TerminalFront.h"
 #include "ViewModel.h"
 #include "level/CheckPointController.h"
+#include "level/CrateController.h"
 #include "support/SceneRig.h"
 
 namespace kh::app {
@@ -65,6 +66,13 @@ TEST(ViewModel, ReadsTheDrivingSceneTheHudAndThePauseOverlayFromTheRunningScene)
     EXPECT_EQ(v.hud.resetsLeft, 2);
     EXPECT_FALSE(v.hud.clock.empty());
     EXPECT_TRUE(v.hud.lap.empty()) << "no race, no lap count";
+
+    // A piece lying beside the truck is drawn there and no longer counts as aboard.
+    auto* piece = GameObject::FindObjectsOfType<CrateController>().front();
+    piece->transform().SetPosition(rig.truck().transform().position() + Vector3{6, -0.8f, 0});
+    const ViewModel dropped = BuildViewModel();
+    EXPECT_EQ(dropped.hud.piecesAboard, v.hud.pieces - 1);
+    EXPECT_EQ(dropped.hud.pieces, v.hud.pieces);
 
     TruckSpawnManager::instance->PauseGame();
     rig.engine.Step(0.02);
