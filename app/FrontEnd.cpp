@@ -85,7 +85,7 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const FrontOptions& o) {
     const bool window =
         o.choice == FrontChoice::Window || (o.choice == FrontChoice::Auto && display && isatty(STDIN_FILENO));
     if (window) {
-        if (auto w = WindowFront::Open(o.windowScript)) return w;
+        if (auto w = WindowFront::Open(o.windowScript, o.json)) return w;
         if (o.choice == FrontChoice::Window) throw std::runtime_error("the window could not be opened: " + WindowFront::Error());
     }
     return std::make_unique<TerminalFront>(o.json);

@@ -49,6 +49,7 @@ struct WindowFront::Impl {
     SDL_Texture* font = nullptr;
     std::vector<SDL_GameController*> pads;
     bool quit = false;
+    bool json = false;
     bool keys[SDL_NUM_SCANCODES] = {};
     float padThrottle = 0, padSteer = 0;
     bool padActive = false;
@@ -223,8 +224,9 @@ const char* OverlayName(Overlay o) {
 
 std::string WindowFront::Error() { return g_error; }
 
-std::unique_ptr<WindowFront> WindowFront::Open(const std::string& scriptPath) {
+std::unique_ptr<WindowFront> WindowFront::Open(const std::string& scriptPath, bool json) {
     auto impl = std::make_unique<Impl>();
+    impl->json = json;
     std::vector<ScriptLine> script;
     if (!scriptPath.empty()) {
         std::ifstream in(scriptPath);
@@ -261,7 +263,8 @@ std::unique_ptr<WindowFront> WindowFront::Open(const std::string& scriptPath) {
 WindowFront::WindowFront(std::unique_ptr<Impl> impl) : FrontEnd(kFrame, kFrame), impl_(std::move(impl)) {}
 
 WindowFront::~WindowFront() {
-    for (const auto& l : impl_->log) fmt::print("{}\n", l);
+    if (!impl_->json)
+        for (const auto& l : impl_->log) fmt::print("{}\n", l);
 }
 
 void WindowFront::Log(const std::string& line) { impl_->log.push_back(line); }

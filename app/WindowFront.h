@@ -13,8 +13,9 @@ namespace kh::app {
 class WindowFront : public FrontEnd {
 public:
     // None when no window can be opened (Error() says why). `script` is a test hook: a file of
-    // timed synthetic events and screenshots, fed through SDL's event queue.
-    static std::unique_ptr<WindowFront> Open(const std::string& script);
+    // timed synthetic events and screenshots, fed through SDL's event queue. `json`: stdout
+    // carries JSON only, so the run's lines are not printed there when the window closes.
+    static std::unique_ptr<WindowFront> Open(const std::string& script, bool json);
     static std::string Error();
     ~WindowFront() override;
     WindowFront(const WindowFront&) = delete;

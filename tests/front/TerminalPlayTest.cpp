@@ -9,6 +9,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -109,6 +112,15 @@ TEST(TerminalPlay, ThrottleAndSteeringHeldTogetherThroughTheCurveTheLogKeepsTheC
     EXPECT_NE(screen.find("level 1: unfinished"), std::string::npos) << screen;
     EXPECT_TRUE(std::regex_search(screen, std::regex(R"((^|\s)icanon\b)"))) << "still in the view's key mode\n" << screen;
     EXPECT_TRUE(std::regex_search(screen, std::regex(R"((^|\s)echo\b)"))) << screen;
+}
+
+TEST(TerminalPlay, KeysFromAPipeWithJsonPrintOnlyTheJson) {
+    kh::test::TempDir dir;
+    // Throttle, steering, the pause: the view's announcements and the run's lines stay off stdout.
+    const auto r = kh::test::RunKravenholtFed("play --json --max-seconds 2 --data-dir " + dir.path(), "(printf wwdp; sleep 4)");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    ASSERT_TRUE(nlohmann::json::accept(r.out)) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "unfinished");
 }
 
 }  // namespace
