@@ -64,6 +64,7 @@ public:
         });
         content::CreateRecordOwners();
         if (!PlayerDataController::Instance) throw std::runtime_error("the profile could not be loaded");
+        CheckSaved();
         Random::InitState(opt.seed);
     }
 
@@ -91,7 +92,8 @@ public:
         for (;;) {
             RunSummary s = Drive(mode, level);
             runs_.push_back(s);
-            if (!s.finished) return Finish(1);
+            // Free drive has no end of its own: its time limit is where it ends.
+            if (!s.finished) return Finish(mode == GAME_MODES::FREE ? 0 : 1);
             auto* screen = HudMenuManager::instance->gameOverMenu->GetComponent<GameOverMenuManager>();
             if (retriesLeft > 0) {
                 --retriesLeft;
@@ -265,6 +267,13 @@ private:
         return watcher->Summary(ModeName(mode), level, SpawnedTruck());
     }
 
+    // A failed save (full disk, read-only folder, a folder held by another process) ends the
+    // command with the reason: the file keeps what it had.
+    static void CheckSaved() {
+        const std::string& failure = PlayerDataController::Instance->SaveFailure();
+        if (!failure.empty()) throw std::runtime_error("the profile was not saved: " + failure);
+    }
+
     int Finish(int code) {
         front_.reset();  // the view gives the terminal back (and its lines) before the summary
         const RunSummary& last = runs_.back();
@@ -285,6 +294,7 @@ private:
                        last.lastUnlockedLevel, last.lastUnlockedMountainLevel, last.selectedLevel,
                        last.selectedMountainLevel);
         }
+        CheckSaved();
         return code;
     }
 
