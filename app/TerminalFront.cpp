@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "AsciiText.h"
 #include "MapCells.h"
 
 // ncurses defines macros with common names (erase, clear, move, timeout): last.
@@ -265,16 +266,16 @@ void TerminalFront::Draw(const ViewModel& m) {
     const int mapTop = 1, mapRows = std::max(1, rows - logRows - 3);
     attrset(COLOR_PAIR(kStatus) | A_BOLD);
     mvhline(0, 0, ' ', cols);
-    mvaddnstr(0, 0, (m.driving.present ? Status(m, driver_) : m.screen.Title()).c_str(), cols);
+    mvaddnstr(0, 0, AsciiText(m.driving.present ? Status(m, driver_) : m.screen.Title()).c_str(), cols);
     attrset(A_NORMAL);
     const bool menu = !m.driving.present || (m.overlay != Overlay::None && m.overlay != Overlay::Pause);
     if (m.driving.present) DrawMap(m, mapTop, mapRows, cols);
     if (menu) {
         // The screen's labels and buttons over the map, the focused one marked.
         int y = mapTop + (m.driving.present ? 2 : 0);
-        std::string text = m.screen.Draw(focus_);
+        std::string text = AsciiText(m.screen.Draw(focus_));
         if (m.driving.present && !m.hud.mission.empty() && m.overlay == Overlay::StartPanel)
-            text = "  " + m.hud.mission + "\n" + text;
+            text = "  " + AsciiText(m.hud.mission) + "\n" + text;
         for (std::size_t at = 0; at < text.size() && y < mapTop + mapRows;) {
             const std::size_t end = std::min(text.find('\n', at), text.size());
             move(y, 0);
@@ -293,7 +294,7 @@ void TerminalFront::Draw(const ViewModel& m) {
     mvhline(logTop, 0, '-', cols);
     const std::size_t first = log_.size() > static_cast<std::size_t>(logRows) ? log_.size() - static_cast<std::size_t>(logRows) : 0;
     for (std::size_t i = first; i < log_.size(); ++i)
-        mvaddnstr(logTop + 1 + static_cast<int>(i - first), 0, log_[i].c_str(), cols);
+        mvaddnstr(logTop + 1 + static_cast<int>(i - first), 0, AsciiText(log_[i]).c_str(), cols);
     attrset(A_DIM);
     mvaddnstr(rows - 1, 0, m.driving.present && !menu ? kDriveHelp : kMenuHelp, cols);
     attrset(A_NORMAL);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "AsciiText.h"
 #include "BitmapFont.h"
 #include "PngFile.h"
 #include "platform/Engine.h"
@@ -78,13 +79,7 @@ struct WindowFront::Impl {
         SDL_RenderFillRect(renderer, &r);
     }
     void Text(int x, int y, int scale, const std::string& s, Rgb c = kText) const {
-        // Our font has no letters beyond ASCII: the middle dot of titles draws as a dash.
-        std::string ascii;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const auto b = static_cast<unsigned char>(s[i]);
-            if (b < 0x80) ascii += s[i];
-            else if (b >= 0xc0) ascii += '-';
-        }
+        const std::string ascii = AsciiText(s);
         SDL_SetTextureColorMod(font, c.r, c.g, c.b);
         for (std::size_t i = 0; i < ascii.size(); ++i) {
             const int ch = static_cast<unsigned char>(ascii[i]) < 32 ? 127 : static_cast<unsigned char>(ascii[i]);
