@@ -1,19 +1,13 @@
 #include "AppSession.h"
 
-#include <chrono>
-#include <cmath>
-#include <fcntl.h>
 #include <fmt/core.h>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <termios.h>
-#include <thread>
-#include <utility>
-#include <unistd.h>
 
 #include "Autopilot.h"
-#include "KeyboardDriver.h"
+#include "FrontEnd.h"
 #include "LogRoute.h"
 #include "RunWatcher.h"
 #include "Runtime.h"
@@ -50,81 +44,6 @@ struct BadPress : std::runtime_error {
 const char* ModeWord(GAME_MODES m) {
     return m == GAME_MODES::LEVEL ? "level" : m == GAME_MODES::MOUNTAIN_LEVELS ? "mountain" : "free";
 }
-
-// Menu keys in a terminal: arrows and Tab move, Enter presses, Esc is the back key. Letters
-// drive the garage camera and the shown slider: A/D/W/S swipe, +/- zoom, R self-rotation,
-// F holds or lets go of the fast key, < and > move the slider.
-class MenuKeys {
-public:
-    enum class Key { None, Next, Previous, Enter, Back, Quit };
-
-    MenuKeys() {
-        if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0) {
-            termios raw = saved_;
-            raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-            raw.c_cc[VMIN] = 0;
-            raw.c_cc[VTIME] = 0;
-            raw_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
-        } else {
-            fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
-        }
-    }
-    ~MenuKeys() {
-        if (raw_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-    }
-    MenuKeys(const MenuKeys&) = delete;
-    MenuKeys& operator=(const MenuKeys&) = delete;
-
-    std::vector<Key> Read() {
-        std::vector<Key> keys;
-        char buf[64];
-        const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-        for (ssize_t i = 0; i < n; ++i) {
-            const char c = buf[i];
-            if (c == 27 && i + 2 < n && buf[i + 1] == '[') {
-                const char arrow = buf[i + 2];
-                i += 2;
-                keys.push_back(arrow == 'A' || arrow == 'D' ? Key::Previous : Key::Next);
-            } else if (c == 27) {
-                keys.push_back(Key::Back);
-            } else if (c == '\t') {
-                keys.push_back(Key::Next);
-            } else if (c == '\n' || c == '\r' || c == ' ') {
-                keys.push_back(Key::Enter);
-            } else if (c == 'q' || c == 'Q') {
-                keys.push_back(Key::Quit);
-            } else if (const char* press = InputFor(c)) {
-                inputs_.emplace_back(press);
-            }
-        }
-        return keys;
-    }
-
-    // Input presses (as --press names them) typed since the last call.
-    std::vector<std::string> TakeInputs() { return std::exchange(inputs_, {}); }
-
-private:
-    const char* InputFor(char c) {
-        switch (c) {
-            case 'a': return "swipe:-40:0";
-            case 'd': return "swipe:40:0";
-            case 'w': return "swipe:0:40";
-            case 's': return "swipe:0:-40";
-            case '+': return "scroll:0.1";
-            case '-': return "scroll:-0.1";
-            case 'r': return "key:R";
-            case 'f': return (fast_ = !fast_) ? "hold:LeftShift" : "release:LeftShift";
-            case '<': return "slider:-0.1";
-            case '>': return "slider:0.1";
-            default: return nullptr;
-        }
-    }
-
-    termios saved_{};
-    bool raw_ = false;
-    bool fast_ = false;
-    std::vector<std::string> inputs_;
-};
 
 class AppSession {
 public:
@@ -354,62 +273,26 @@ private:
         return 0;
     }
 
+    // Played by hand in the window or the terminal view, until the app quits or the player does.
     int RunInteractive() {
-        auto keys = std::make_unique<MenuKeys>();
-        std::unique_ptr<KeyboardDriver> driving;
-        int focus = 0;
-        std::string header, drawn;
-        while (!Quitting()) {
-            Screen s = ReadScreen();
-            if (s.layer == "driving" || s.layer == "pause menu") {
-                if (!driving) {
-                    keys.reset();
-                    driving = std::make_unique<KeyboardDriver>();
-                }
-                if (!driving->Poll()) break;
-                Step();
-                continue;
-            }
-            if (driving) {
-                driving.reset();
-                keys = std::make_unique<MenuKeys>();
-            }
-            const std::string h = s.Title();
-            if (h != header) {
-                header = h;
-                focus = 0;
-            }
-            const int count = static_cast<int>(s.buttons.size());
-            bool quit = false;
-            for (auto k : keys->Read()) {
-                if (k == MenuKeys::Key::Quit) quit = true;
-                if (count == 0) continue;
-                if (k == MenuKeys::Key::Next) focus = (focus + 1) % count;
-                if (k == MenuKeys::Key::Previous) focus = (focus + count - 1) % count;
-                if (k == MenuKeys::Key::Enter) Press(s.buttons[static_cast<std::size_t>(focus)].name);
-                if (k == MenuKeys::Key::Back) Press(kBackKey);
-            }
-            if (quit) break;
-            for (const auto& in : keys->TakeInputs()) {
-                if (in.rfind("slider:", 0) == 0) {
-                    // The shown slider, moved by the typed step.
-                    if (auto* slider = GameObject::FindObjectOfType<Slider>())
-                        slider->SetValue(slider->value() + std::stof(in.substr(7)));
-                    continue;
-                }
-                InputPress(in);
-            }
-            const std::string view = s.Draw(count ? focus : -1);
-            if (view != drawn) {
-                drawn = view;
-                fmt::print("\x1b[H\x1b[2J{}\n  arrows/Tab move, Enter presses, Esc is the back key, Q quits;"
-                           " A/D/W/S swipe, +/- zoom, R turn, F fast, </> slider\n",
-                           view);
-                std::fflush(stdout);
-            }
+        front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        std::unique_ptr<RunWatcher> watcher;
+        std::string scene;
+        while (!Quitting() && front_->Poll()) {
             Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            // Each driving scene reached is watched, so the run's lines reach the log.
+            const std::string now = SceneManager::GetActiveScene().name;
+            if (now != scene) {
+                scene = now;
+                watcher.reset();
+                if (now != MConstants::MenuScene)
+                    watcher = std::make_unique<RunWatcher>([this](const std::string& l) { front_->Log(l); });
+            }
+            if (watcher) watcher->Observe();
+            front_->Frame();
+            if (opt_.json) Observe();
         }
+        front_.reset();
         return 0;
     }
 
@@ -419,6 +302,7 @@ private:
     std::size_t sharesSeen_ = 0;
     Runtime rt_;
     std::string shownKey_;
+    std::unique_ptr<FrontEnd> front_;
 };
 
 }  // namespace
