@@ -60,8 +60,9 @@ struct AdBehaviour {
     std::uint64_t seed = 1;
 
     // "key=value,key=value": fill=all|none|KIND+KIND, nofill=KIND+KIND, latency=FRAMES,
-    // fail=CHANCE, reward=watch|skip, show=FRAMES, adapters=ready|none|mixed (KIND is banner,
-    // native, static, video or rewarded). Throws std::invalid_argument naming the bad part.
+    // fail=CHANCE (0 to 1), reward=watch|skip, show=FRAMES, adapters=ready|none|mixed (KIND is
+    // banner, native, static, video or rewarded). An empty text is the default behaviour.
+    // Throws std::invalid_argument naming the bad part.
     static AdBehaviour Parse(const std::string& text, std::uint64_t seed);
     std::string Describe() const;
 };
@@ -95,7 +96,10 @@ public:
     bool destroyed() const { return destroyed_; }
     void LoadAd(const AdRequest& request);
     // No more events reach a destroyed object.
-    void Destroy() { destroyed_ = true; }
+    void Destroy() {
+        destroyed_ = true;
+        loaded_ = false;
+    }
 
 protected:
     friend class AdSdk;
@@ -154,6 +158,7 @@ public:
     // One main-loop frame: the SDK's thread delivers every event now due, and Pump returns
     // when it has. Called by the dispatcher before it drains, on the main thread.
     void Pump();
+    std::uint64_t frame() const;
     bool OnSdkThread() const { return std::this_thread::get_id() == worker_.get_id(); }
     const AdBehaviour& behaviour() const { return behaviour_; }
     float PixelsPerUnit() const;
@@ -164,6 +169,7 @@ public:
 private:
     friend class AdObject;
     friend class FullScreenAd;
+    friend class BannerView;
     struct Pending {
         std::uint64_t due;
         std::uint64_t order;
@@ -180,7 +186,7 @@ private:
     std::mt19937_64 rng_;
     std::array<std::atomic<int>, 5> shown_{};
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
     std::vector<Pending> pending_;
