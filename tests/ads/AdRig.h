@@ -135,7 +135,7 @@ struct AdRig {
         for (const auto& l : log.Lines()) n += l == line;
         return n;
     }
-    int Labels(const std::string& label) const {
+    int Labels(const std::string& label) {
         int n = 0;
         for (const auto& e : engine.analytics().events())
             n += e.name == "Ads_Analysis" && e.parameters.size() == 1 && e.parameters[0].second == label;

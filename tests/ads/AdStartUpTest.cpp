@@ -10,7 +10,7 @@ using kh::test::AdRig;
 using kh::test::AdRigOptions;
 using kh::test::LoopbackHttp;
 
-int NetEvents(const AdRig& rig, const std::string& value) {
+int NetEvents(AdRig& rig, const std::string& value) {
     int n = 0;
     for (const auto& e : rig.engine.analytics().events())
         n += e.name == "Ads_Analysis" && e.parameters == AnalyticsParams{{Application::version(), value}};
@@ -81,7 +81,7 @@ TEST_P(AdStartUpOffline, RunsTheHookOnceSendsNetFalseAndALaterSuccessStartsTheSd
 const OfflineCase kOffline[] = {{"Status500", 500}, {"ClosedPort", -1}, {"NeverAnswersTimesOut", 0}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdStartUpOffline, ::testing::ValuesIn(kOffline),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AdStartUp, OnlyTheFirstOfTwoSuccessfulChecksStartsTheSdk) {
     AdRig rig;

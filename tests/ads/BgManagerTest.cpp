@@ -60,7 +60,7 @@ const BackdropCase kBackdrops[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BannerBackdrop, ::testing::ValuesIn(kBackdrops),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BannerBackdropUnits, TheDensityRatioRoundsHalvesToEvenAndZeroGivesNoMargin) {
     Engine engine;

@@ -44,7 +44,7 @@ const TierCase kTiers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeviceTier, ::testing::ValuesIn(kTiers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(DeviceFacts, AreReadFromThisMachineUnlessASettingGivesThem) {
     const auto machine = ReadMachineFacts();

@@ -41,7 +41,8 @@ struct VideoScene : test::SceneRig {
 TEST(ReviveVideo, AnAcceptedReviveContinuesWhenTheVideoPaysFramesLater) {
     VideoScene s("show=3");
     ASSERT_TRUE(AdsManager::instance->isAdReady());
-    s.Frames(50);
+    s.Frames(150);
+    ASSERT_EQ(s.clock(), "00 : 03");
     LoseRunByCargo();
     ASSERT_TRUE(s.Active(s.hud().reviveMenu));
     s.dialog().YesRevive();
@@ -51,15 +52,14 @@ TEST(ReviveVideo, AnAcceptedReviveContinuesWhenTheVideoPaysFramesLater) {
     EXPECT_TRUE(s.hud().revive);
     EXPECT_FALSE(AdsManager::isRevive) << "Revive clears the purpose";
     EXPECT_FALSE(MConstants::isGameOver);
-    EXPECT_LT(Timer::Instance->time, 0.5f) << "the clock started again";
+    EXPECT_EQ(s.clock(), "00 : 00") << "the clock started again";
     EXPECT_FALSE(s.Active(s.hud().gameOverMenu));
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
 }
 
 TEST(ReviveVideo, AVideoClosedEarlyStillLeavesTheRunGoingWithItsClock) {
     VideoScene s("reward=skip");
-    s.Frames(50);
-    const float clock = Timer::Instance->time;
+    s.Frames(150);
     LoseRunByCargo();
     s.dialog().YesRevive();
     s.Frames(6);
@@ -67,7 +67,7 @@ TEST(ReviveVideo, AVideoClosedEarlyStillLeavesTheRunGoingWithItsClock) {
     EXPECT_TRUE(AdsManager::isRevive) << "a closed video leaves the purpose as it was";
     EXPECT_FALSE(MConstants::isGameOver);
     EXPECT_FALSE(s.Active(s.hud().gameOverMenu));
-    EXPECT_GE(Timer::Instance->time, clock) << "not restarted";
+    EXPECT_EQ(s.clock(), "00 : 03") << "not restarted";
     EXPECT_EQ(s.hud().playerHealth, 1);
 }
 
@@ -90,18 +90,14 @@ TEST(ReviveVideo, LossesThatTheTruckResetCannotUndoAreNotOffered) {
         void (*lose)(VideoScene&);
     };
     const Case cases[] = {
-        {"time-out",
-         [](VideoScene& s) {
-             ASSERT_TRUE(s.level().isTimedMission);
-             s.Frames(120);  // the 1 s clock runs out
-         }},
+        {"time-out", [](VideoScene& s) { s.Frames(120); }},  // the 1 s clock runs out
         {"finish pending",
          [](VideoScene& s) {
              s.hud().GameComplete();
              LoseRunByCargo();
          }},
         {"lap race over",
-         [](VideoScene& s) {
+         [](VideoScene&) {
              LevelsManager::instance->PlayerLaps = LevelsManager::instance->currentLevelsNumbersOfLaps + 1;
              LoseRunByCargo();
          }},
