@@ -65,6 +65,7 @@ std::vector<Command> AppCommands(CLI::App& cli, CommonOptions& common) {
     app->add_option("--seed", opt->seed, "Seed of the random numbers (default 1)");
     app->add_option("--max-seconds", opt->maxGameSeconds, "Give up a drive after this much game time (default 900)");
     app->add_flag("--log", opt->log, "Print the game's development log lines on stderr");
+    AddAdOptions(*app, opt->ads);
     return {{app, [&common, opt] { return RunApp(common, *opt); }}};
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsPrintout.h"
 #include "Commands.h"
 
 namespace kh::app {
@@ -20,6 +21,7 @@ struct AppOptions {
     bool log = false;    // the game's development log lines on stderr
     bool quiet = false;  // print nothing but a bad press (the dry run)
     bool interactive = false;
+    AdOptions ads;
 };
 
 inline constexpr const char* kBackKey = "back-key";
