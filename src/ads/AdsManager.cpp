@@ -31,9 +31,15 @@ bool AdsManager::FirstMenuVisit() {
     return true;
 }
 
-bool AdsManager::VideoInterstitialAvailable() { return Adapter() && Adapter()->IsVideoAdAvailAble(); }
+bool AdsManager::VideoInterstitialAvailable() {
+    auto* adapter = Adapter();
+    return adapter && adapter->IsVideoAdAvailAble();
+}
 
-bool AdsManager::StaticInterstitialLoaded() { return Adapter() && Adapter()->IsStaticAdAvailAble(); }
+bool AdsManager::StaticInterstitialLoaded() {
+    auto* adapter = Adapter();
+    return adapter && adapter->IsStaticAdAvailAble();
+}
 
 bool AdsManager::isMenuAdReadyToShow() {
     if (FirstMenuVisit()) return false;
@@ -42,22 +48,27 @@ bool AdsManager::isMenuAdReadyToShow() {
 
 void AdsManager::showMenuInterstitial() {
     if (FirstMenuVisit()) return;
-    if (VideoInterstitialAvailable()) Adapter()->ShowVideoAd();
+    showAdmob();
 }
 
 void AdsManager::showAdmob() {
-    if (VideoInterstitialAvailable()) Adapter()->ShowVideoAd();
+    if (auto* adapter = Adapter(); adapter && adapter->IsVideoAdAvailAble()) adapter->ShowVideoAd();
 }
 
 bool AdsManager::isGamePlayAdReadyToShow() { return VideoInterstitialAvailable() || StaticInterstitialLoaded(); }
 
-bool AdsManager::isAdReady() { return Adapter() && Adapter()->IsRewardedAdLoaded(); }
+bool AdsManager::isAdReady() {
+    auto* adapter = Adapter();
+    return adapter && adapter->IsRewardedAdLoaded();
+}
 
 void AdsManager::ShowPlacementAd() {
-    if (VideoInterstitialAvailable())
-        Adapter()->ShowVideoAd();
-    else if (Adapter())
-        Adapter()->ShowStaticAd();
+    if (auto* adapter = Adapter()) {
+        if (adapter->IsVideoAdAvailAble())
+            adapter->ShowVideoAd();
+        else
+            adapter->ShowStaticAd();
+    }
     RemoveBanner();
 }
 
@@ -72,26 +83,27 @@ void AdsManager::ShowPauseAd() { RemoveBanner(); }
 void AdsManager::RequestInterstitial() {}
 
 void AdsManager::RequestBanner() {
-    if (Adapter()) Adapter()->ShowBannerAd();
+    if (auto* adapter = Adapter()) adapter->ShowBannerAd();
 }
 
 void AdsManager::RemoveBanner() {
-    if (Adapter()) Adapter()->HideBannerAd();
+    if (auto* adapter = Adapter()) adapter->HideBannerAd();
 }
 
 void AdsManager::ShowHideNativeAd(bool isShow) {
-    if (removeAds || !Adapter()) return;
+    auto* adapter = Adapter();
+    if (removeAds || !adapter) return;
     if (isShow)
-        Adapter()->ShowNativeBannerAd();
+        adapter->ShowNativeBannerAd();
     else
-        Adapter()->HideNativeBannerAd();
+        adapter->HideNativeBannerAd();
 }
 
 void AdsManager::ResetBols() { isUnLockLevel = isRevive = false; }
 
 void AdsManager::ShowRewardedAdd() {
-    if (Adapter() && Adapter()->isAdmobRewardedAdLoaded) {
-        Adapter()->ShowRewardedAd();
+    if (auto* adapter = Adapter(); adapter && adapter->isAdmobRewardedAdLoaded) {
+        adapter->ShowRewardedAd();
         return;
     }
     ShowMenuPopup(SubMenuNames::NO_VIDEO_POPUP);

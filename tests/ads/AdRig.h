@@ -103,8 +103,11 @@ struct AdRig {
         GameObject::Instantiate(content::BannerBackdropPrefab());
         engine.Build([&] {
             auto& root = GameObject::Instantiate(content::AdStartUpPrefab());
-            root.GetComponent<MediationInitialization>()->shouldInitializeMediation = options.shouldInitializeMediation;
-            root.GetComponent<InternetCheck>()->maxInternetCheckTimer = options.checkTimeout;
+            auto* mediation = root.GetComponent<MediationInitialization>();
+            auto* check = root.GetComponent<InternetCheck>();
+            ASSERT_TRUE(mediation && check);
+            mediation->shouldInitializeMediation = options.shouldInitializeMediation;
+            check->maxInternetCheckTimer = options.checkTimeout;
         });
     }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "AdRig.h"
 #include "support/LoopbackHttp.h"
 
@@ -49,6 +51,8 @@ struct OfflineCase {
     const char* name;
     int status;  // of the loopback server; -1 a closed port
 };
+
+void PrintTo(const OfflineCase& c, std::ostream* os) { *os << c.name; }
 
 class AdStartUpOffline : public ::testing::TestWithParam<OfflineCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "AdRig.h"
 #include "menu/LevelSelectionMenuManager.h"
 #include "menu/MenuRig.h"
@@ -19,6 +21,8 @@ struct PlacementCase {
     bool resetShows;
     int videoShown, staticShown;  // by ShowPlacementAdForReset, else by ShowPlacementAd
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class AdsPlacement : public ::testing::TestWithParam<PlacementCase> {};
 

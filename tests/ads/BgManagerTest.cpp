@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fmt/core.h>
 
 #include "ads/AdsManager.h"
@@ -21,6 +23,8 @@ struct BackdropCase {
     int panel;  // 0 top, 1 top-right, 2 native, -1 none
     float panelWidth, panelHeight;
 };
+
+void PrintTo(const BackdropCase& c, std::ostream* os) { *os << c.name; }
 
 class BannerBackdrop : public ::testing::TestWithParam<BackdropCase> {};
 

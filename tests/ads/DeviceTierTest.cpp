@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ads/AdConstants.h"
 #include "content/AdObjects.h"
 #include "platform/DeviceFacts.h"
@@ -17,6 +19,8 @@ struct TierCase {
     const char* memoryMb;
     bool lowEnd;
 };
+
+void PrintTo(const TierCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceTier : public ::testing::TestWithParam<TierCase> {
 protected:
