@@ -70,6 +70,7 @@ public:
         }
         content::CreateRecordOwners();
         if (!PlayerDataController::Instance) throw std::runtime_error("the profile could not be loaded");
+        CheckSaved();
         Random::InitState(opt.seed);
     }
 
@@ -284,6 +285,13 @@ private:
         return watcher->Summary(ModeName(mode), level, SpawnedTruck());
     }
 
+    // A failed save (full disk, read-only folder, a folder held by another process) ends the
+    // command with the reason: the file keeps what it had.
+    static void CheckSaved() {
+        const std::string& failure = PlayerDataController::Instance->SaveFailure();
+        if (!failure.empty()) throw std::runtime_error("the profile was not saved: " + failure);
+    }
+
     int Finish(int code) {
         const RunSummary& last = runs_.back();
         if (opt_.json) {
@@ -303,6 +311,7 @@ private:
                        last.lastUnlockedLevel, last.lastUnlockedMountainLevel, last.selectedLevel,
                        last.selectedMountainLevel);
         }
+        CheckSaved();
         return code;
     }
 
