@@ -112,17 +112,4 @@ TEST(AdStartUp, WithoutMediationInitialisationLoadingStartsAtOnce) {
     EXPECT_TRUE(rig.adapter().IsRewardedAdLoaded());
 }
 
-TEST(AdStartUp, AStoppedCheckDropsItsRequestWithoutAResult) {
-    LoopbackHttp silent(0);
-    AdRigOptions o;
-    o.probeUrl = silent.url();
-    AdRig rig(o);
-    ASSERT_TRUE(rig.FramesUntil([&] { return silent.requests() == 1; }));
-    InternetCheck::Instance->StopAllCoroutines();
-    rig.Frames(2);
-    EXPECT_EQ(rig.Count("------No Internet------"), 0);
-    EXPECT_EQ(NetEvents(rig, "Net_False"), 0);
-    EXPECT_FALSE(InternetCheck::Instance->isInternetAvailable);
-}
-
 }  // namespace

@@ -29,6 +29,20 @@ TEST(AdmobAdapter, StartUpLoadsEveryPlacementAndHidesTheNativeBannerAtOnce) {
     EXPECT_EQ(a.nativeBannerView->unitId(), Settings::Get("admob_native_banner"));
 }
 
+TEST(AdmobAdapter, ANativeBannerShownWhileItLoadsIsHiddenTheMomentItLoads) {
+    AdRigOptions o;
+    o.behaviour = "latency=8";
+    AdRig rig(o);
+    auto& a = rig.adapter();
+    ASSERT_TRUE(rig.FramesUntil([&] { return a.nativeBannerView != nullptr; }, 5));
+    ASSERT_FALSE(a.nativeBannerView->IsLoaded());
+    a.ShowNativeBannerAd();  // a loading screen opened meanwhile
+    rig.Frames(10);
+    EXPECT_TRUE(a.nativeBannerView->IsLoaded());
+    EXPECT_FALSE(a.nativeBannerView->visible());
+    EXPECT_TRUE(MConstants::ISNATIVE_AD_LOADED);
+}
+
 TEST(AdmobAdapter, TestModeUsesTheTestUnitsButTheNativeBannerKeepsItsOwn) {
     AdRigOptions o;
     o.testMode = true;
