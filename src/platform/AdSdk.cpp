@@ -1,7 +1,7 @@
 #include "platform/AdSdk.h"
 
 #include <algorithm>
-#include <fmt/core.h>
+#include <fmt/format.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -109,14 +109,14 @@ AdBehaviour AdBehaviour::Parse(const std::string& text, std::uint64_t seed) {
 }
 
 std::string AdBehaviour::Describe() const {
-    std::string fills;
+    std::vector<std::string> fills;
     for (int i = 0; i < 5; ++i)
-        if (fill[i]) fills += (fills.empty() ? "" : "+") + std::string(kKindNames[i]);
-    std::string ready;
-    for (const auto& a : adapters) ready += (ready.empty() ? "" : "+") + std::string(a.second == AdapterState::Ready ? "ready" : "not-ready");
+        if (fill[i]) fills.emplace_back(kKindNames[i]);
+    std::vector<std::string> ready;
+    for (const auto& a : adapters) ready.emplace_back(a.second == AdapterState::Ready ? "ready" : "not-ready");
     return fmt::format("fill {}, latency {} frames, failures {:g}, rewarded videos {}, {} frames on screen, adapters {}, seed {}",
-                       fills.empty() ? "none" : fills, latencyFrames, failureRate, watchToEnd ? "watched" : "closed early",
-                       showFrames, ready, seed);
+                       fills.empty() ? "none" : fmt::format("{}", fmt::join(fills, "+")), latencyFrames, failureRate, watchToEnd ? "watched" : "closed early",
+                       showFrames, fmt::join(ready, "+"), seed);
 }
 
 void AdObject::LoadAd(const AdRequest& request) {
