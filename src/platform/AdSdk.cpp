@@ -41,20 +41,6 @@ int ParseFrames(const std::string& value, const std::string& part) {
 
 }  // namespace
 
-const char* AdPositionName(AdPosition p) {
-    switch (p) {
-        case AdPosition::Top: return "top";
-        case AdPosition::Bottom: return "bottom";
-        case AdPosition::TopLeft: return "top-left";
-        case AdPosition::TopRight: return "top-right";
-        case AdPosition::BottomLeft: return "bottom-left";
-        case AdPosition::BottomRight: return "bottom-right";
-        case AdPosition::Center: return "center";
-    }
-    return "?";
-}
-
-const char* AdKindName(AdKind k) { return kKindNames[static_cast<int>(k)]; }
 
 AdBehaviour AdBehaviour::Parse(const std::string& text, std::uint64_t seed) {
     AdBehaviour b;
@@ -149,8 +135,6 @@ AdSdk::~AdSdk() {
 
 float AdSdk::PixelsPerUnit() const { return dpi_ > 0 ? dpi_ / 160.0f : 1.0f; }
 
-int AdSdk::screenWidthUnits() const { return static_cast<int>(static_cast<float>(screenWidth_) / PixelsPerUnit()); }
-
 void AdSdk::Initialize(std::function<void(const InitializationStatus&)> done) {
     After(behaviour_.latencyFrames, [done = std::move(done), status = behaviour_.adapters] { done(status); });
 }
@@ -165,11 +149,6 @@ std::shared_ptr<FullScreenAd> AdSdk::CreateInterstitial(const std::string& unitI
 
 std::shared_ptr<FullScreenAd> AdSdk::CreateRewarded(const std::string& unitId) {
     return std::make_shared<FullScreenAd>(*this, AdKind::Rewarded, unitId);
-}
-
-std::uint64_t AdSdk::frame() const {
-    std::lock_guard lock(mutex_);
-    return frame_;
 }
 
 void AdSdk::After(int frames, std::function<void()> fire) {

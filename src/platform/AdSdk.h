@@ -21,7 +21,6 @@
 namespace kh {
 
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
-const char* AdPositionName(AdPosition p);
 
 // A banner size in density-independent units; `fullWidth` is the adaptive size that spans
 // the screen.
@@ -36,7 +35,6 @@ struct AdSize {
 
 // What the network serves; the index of AdBehaviour::fill.
 enum class AdKind : std::uint8_t { Banner, Native, Static, Video, Rewarded };
-const char* AdKindName(AdKind k);
 
 struct AdError {
     std::string message;
@@ -92,7 +90,6 @@ public:
     AdKind kind() const { return kind_; }
     const std::string& unitId() const { return unitId_; }
     bool IsLoaded() const { return loaded_; }
-    bool IsShowing() const { return showing_; }
     bool destroyed() const { return destroyed_; }
     void LoadAd(const AdRequest& request);
     // No more events reach a destroyed object.
@@ -158,11 +155,9 @@ public:
     // One main-loop frame: the SDK's thread delivers every event now due, and Pump returns
     // when it has. Called by the dispatcher before it drains, on the main thread.
     void Pump();
-    std::uint64_t frame() const;
     bool OnSdkThread() const { return std::this_thread::get_id() == worker_.get_id(); }
     const AdBehaviour& behaviour() const { return behaviour_; }
     float PixelsPerUnit() const;
-    int screenWidthUnits() const;
     // Ads shown so far, by kind (for the printout and tests).
     int shownCount(AdKind k) const { return shown_[static_cast<int>(k)]; }
 
@@ -186,7 +181,7 @@ private:
     std::mt19937_64 rng_;
     std::array<std::atomic<int>, 5> shown_{};
 
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
     std::vector<Pending> pending_;
