@@ -23,6 +23,8 @@ struct PlayOptions {
     double maxGameSeconds = 900;
     bool unlocked = false;  // play locked trucks and levels (development)
     bool log = false;       // the game's development log lines on stderr
+    std::string front = "auto";  // keyboard play: "window", "terminal" or "auto"
+    std::string windowScript;   // test hook of the window
     bool doubleReward = false;  // after a win, ask the game-over screen's video for double coins
     AdOptions ads;
 };
