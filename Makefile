@@ -30,7 +30,8 @@ release: deps
 asan:
 	$(MAKE) test PRESET=asan
 
-# The ads and threading tests under ThreadSanitizer (the test preset picks them).
+# The ads and threading tests under ThreadSanitizer (the test preset picks them). Built with
+# clang, whose warnings differ from g++'s: this build looks for races, the others for warnings.
 tsan:
 	$(MAKE) test PRESET=tsan
 
