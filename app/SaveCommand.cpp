@@ -36,10 +36,10 @@ int Show(const CommonOptions& common, const SaveOptions& opt) {
     Runtime rt(common.dataDir);
     if (opt.promo) {
         auto& owner = CreateOwner<PromoDataController>(content::PromoOwnerPrefab());
-        fmt::print("{}\n", PromoToJson(owner.playerData).dump(2));
+        PrintJson(stdout, owner.playerData);
     } else {
         auto& owner = CreateOwner<PlayerDataController>(content::ProfileOwnerPrefab());
-        fmt::print("{}\n", ProfileToJson(owner.playerData).dump(2));
+        PrintJson(stdout, owner.playerData);
     }
     return 0;
 }
@@ -68,7 +68,7 @@ int Set(const CommonOptions& common, const SaveOptions& opt) {
     auto& owner = CreateOwner<PlayerDataController>(content::ProfileOwnerPrefab());
     for (const auto& [field, value] : edits) SetProfileField(owner.playerData, field, value);
     owner.Save();
-    fmt::print("{}\n", ProfileToJson(owner.playerData).dump(2));
+    PrintJson(stdout, owner.playerData);
     return 0;
 }
 
