@@ -101,6 +101,7 @@ struct ListObject {
 
 struct ArrayInfo {
     std::uint32_t begin, end;  // in entries, or in nested
+    std::uint32_t leading;     // slots from the first on that are not null
     std::int64_t count;
     bool oneDimension;
     BinaryType elementBinary;
@@ -109,11 +110,8 @@ struct ArrayInfo {
     std::uint32_t offset = 0;
 };
 
-// A non-null array slot; id 0 is a boxed primitive.
-struct Entry {
-    std::uint32_t index;
-    std::int32_t id;
-};
+// A non-null array slot: the object's id, or 0 for a boxed primitive.
+using Entry = std::int32_t;
 
 struct RootList {
     std::int32_t id = 0;  // 0: null
@@ -665,7 +663,7 @@ private:
     // Elements of object and string arrays: records, with null runs for empty slots. The
     // outermost array reads straight into `entries`; an array nested in its elements collects
     // on a stack above any that encloses it and moves to `nested` when it ends.
-    std::pair<std::uint32_t, std::uint32_t> ReadElements(std::int64_t count, int depth, bool& nested) {
+    std::pair<std::uint32_t, std::uint32_t> ReadElements(std::int64_t count, int depth, bool& nested, std::uint32_t& leading) {
         nested = readingArray_;
         auto& out = nested ? s_.stack : s_.entries;
         const std::size_t start = out.size();
@@ -673,6 +671,8 @@ private:
         out.reserve(start + static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(c_.Remaining() / 5))));
         const bool outer = !readingArray_;
         readingArray_ = true;
+        leading = 0;
+        bool gap = false;
         for (std::int64_t i = 0; i < count;) {
             const std::size_t at = c_.Offset();
             std::int64_t run = 0;
@@ -680,9 +680,15 @@ private:
             if (run > 0) {
                 if (run > count - i) c_.FailAt(at, fmt::format("null run of {} passes the array's end ({} slots left)", run, count - i));
                 i += run;
+                gap = true;
                 continue;
             }
-            if (g.id || g.boxed) (nested ? s_.stack : s_.entries).push_back({static_cast<std::uint32_t>(i), g.id});
+            if (g.id || g.boxed) {
+                (nested ? s_.stack : s_.entries).push_back(g.id);
+                if (!gap) ++leading;
+            } else {
+                gap = true;
+            }
             ++i;
         }
         if (outer) readingArray_ = false;
@@ -711,7 +717,9 @@ private:
         const std::size_t index = s_.arrays.size();
         s_.arrays.push_back(info);
         bool nested = false;
-        const auto [begin, end] = ReadElements(info.count, depth, nested);
+        std::uint32_t leading = 0;
+        const auto [begin, end] = ReadElements(info.count, depth, nested, leading);
+        s_.arrays[index].leading = leading;
         s_.arrays[index].begin = begin;
         s_.arrays[index].end = end;
         s_.arrays[index].nested = nested;
@@ -722,7 +730,7 @@ private:
     std::int32_t ReadArraySingle(std::size_t at, int depth, BinaryType element) {
         const std::int32_t id = ObjectId("array id");
         const std::int64_t count = c_.Count("array length", 0);
-        return AddArray(id, at, {0, 0, count, true, element, {}, false, static_cast<std::uint32_t>(at)}, depth);
+        return AddArray(id, at, {0, 0, 0, count, true, element, {}, false, static_cast<std::uint32_t>(at)}, depth);
     }
 
     std::int32_t ReadBinaryArray(std::size_t at, int depth) {
@@ -749,7 +757,7 @@ private:
             SkipPrimitives(count, element.primitive);
             return id;
         }
-        return AddArray(id, at, {0, 0, count, rank == 1, element.binary, element.className, false, static_cast<std::uint32_t>(at)}, depth);
+        return AddArray(id, at, {0, 0, 0, count, rank == 1, element.binary, element.className, false, static_cast<std::uint32_t>(at)}, depth);
     }
 
     // ---- after MessageEnd ----
@@ -772,8 +780,8 @@ private:
         for (const auto& a : s_.arrays) {
             const std::vector<Entry>& entries = a.nested ? s_.nested : s_.entries;
             for (std::uint32_t e = a.begin; e < a.end; ++e)
-                if (entries[e].id && !Find(entries[e].id))
-                    throw FormatError(a.offset, fmt::format("reference to object {} that the stream does not define", entries[e].id));
+                if (entries[e] && !Find(entries[e]))
+                    throw FormatError(a.offset, fmt::format("reference to object {} that the stream does not define", entries[e]));
         }
         if (root->kind != NodeKind::Root)
             throw FormatError(root->offset, fmt::format("root object {} is {} where class {} was expected", rootId_, KindName(root->kind), schema_.root.name));
@@ -830,31 +838,32 @@ private:
                 throw FormatError(an->offset, fmt::format("the items of a list of {} are not a one-dimensional array of {}", elem, elem));
             if (lo.size < 0 || lo.size > ao.count)
                 throw FormatError(ln->offset, fmt::format("list size {} outside its array of {} slots", lo.size, ao.count));
-            const auto n = static_cast<std::uint32_t>(lo.size);
-            // Entries hold non-null slots only, in index order: the first `size` must be 0..size-1.
+            if (static_cast<std::uint32_t>(lo.size) > ao.leading)
+                throw FormatError(an->offset, fmt::format("list of {} has a null element at index {}", elem, ao.leading));
             const std::vector<Entry>& entries = ao.nested ? s_.nested : s_.entries;
-            bool ascending = true;
+            const auto n = static_cast<std::uint32_t>(lo.size);
+            // The record holds each element by value: an object in two slots would be two trucks
+            // after a load and many times the file's size once written back. Slots in the
+            // standard order refer to ascending objects; any other order is checked for repeats.
+            bool marking = false;
             for (std::uint32_t k = 0; k < n; ++k) {
-                const std::uint32_t e = ao.begin + k;
-                if (e >= ao.end || entries[e].index != k)
-                    throw FormatError(an->offset, fmt::format("list of {} has a null element at index {}", elem, k));
-                if (!entries[e].id) throw FormatError(an->offset, fmt::format("element {} of a list of {} is not an object", k, elem));
-                const Node* en = Find(entries[e].id);
+                const Entry id = entries[ao.begin + k];
+                if (!id) throw FormatError(an->offset, fmt::format("element {} of a list of {} is not an object", k, elem));
+                const Node* en = Find(id);
                 if (en->kind != NodeKind::Element || en->a != i)
                     throw FormatError(en->offset, fmt::format("object {} is {} where class {} was expected", en->id,
                                                               en->kind == NodeKind::Element ? "an element of another list" : KindName(en->kind), elem));
-                if (!order.empty() && en->b <= order.back()) ascending = false;
-                order.push_back(en->b);
-            }
-            // The record holds each element by value: an object in two slots would be two trucks
-            // after a load and many times the file's size once written back.
-            if (!ascending) {
-                s_.used.assign(ls.size(root_), 0);
-                for (std::uint32_t k = 0; k < n; ++k) {
-                    if (s_.used[order[k]])
-                        throw FormatError(an->offset, fmt::format("element {} of a list of {} is the same object as an earlier one", k, elem));
-                    s_.used[order[k]] = 1;
+                if (!marking && !order.empty() && en->b <= order.back()) {
+                    marking = true;
+                    s_.used.assign(ls.size(root_), 0);
+                    for (std::uint32_t b : order) s_.used[b] = 1;
                 }
+                if (marking) {
+                    if (s_.used[en->b])
+                        throw FormatError(an->offset, fmt::format("element {} of a list of {} is the same object as an earlier one", k, elem));
+                    s_.used[en->b] = 1;
+                }
+                order.push_back(en->b);
             }
         }
         bool identity = order.size() == ls.size(root_);
