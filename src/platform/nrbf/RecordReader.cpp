@@ -66,7 +66,9 @@ struct Node {
 };
 
 enum class ClassRole : std::uint8_t { Root, Element, List };
-enum class Op : std::uint8_t { Int32, Single, Boolean, SkipPrimitive, Value, ListSize };
+// Copy: `index` bytes of Int32 and Single values that lie next to each other in the stream and
+// in the object, merged from one action per member.
+enum class Op : std::uint8_t { Copy, Boolean, SkipPrimitive, Value, ListSize };
 enum class Role : std::uint8_t { Ignore, RootList, String, ListItems };
 
 // What to do with one member value of a class layout, decided once per layout.
@@ -74,7 +76,7 @@ struct Action {
     Op op;
     PrimitiveType primitive = PrimitiveType::Null;  // SkipPrimitive
     Role role = Role::Ignore;                       // Value
-    std::uint8_t index = 0;                         // RootList: list; String: field
+    std::uint8_t index = 0;                         // RootList: list; String: field; Copy: bytes
     std::uint32_t offset = 0;                       // Int32, Single, Boolean
 };
 
@@ -84,6 +86,7 @@ struct Layout {
     std::uint32_t begin, end;  // actions
     std::int32_t libraryId;    // 0 for system classes
     std::int32_t definedBy;
+    std::uint32_t scalars = 0;  // bytes of values when every action is Copy or Boolean, else 0
 };
 
 struct MemberInfo {
@@ -91,6 +94,7 @@ struct MemberInfo {
     BinaryType binary;
     PrimitiveType primitive;
     std::string_view className;
+    std::int32_t libraryId = 0;  // Class members
 };
 
 struct ListObject {
@@ -173,7 +177,7 @@ struct Scratch {
 
     void Clear(std::size_t directSize) {
         direct.assign(directSize, 0);
-        far.clear();
+        if (!far.empty()) far.clear();
         nodes.clear();
         layouts.clear();
         actions.clear();
@@ -215,7 +219,7 @@ public:
             throw std::logic_error("schema too large for the record reader");
         for (const auto& l : schema.lists)
             if (l.element.fields.size() > kMaxFields) throw std::logic_error("schema too large for the record reader");
-        s_.Clear(std::min<std::size_t>(maxDirect_, 256));
+        s_.Clear(std::min<std::size_t>(maxDirect_, 64));
     }
 
     std::string_view Run() {
@@ -224,6 +228,7 @@ public:
             const std::size_t at = c_.Offset();
             const auto kind = ReadKind();
             if (kind == RecordType::MessageEnd) break;
+            if (kind == RecordType::ClassWithId && ReadElementWithId(at)) continue;
             switch (kind) {
                 case RecordType::BinaryLibrary: ReadLibrary(at); break;
                 case RecordType::ClassWithId: case RecordType::SystemClassWithMembersAndTypes:
@@ -273,7 +278,10 @@ private:
         s_.libraries.push_back({id, c_.String("library name"), static_cast<std::uint32_t>(at)});
     }
 
-    void LibraryRef(std::int32_t id) { s_.libraryRefs.push_back({id, static_cast<std::uint32_t>(c_.Offset())}); }
+    // Every class of a stream names the same library or two: one entry per run of equal ids.
+    void LibraryRef(std::int32_t id) {
+        if (s_.libraryRefs.empty() || s_.libraryRefs.back().id != id) s_.libraryRefs.push_back({id, static_cast<std::uint32_t>(c_.Offset())});
+    }
 
     PrimitiveType ReadPrimitiveType() {
         const std::size_t at = c_.Offset();
@@ -296,7 +304,8 @@ private:
             case BinaryType::SystemClass: m.className = c_.String("class name"); break;
             case BinaryType::Class:
                 m.className = c_.String("class name");
-                LibraryRef(c_.I32("library id"));
+                m.libraryId = c_.I32("library id");
+                LibraryRef(m.libraryId);
                 break;
             default: break;
         }
@@ -346,11 +355,19 @@ private:
         const auto index = static_cast<std::uint32_t>(s_.nodes.size());
         s_.nodes.push_back(n);
         const auto id = static_cast<std::size_t>(n.id);
-        if (n.id > 0 && id >= s_.direct.size() && id < maxDirect_ && id < 2 * s_.nodes.size() + 1024)
-            s_.direct.resize(std::min(maxDirect_, std::max(2 * s_.direct.size(), id + 1)), 0);
-        if (n.id > 0 && id < s_.direct.size()) s_.direct[id] = index + 1;
-        else s_.far.emplace(n.id, index);
+        if (n.id > 0 && id < s_.direct.size()) [[likely]] s_.direct[id] = index + 1;
+        else AddOther(n.id, index);
         return index;
+    }
+
+    [[gnu::noinline]] void AddOther(std::int32_t id, std::uint32_t index) {
+        const auto u = static_cast<std::size_t>(id);
+        if (id > 0 && u < maxDirect_ && u < 2 * s_.nodes.size() + 1024) {
+            s_.direct.resize(std::min(maxDirect_, std::max(2 * s_.direct.size(), u + 1)), 0);
+            s_.direct[u] = index + 1;
+        } else {
+            s_.far.emplace(id, index);
+        }
     }
 
     // ---- values ----
@@ -421,6 +438,40 @@ private:
 
     // ---- classes ----
 
+    // The common case of the standard layout: a list element by reference to the layout of the
+    // first, every member a scalar. Anything else, or any fault, takes the general path.
+    bool ReadElementWithId(std::size_t at) {
+        if (c_.Remaining() < 8) return false;
+        std::int32_t id, metadataId;
+        std::memcpy(&id, c_.Here(), 4);
+        std::memcpy(&metadataId, c_.Here() + 4, 4);
+        if (id == 0 || Find(id)) return false;
+        const Node* meta = Find(metadataId);
+        if (!meta || meta->kind != NodeKind::Element) return false;
+        const std::uint32_t layoutIndex = meta->layout;
+        const Layout& l = s_.layouts[layoutIndex];
+        if (l.definedBy != metadataId || !l.scalars) return false;
+        const std::uint8_t list = l.list;
+        std::size_t index = 0;
+        c_.Skip(8, "ids");
+        auto* object = static_cast<std::byte*>(schema_.lists[list].append(root_, index));
+        AddNode({id, NodeKind::Element, list, static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(at), layoutIndex});
+        const std::uint8_t* p = c_.Here();
+        if (static_cast<std::size_t>(c_.End() - p) < l.scalars) c_.Need(l.scalars, "member values");  // throws
+        for (std::uint32_t k = l.begin; k < l.end; ++k) {
+            const Action& a = s_.actions[k];
+            if (a.op == Op::Copy) {
+                std::memcpy(object + a.offset, p, a.index);
+                p += a.index;
+            } else {
+                const bool v = *p++ != 0;
+                std::memcpy(object + a.offset, &v, sizeof v);
+            }
+        }
+        c_.MoveTo(p);
+        return true;
+    }
+
     const CachedLayout* Cached(bool system) const {
         const std::span<const std::uint8_t> rest = bytes_.subspan(c_.Offset());
         for (const auto& e : s_.cache)
@@ -435,13 +486,13 @@ private:
         const std::size_t layoutAt = c_.Offset();
         if (const CachedLayout* hit = Cached(system)) {
             c_.Skip(hit->bytes.size(), "class layout");
-            for (std::int32_t lib : hit->libraryRefs) s_.libraryRefs.push_back({lib, static_cast<std::uint32_t>(layoutAt)});
+            for (std::int32_t lib : hit->libraryRefs)
+                if (s_.libraryRefs.empty() || s_.libraryRefs.back().id != lib) s_.libraryRefs.push_back({lib, static_cast<std::uint32_t>(layoutAt)});
             const auto begin = static_cast<std::uint32_t>(s_.actions.size());
             s_.actions.insert(s_.actions.end(), hit->actions.begin(), hit->actions.end());
-            s_.layouts.push_back({hit->role, hit->list, begin, static_cast<std::uint32_t>(s_.actions.size()), hit->libraryId, id});
+            s_.layouts.push_back({hit->role, hit->list, begin, static_cast<std::uint32_t>(s_.actions.size()), hit->libraryId, id, ScalarBytes(begin)});
             return ReadClassValues(id, at, static_cast<std::uint32_t>(s_.layouts.size() - 1), depth);
         }
-        const std::size_t refsBefore = s_.libraryRefs.size();
         const std::string_view name = c_.String("class name");
         // Each member costs a name length byte and a type byte at least.
         const auto n = static_cast<std::size_t>(c_.Count("member count", 2));
@@ -460,7 +511,9 @@ private:
             const Layout& l = s_.layouts[layout];
             CachedLayout e{&schema_, system, {bytes_.begin() + static_cast<std::ptrdiff_t>(layoutAt), bytes_.begin() + static_cast<std::ptrdiff_t>(c_.Offset())},
                            l.role, l.list, l.libraryId, {s_.actions.begin() + l.begin, s_.actions.begin() + l.end}, {}};
-            for (std::size_t r = refsBefore; r < s_.libraryRefs.size(); ++r) e.libraryRefs.push_back(s_.libraryRefs[r].id);
+            for (const auto& m : s_.members)
+                if (m.binary == BinaryType::Class) e.libraryRefs.push_back(m.libraryId);
+            if (!system) e.libraryRefs.push_back(libraryId);
             s_.cache.push_back(std::move(e));
         }
         return ReadClassValues(id, at, layout, depth);
@@ -543,13 +596,15 @@ private:
                 const bool primitive = m.binary == BinaryType::Primitive;
                 switch (field.kind) {
                     case FieldKind::Int32:
-                        if (!primitive || m.primitive != PrimitiveType::Int32) Mismatch(at, m.name, name, m, "Int32");
-                        s_.actions.push_back({Op::Int32, PrimitiveType::Null, Role::Ignore, 0, field.offset});
+                    case FieldKind::Single: {
+                        const bool isInt = field.kind == FieldKind::Int32;
+                        if (!primitive || m.primitive != (isInt ? PrimitiveType::Int32 : PrimitiveType::Single))
+                            Mismatch(at, m.name, name, m, isInt ? "Int32" : "Single");
+                        Action* last = s_.actions.size() > begin ? &s_.actions.back() : nullptr;
+                        if (last && last->op == Op::Copy && last->offset + last->index == field.offset && last->index < 252) last->index += 4;
+                        else s_.actions.push_back({Op::Copy, PrimitiveType::Null, Role::Ignore, 4, field.offset});
                         break;
-                    case FieldKind::Single:
-                        if (!primitive || m.primitive != PrimitiveType::Single) Mismatch(at, m.name, name, m, "Single");
-                        s_.actions.push_back({Op::Single, PrimitiveType::Null, Role::Ignore, 0, field.offset});
-                        break;
+                    }
                     case FieldKind::Boolean:
                         if (!primitive || m.primitive != PrimitiveType::Boolean) Mismatch(at, m.name, name, m, "Boolean");
                         s_.actions.push_back({Op::Boolean, PrimitiveType::Null, Role::Ignore, 0, field.offset});
@@ -568,8 +623,19 @@ private:
             for (std::size_t f = 0; f < spec.fields.size(); ++f)
                 if (!seen[f]) c_.FailAt(at, fmt::format("class {} has no member {}", name, spec.fields[f].name));
         }
-        s_.layouts.push_back({role, list, begin, static_cast<std::uint32_t>(s_.actions.size()), libraryId, id});
+        s_.layouts.push_back({role, list, begin, static_cast<std::uint32_t>(s_.actions.size()), libraryId, id, ScalarBytes(begin)});
         return static_cast<std::uint32_t>(s_.layouts.size() - 1);
+    }
+
+    std::uint32_t ScalarBytes(std::uint32_t begin) const {
+        std::uint32_t n = 0;
+        for (std::size_t k = begin; k < s_.actions.size(); ++k) {
+            const Action& a = s_.actions[k];
+            if (a.op == Op::Copy) n += a.index;
+            else if (a.op == Op::Boolean) n += 1;
+            else return 0;
+        }
+        return n;
     }
 
     void* ObjectOf(const Layout& l, std::uint32_t element) const {
@@ -579,16 +645,17 @@ private:
     std::int32_t ReadClassValues(std::int32_t id, std::size_t at, std::uint32_t layoutIndex, int depth) {
         const Layout l = s_.layouts[layoutIndex];
         Node node{id, NodeKind::Root, l.list, 0, static_cast<std::uint32_t>(at), layoutIndex};
+        void* element = nullptr;
         switch (l.role) {
             case ClassRole::Root:
                 if (rootSeen_) c_.FailAt(at, fmt::format("a second object of class {}", schema_.root.name));
                 rootSeen_ = true;
                 break;
             case ClassRole::Element: {
-                const ListSpec& ls = schema_.lists[l.list];
                 node.kind = NodeKind::Element;
-                node.b = static_cast<std::uint32_t>(ls.size(root_));
-                ls.append(root_);
+                std::size_t index = 0;
+                element = schema_.lists[l.list].append(root_, index);
+                node.b = static_cast<std::uint32_t>(index);
                 break;
             }
             case ClassRole::List:
@@ -598,7 +665,7 @@ private:
                 break;
         }
         AddNode(node);
-        auto* object = static_cast<std::byte*>(l.role == ClassRole::List ? nullptr : ObjectOf(l, node.b));
+        auto* object = static_cast<std::byte*>(l.role == ClassRole::Root ? root_ : element);
         // Scalars are copied in a loop of its own over a raw position: most of a record is
         // scalars, and the cursor and action vector would otherwise be reloaded for each one.
         const std::uint8_t* p = c_.Here();
@@ -607,13 +674,13 @@ private:
         for (std::uint32_t k = l.begin; k < l.end; ++k) {
             const Action a = actions[k];
             switch (a.op) {
-                case Op::Int32: case Op::Single:
-                    if (end - p < 4) [[unlikely]] {
+                case Op::Copy:
+                    if (end - p < a.index) [[unlikely]] {
                         c_.MoveTo(p);
-                        c_.Need(4, a.op == Op::Int32 ? "Int32" : "Single");
+                        c_.Need(a.index, "Int32 or Single");
                     }
-                    std::memcpy(object + a.offset, p, 4);
-                    p += 4;
+                    std::memcpy(object + a.offset, p, a.index);
+                    p += a.index;
                     continue;
                 case Op::Boolean: {
                     if (p == end) [[unlikely]] {
@@ -675,6 +742,19 @@ private:
         bool gap = false;
         for (std::int64_t i = 0; i < count;) {
             const std::size_t at = c_.Offset();
+            // The slots of a list: a reference each, then nulls; read here without the
+            // general value path.
+            if (c_.Remaining() >= 5 && *c_.Here() == static_cast<std::uint8_t>(RecordType::MemberReference)) {
+                std::int32_t id;
+                std::memcpy(&id, c_.Here() + 1, 4);
+                if (id != 0) {
+                    c_.Skip(5, "reference");
+                    (nested ? s_.stack : s_.entries).push_back(id);
+                    if (!gap) ++leading;
+                    ++i;
+                    continue;
+                }
+            }
             std::int64_t run = 0;
             const Got g = ReadValue(depth, &run);
             if (run > 0) {
@@ -896,12 +976,14 @@ std::size_t Footprint(const Scratch& s) {
 
 std::string_view ReadRecord(std::span<const std::uint8_t> bytes, const Schema& schema, void* root) {
     thread_local Scratch scratch;
+    // The storage grows with the stream; a small one cannot have made it large.
     struct Trim {
         Scratch& s;
+        bool large;
         ~Trim() {
-            if (Footprint(s) > kKeepScratchBelow) s = Scratch{};
+            if (large && Footprint(s) > kKeepScratchBelow) s = Scratch{};
         }
-    } trim{scratch};
+    } trim{scratch, bytes.size() > kKeepScratchBelow / 64};
     return Reader(bytes, schema, root, scratch).Run();
 }
 

@@ -37,7 +37,7 @@ struct ClassSpec {
 // object of that class as it meets them; Keep() then makes it the list the stream describes.
 struct ListSpec {
     ClassSpec element;
-    void* (*append)(void* root);                                 // a default element at the end
+    void* (*append)(void* root, std::size_t& index);             // a default element at the end
     void* (*at)(void* root, std::size_t i);                      // element i
     std::size_t (*size)(const void* root);
     void (*reserve)(void* root, std::size_t n);
@@ -71,7 +71,10 @@ struct ListOps {
     using Root = typename Field<M>::Class;
     using Vec = typename Field<M>::Value;
     static Vec& Of(void* r) { return static_cast<Root*>(r)->*M; }
-    static void* Append(void* r) { return &Of(r).emplace_back(); }
+    static void* Append(void* r, std::size_t& index) {
+        index = Of(r).size();
+        return &Of(r).emplace_back();
+    }
     static void* At(void* r, std::size_t i) { return &Of(r)[i]; }
     static std::size_t Size(const void* r) { return (static_cast<const Root*>(r)->*M).size(); }
     static void Reserve(void* r, std::size_t n) { Of(r).reserve(n); }
