@@ -115,6 +115,8 @@ struct VectorCase {
     bool reencodesIdentically;  // false where the peer wrote something we never write (null lists)
 };
 
+void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name; }
+
 class ProfileVectorTest : public testing::TestWithParam<VectorCase> {};
 
 // Files the standard writer made load here with every value equal, and encoding what was read

@@ -14,6 +14,8 @@ struct NullRunCase {
     std::vector<std::uint8_t> bytes;
 };
 
+void PrintTo(const NullRunCase& c, std::ostream* os) { *os << c.count; }
+
 class NrbfWriterNulls : public testing::TestWithParam<NullRunCase> {};
 
 // The standard writer's grouping of empty slots.
