@@ -175,8 +175,11 @@ struct Scratch {
     std::vector<std::uint8_t> used;
     std::vector<CachedLayout> cache;  // kept across reads
 
+    // The id table is kept zeroed between reads: only the slots a read set are reset.
     void Clear(std::size_t directSize) {
-        direct.assign(directSize, 0);
+        for (const Node& n : nodes)
+            if (n.id > 0 && static_cast<std::size_t>(n.id) < direct.size()) direct[static_cast<std::size_t>(n.id)] = 0;
+        if (direct.size() < directSize) direct.resize(directSize, 0);
         if (!far.empty()) far.clear();
         nodes.clear();
         layouts.clear();
