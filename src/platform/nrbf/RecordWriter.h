@@ -202,12 +202,19 @@ private:
 // the list type names.
 template <class Root>
 std::vector<std::uint8_t> WriteRecord(const Root& root, std::string_view library) {
-    std::size_t elements = 0;
+    // Room for the layouts, three copies of the library name and the values: one allocation.
+    const detail::RenderedLayouts<Root>& layouts = detail::LayoutsFor<Root>(library);
+    std::size_t room = 256 + 3 * library.size() + layouts.root.size() + 2 * detail::kFieldCount<Root>;
+    std::size_t k = 0;
     ForEachField<Root>([&](const auto& f) {
         using Fd = std::decay_t<decltype(f)>;
-        if constexpr (IsList<typename Fd::Value>::value) elements += (root.*(Fd::member)).size();
+        if constexpr (IsList<typename Fd::Value>::value) {
+            const auto& v = root.*(Fd::member);
+            room += layouts.lists[k].size() + layouts.elements[k].size() + 32 + v.size() * (14 + 8 * detail::kFieldCount<typename Fd::Value::value_type>);
+            ++k;
+        }
     });
-    Writer w(1024 + 3 * library.size() + 64 * elements);
+    Writer w(room);
     detail::RecordLayout<Writer>(w, library).Write(root);
     return w.Take();
 }
