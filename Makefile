@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 .PHONY: run test deps build release asan bench fuzz clean
 
 run: deps release
-	./build/release/app/kravenholt play --autopilot --level 1 --data-dir ./build/run-data
+	rm -rf ./build/run-data && ./build/release/app/kravenholt app --autopilot --data-dir ./build/run-data --press PlayButton,LevelCampaignButton,Level1,PlayButton,NextButton
 
 test: deps
 	cmake --preset $(PRESET)

@@ -7,17 +7,18 @@
 
 #include "Autopilot.h"
 #include "KeyboardDriver.h"
+#include "LogRoute.h"
 #include "RunWatcher.h"
 #include "Runtime.h"
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
-#include "content/MenuStandIn.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
+#include "menu/MainMenuManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -51,22 +52,6 @@ const char* ModeName(GAME_MODES m) {
     return "?";
 }
 
-// The game's development log is for developers: on stderr with --log, else dropped, so it
-// never mixes into the player's printout or the JSON summary.
-class LogRoute {
-public:
-    explicit LogRoute(bool show)
-        : id_(Log::AddSink([show](std::string_view line) {
-              if (show) fmt::print(stderr, "log: {}\n", line);
-          })) {}
-    ~LogRoute() { Log::RemoveSink(id_); }
-    LogRoute(const LogRoute&) = delete;
-    LogRoute& operator=(const LogRoute&) = delete;
-
-private:
-    int id_;
-};
-
 class Session {
 public:
     Session(const CommonOptions& common, const PlayOptions& opt)
@@ -79,6 +64,7 @@ public:
         });
         content::CreateRecordOwners();
         if (!PlayerDataController::Instance) throw std::runtime_error("the profile could not be loaded");
+        CheckSaved();
         Random::InitState(opt.seed);
     }
 
@@ -127,8 +113,8 @@ public:
             if ((opt_.next || opt_.campaign) && s.won) {
                 screen->NextLevel();
                 AwaitScene(MConstants::MenuScene);
-                auto* menu = MenuStandIn::instance.get();
-                if (!menu || menu->landing != MenuStandIn::Landing::LevelList) {
+                auto* menu = MainMenuManager::Instance.get();
+                if (!menu || menu->currentMenuName != MenuNames::ENVIORNMENT_SELECTION) {
                     Say("the campaign is complete: the menu opens its mode screen");
                     return Finish(0);
                 }
@@ -279,6 +265,13 @@ private:
         return watcher->Summary(ModeName(mode), level, SpawnedTruck());
     }
 
+    // A failed save (full disk, read-only folder, a folder held by another process) ends the
+    // command with the reason: the file keeps what it had.
+    static void CheckSaved() {
+        const std::string& failure = PlayerDataController::Instance->SaveFailure();
+        if (!failure.empty()) throw std::runtime_error("the profile was not saved: " + failure);
+    }
+
     int Finish(int code) {
         const RunSummary& last = runs_.back();
         if (opt_.json) {
@@ -298,6 +291,7 @@ private:
                        last.lastUnlockedLevel, last.lastUnlockedMountainLevel, last.selectedLevel,
                        last.selectedMountainLevel);
         }
+        CheckSaved();
         return code;
     }
 
