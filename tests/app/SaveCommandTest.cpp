@@ -89,6 +89,20 @@ TEST(SaveCommand, ShowPromoPrintsALinkThatIsNotUtf8) {
     EXPECT_EQ(nlohmann::json::parse(r.out)["PromoListList"][0]["gameLink"], "https://example.com/\xEF\xBF\xBD\xEF\xBF\xBDx");
 }
 
+// AddressSanitizer keeps freed blocks in quarantine and adds shadow memory, so a sanitized
+// build holds more than the program itself does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakPerFileByte = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kPeakPerFileByte = 10;
+#else
+constexpr long kPeakPerFileByte = 6;
+#endif
+#else
+constexpr long kPeakPerFileByte = 6;
+#endif
+
 // Peak resident memory of one `save show` over `dir`, in bytes; -1 if it did not exit 0.
 long PeakOfShow(const std::string& dir) {
     posix_spawn_file_actions_t fa;
@@ -124,7 +138,7 @@ TEST(SaveCommand, ShowingAFileCostsASmallMultipleOfItsSize) {
     for (const auto& [dir, size] : {std::pair{&valid, bytes.size()}, std::pair{&shared, sharedBytes.size()}}) {
         const long peak = PeakOfShow(dir->path());
         ASSERT_GT(peak, 0) << dir->path();
-        EXPECT_LE(peak - base, static_cast<long>(6 * size)) << "peak " << peak << " against " << base << " for " << size << " bytes";
+        EXPECT_LE(peak - base, kPeakPerFileByte * static_cast<long>(size)) << "peak " << peak << " against " << base << " for " << size << " bytes";
     }
     EXPECT_EQ(nlohmann::json::parse(RunKravenholt("save show --data-dir " + shared.path()).out)["CarsList"].size(), 5u);
 }
