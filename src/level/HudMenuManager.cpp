@@ -9,6 +9,7 @@
 #include "results/GameOverMenuManager.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
+#include "state/Saturating.h"
 
 void HudMenuManager::Awake() {
     instance = this;
@@ -105,7 +106,7 @@ void HudMenuManager::ResetCoins() {
 
 void HudMenuManager::DoubleData() {
     DoubleRewardspanel->SetActive(true);
-    PlayerDataController::Instance->playerData.PlayerGold += MConstants::doublreward;
+    AddSaturating(PlayerDataController::Instance->playerData.PlayerGold, MConstants::doublreward);
     PlayerDataController::Instance->Save();
     if (auto* screen = gameOverMenu->GetComponent<GameOverMenuManager>())
         screen->goldReward->text = std::to_string(MConstants::doublreward);
