@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "content/ScenesBuild.h"
 #include "level/CheckPoint.h"
 #include "level/CoinCollector.h"
@@ -109,6 +111,19 @@ void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesig
     BuildRoad(obj, way, materials);
 }
 
+// Drivable, so not "Land": the slab's low edge rests on the ground at the designer's point.
+void BuildRamp(GameObject& level, const RampDesign& design, int n, const MaterialsDesign& materials) {
+    auto& ramp = Child(level, "Ramp" + std::to_string(n));
+    const float a = design.angle * Mathf::Deg2Rad, h = design.heading * Mathf::Deg2Rad;
+    const float along = design.size.z / 2 * std::cos(a), up = design.size.z / 2 * std::sin(a);
+    ramp.transform().SetPosition(design.position + Vector3{std::sin(h) * along, up - design.size.y / 2, std::cos(h) * along});
+    ramp.transform().SetRotation(Quaternion::Euler(-design.angle, design.heading, 0));
+    auto& box = ramp.AddComponent<BoxCollider>();
+    box.size = design.size;
+    SetSurface(box, materials.road);
+    ramp.AddComponent<MeshRenderer>().material = {"ramp"};
+}
+
 }  // namespace
 
 void BuildCoin(GameObject& level, const Vector3& at, int n) {
@@ -146,6 +161,8 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const Material
     n = 0;
     for (const auto& r : design.rocks)
         SetSurface(*BuildBox(obj, "Rock" + std::to_string(++n), r, "Land").GetComponent<BoxCollider>(), materials.rock);
+    n = 0;
+    for (const auto& r : design.ramps) BuildRamp(obj, r, ++n, materials);
     n = 0;
     for (const auto& c : design.coins) BuildCoin(obj, c, ++n);
     if (design.pickup) BuildPickup(obj, *design.pickup);
