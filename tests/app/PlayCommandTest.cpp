@@ -94,8 +94,8 @@ TEST(PlayCommand, BadArgumentsLockedChoicesAndBadValuesGetAMessageAndExitCodeTwo
     const auto before = kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20);
     const std::pair<const char*, const char*> cases[] = {
         {"--autopilot --mode racing", "racing"},
-        {"--autopilot --level 9", "has no level 9"},
-        {"--autopilot --mode mountain --level 6", "has no level 6"},
+        {"--autopilot --level 21", "has no level 21"},
+        {"--autopilot --mode mountain --level 21", "has no level 21"},
         {"--autopilot --truck 6", "no truck 6"},
         {"--autopilot --truck 2", "truck 2 is locked"},
         {"--autopilot --level 2", "level 2 of the level mode is locked: levels 1 to 1 are open"},
