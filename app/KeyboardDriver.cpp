@@ -8,11 +8,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "effects/Helper.h"
 #include "level/CheckPoint.h"
 #include "level/CheckPointController.h"
 #include "level/Timer.h"
 #include "level/TruckSpawnManager.h"
 #include "platform/Time.h"
+#include "platform/TopDownMap.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "results/PauseMenuManager.h"
 
@@ -104,12 +106,49 @@ void KeyboardDriver::Apply(char key) {
     }
 }
 
+namespace {
+
+char Glyph(MapKind k) {
+    switch (k) {
+        case MapKind::Land: return '.';
+        case MapKind::Road: return ' ';
+        case MapKind::Water: return '~';
+        case MapKind::Rock: return '#';
+        case MapKind::Track: return ',';
+        case MapKind::Vehicle: return 'T';
+        case MapKind::Computer: return 'C';
+        case MapKind::Player: return '@';
+        case MapKind::Checkpoint: return 'o';
+    }
+    return '?';
+}
+
+}  // namespace
+
+// Where the guide arrow points, as a compass word, and how far its checkpoint is.
+std::string GuideText() {
+    auto* guide = GameObject::FindObjectOfType<Helper>();
+    auto* cps = CheckPointController::instance.get();
+    if (!guide || !cps || !cps->targetCheckPoint) return "";
+    const Vector3 f = guide->transform().forward();
+    static const char* const kWays[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+    const float deg = std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+    const int way = static_cast<int>(std::lround((deg < 0 ? deg + 360 : deg) / 45)) % 8;
+    return fmt::format("   guide {} {:.0f} m", kWays[way],
+                       Vector3::Distance(guide->transform().position(), cps->targetCheckPoint->transform().position()));
+}
+
 std::string TopDownView(int width, int height, float metresPerCell) {
     auto* spawner = TruckSpawnManager::instance.get();
     GameObject* truck = spawner ? spawner->playerPosition.get() : nullptr;
     if (!truck) return {};
-    std::vector<std::string> grid(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
     const Vector3 centre = truck->transform().position();
+    // Land '.', road ' ', water '~', rocks '#', tyre tracks ',', traffic 'T', computer cars 'C'.
+    const TopDownMap map = TopDownMap::Draw(width, height, centre, metresPerCell);
+    std::vector<std::string> grid(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            grid[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = Glyph(map.at(x, y));
     auto plot = [&](const Vector3& p, char c) {
         int x = static_cast<int>(std::lround((p.x - centre.x) / metresPerCell)) + width / 2;
         int y = height / 2 - static_cast<int>(std::lround((p.z - centre.z) / metresPerCell));
@@ -131,7 +170,8 @@ void KeyboardDriver::Draw() {
     lastDraw_ = Time::realtimeSinceStartup();
     std::string clock = Timer::Instance && Timer::Instance->timerLabel ? Timer::Instance->timerLabel->text : "";
     const char* state = OpenPauseMenu() ? "   PAUSED: P resume, R retry, X exit" : "";
-    fmt::print("\x1b[H\x1b[2J{}clock {}   (* next checkpoint, F finish){}\n", TopDownView(48, 20, 5.0f), clock, state);
+    fmt::print("\x1b[H\x1b[2J{}clock {}{}   (* next checkpoint, F finish, ~ water, # rock, T traffic, C computer car){}\n",
+               TopDownView(48, 20, 5.0f), clock, GuideText(), state);
     std::fflush(stdout);
 }
 

@@ -29,5 +29,7 @@ private:
 
 // The top-down view: the truck, the target and the checkpoints around it, as text lines.
 std::string TopDownView(int width, int height, float metresPerCell);
+// Where the guide arrow points (" guide NE 42 m"), or nothing without a checkpoint to reach.
+std::string GuideText();
 
 }  // namespace kh::app

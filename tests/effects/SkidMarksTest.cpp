@@ -76,7 +76,7 @@ TEST_F(StandingTruck, EachWheelKeepsATrackOfItsOwn) {
     std::set<int> seen;
     for (auto* w : wheels) {
         // Back along the wheel's own chain over the steps it stood on the ground (before that it
-        // dropped from the spawn height, marking the empty hit's point): none shared.
+        // dropped from the spawn height, in the air, where it marks nothing): none shared.
         int at = w->lastSkidmark, length = 0;
         while (at >= 0 && length < 50) {
             EXPECT_TRUE(seen.insert(at).second) << "mark " << at << " on two tracks";
@@ -98,6 +98,7 @@ TEST(SkidMarks, TheManagerOverwritesItsOldestMarksAndDropsJoinsToThem) {
     EXPECT_TRUE(marks.JoinedToPrevious(2));   // the third to the second
     EXPECT_FALSE(marks.JoinedToPrevious(1));  // the second's first mark is gone
     EXPECT_EQ(marks.AddSkidMark({}, Vector3::up(), 0, last), -1) << "no strength, no mark";
+    EXPECT_EQ(marks.AddSkidMark({}, Vector3::zero(), 0.9f, last), -1) << "no surface (a wheel in the air), no mark";
 }
 
 }  // namespace

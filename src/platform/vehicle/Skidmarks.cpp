@@ -5,7 +5,8 @@
 namespace kh {
 
 int Skidmarks::AddSkidMark(const Vector3& position, const Vector3& normal, float intensity, int lastIndex) {
-    if (!(intensity > 0) || marks_.empty()) return -1;
+    // A wheel in the air reports no surface (a zero normal): no mark, and the track breaks there.
+    if (!(intensity > 0) || marks_.empty() || normal.sqrMagnitude() < 1e-6f) return -1;
     const int index = static_cast<int>(next_);
     Mark& m = marks_[next_];
     const bool joined = lastIndex >= 0 && static_cast<std::size_t>(lastIndex) < marks_.size() && lastIndex != index;

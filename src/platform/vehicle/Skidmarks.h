@@ -23,7 +23,8 @@ public:
     explicit Skidmarks(std::size_t capacity = 4096) : marks_(capacity) {}
 
     // Adds a mark joined to the mark `lastIndex` (−1 starts a new track); answers its index,
-    // or −1 when it adds nothing (no strength). The oldest marks are overwritten when full.
+    // or −1 when it adds nothing (no strength, or no surface under the wheel: a zero normal).
+    // The oldest marks are overwritten when full.
     int AddSkidMark(const Vector3& position, const Vector3& normal, float intensity, int lastIndex);
 
     // The marks in their slots; a slot's serial is 0 until first used.
