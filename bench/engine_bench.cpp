@@ -34,7 +34,7 @@ void BM_EngineFrameVsBareLoop(benchmark::State& state) {
     engine.time().fixedDeltaTime = static_cast<float>(kFrame);
     std::vector<kh::Script*> bare;
     for (int i = 0; i < kObjects; ++i) bare.push_back(&kh::GameObject::Create("spinner").AddComponent<Spinner>());
-    for (int i = 0; i < 10; ++i) engine.Step(kFrame);  // warm up: starts, first-call skips
+    for (int i = 0; i < 10; ++i) engine.Step(kFrame);  // warm up: first-frame hooks
 
     double engineNs = 0, bareNs = 0;
     long long allocs = 0;

@@ -160,7 +160,6 @@ SceneDesign LoadSceneDesign(const std::string& relative) {
         }
         s.levels.push_back(std::move(design));
     }
-    s.materials = LoadMaterials();
     return s;
 }
 

@@ -94,7 +94,6 @@ struct SceneDesign {
     std::vector<Vector3> freeCoins;
     std::vector<BoxDesign> freeWater;
     std::vector<LevelDesign> levels;
-    MaterialsDesign materials;
     // The level of a number, or nullptr.
     const LevelDesign* Find(int number) const;
 };

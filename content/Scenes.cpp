@@ -26,8 +26,8 @@ namespace kh::content {
 
 using namespace scenes;
 
-void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& trucks) {
-    BuildGround(design.materials);
+void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& trucks, const MaterialsDesign& materials) {
+    BuildGround(materials);
 
     auto& cameraObj = GameObject::Create("Main Camera");
     cameraObj.tag = "MainCamera";
@@ -70,14 +70,14 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
         int n = 0;
         for (const auto& c : design.freeCoins) BuildCoin(free, c, ++n);
         n = 0;
-        for (const auto& w : design.freeWater) BuildWater(free, w, ++n, design.materials);
+        for (const auto& w : design.freeWater) BuildWater(free, w, ++n, materials);
         BuildRoamingCars(free);
         manager.freeMode = &free;
     }
     int highest = 0;
     for (const auto& l : design.levels) highest = std::max(highest, l.number);
     manager.Levels.resize(static_cast<std::size_t>(highest));
-    for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l, hud, design.materials);
+    for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l, hud, materials);
 
     BuildDemoTrucks(trucks.size());
 
@@ -115,10 +115,12 @@ void RegisterScenes() {
     auto& state = State();
     if (!state.driving.empty()) return;
     const std::vector<Prefab> trucks = TruckPrefabs();
+    auto materials = std::make_shared<const MaterialsDesign>(LoadMaterials());
     for (const char* file : {kOffroadLevels, kSnowLevels, kSummerLevels}) {
         auto design = std::make_shared<SceneDesign>(LoadSceneDesign(file));
         state.driving[design->scene] = design;
-        SceneRegistry::Register(design->scene, [design, trucks] { BuildDrivingScene(*design, trucks); });
+        SceneRegistry::Register(design->scene,
+                                [design, trucks, materials] { BuildDrivingScene(*design, trucks, *materials); });
     }
     RegisterMenuScene();
 }

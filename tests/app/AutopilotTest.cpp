@@ -27,7 +27,19 @@ TEST(CrashDriver, LosesEveryContentLevelByWaterCrashZoneOrSpilledCargo) {
             EXPECT_EQ(j["result"], "lost") << args << ": " << j.dump();
             EXPECT_TRUE(ways.count(j["ending"].get<std::string>())) << args << ": " << j["ending"];
             EXPECT_EQ(j["flags"]["isTimeOver"], false) << args;
+            EXPECT_GT(j["pieces"]["loaded"].get<int>(), 0) << args;
+            EXPECT_EQ(j["pieces"]["delivered"], 0) << args << ": a lost run delivers nothing";
         }
+}
+
+// The crane's cut-scene holds the truck for seconds: the stuck guard must not reset it then.
+TEST(Autopilot, TheStuckGuardLeavesAHeldTruckAlone) {
+    kh::test::TempDir dir;
+    auto r = kh::test::RunKravenholt("play --autopilot --unlocked --json --mode mountain --level 2 --data-dir " + dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["pickedUp"], true) << j.dump();
+    EXPECT_EQ(j["resets"], 0) << j.dump();
 }
 
 // In free drive there is no course: the autopilot collects the coins until the time limit.

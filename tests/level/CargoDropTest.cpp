@@ -42,7 +42,12 @@ bool DropCounts(GOODS_TYPES kind, float height, bool ontoRoad, bool tipped) {
     kh::GameObject& piece = pieces[0]->gameObject();
     // `height` is the gap under the piece's lowest corner, above the road or the ground.
     const kh::Quaternion q = tipped ? kh::Quaternion::Euler(35, 20, 40) : kh::Quaternion::identity();
-    const kh::Vector3 half = piece.GetComponent<kh::BoxCollider>()->size * 0.5f;
+    const auto* box = piece.GetComponent<kh::BoxCollider>();
+    if (!box) {
+        ADD_FAILURE() << "a cargo piece without its box";
+        return false;
+    }
+    const kh::Vector3 half = box->size * 0.5f;
     float below = 0;
     for (float x : {-half.x, half.x})
         for (float y : {-half.y, half.y})

@@ -3,8 +3,9 @@
 // m (a - g) with a the acceleration of its spot on the vehicle, is checked against its support:
 // when the push along the support's normal would fall away (it would lift) or the sideways
 // part would exceed the friction (it would slide), it is handed back to the solver moving as
-// the vehicle did; otherwise the opposite force acts on the vehicle. Riders are kinematic to
-// Bullet and never pair with their vehicle, so a resting load costs almost no solver work.
+// the vehicle did; otherwise the opposite force acts on the vehicle. A rider leaves Bullet's
+// world and its shape joins the vehicle's compound (contacts on it still reach it), so a
+// resting load costs neither solver work nor broadphase updates.
 #include <algorithm>
 #include <cmath>
 
@@ -43,18 +44,6 @@ float CombinedFriction(const ColliderEntry& a, const ColliderEntry& b) {
 
 }  // namespace
 
-void PhysicsWorldImpl::MakeDynamic(BodyEntry& b) {
-    const float m = std::max(b.rb->mass, 1e-4f);
-    btVector3 inertia(0, 0, 0);
-    b.body->getCollisionShape()->calculateLocalInertia(m, inertia);
-    if (inertia.isZero()) inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);
-    b.body->setMassProps(m, inertia);
-    b.body->setCollisionFlags(b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    b.body->updateInertiaTensor();
-    b.body->setGravity(b.rb->useGravity ? gravity : btVector3(0, 0, 0));
-    b.mass = b.rb->mass;
-}
-
 void PhysicsWorldImpl::Capture(BodyEntry& r, BodyEntry& carrier) {
     btRigidBody& body = *r.body;
     const btTransform& C = carrier.body->getWorldTransform();
@@ -66,26 +55,30 @@ void PhysicsWorldImpl::Capture(BodyEntry& r, BodyEntry& carrier) {
     r.ridePointVelocity = PointVelocity(*carrier.body, body.getCenterOfMassPosition());
     r.rideAccel.setZero();
     r.restSteps = 0;
+    // Out of the world; its shape joins the vehicle's, so loose bodies and the ground still meet it.
     world.removeRigidBody(&body);
-    body.setMassProps(0, btVector3(0, 0, 0));
-    body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                           btCollisionObject::CF_KINEMATIC_OBJECT);
-    body.setInterpolationWorldTransform(body.getWorldTransform());
-    world.addRigidBody(&body);
-    body.forceActivationState(DISABLE_DEACTIVATION);
+    carrier.compound->addChildShape(r.rideOffset, body.getCollisionShape());
+    carrier.children.push_back(r.children.front());
 }
 
 void PhysicsWorldImpl::Release(BodyEntry& r) {
     BodyEntry* carrier = r.carrier;
     if (!carrier) return;
     btRigidBody& body = *r.body;
+    btCompoundShape& cs = *carrier->compound;
+    for (int i = 0; i < cs.getNumChildShapes(); ++i)
+        if (cs.getChildShape(i) == body.getCollisionShape() && carrier->children[static_cast<std::size_t>(i)]->body == &r) {
+            // Bullet moves the last child into the gap; the index map follows.
+            cs.removeChildShapeByIndex(i);
+            carrier->children[static_cast<std::size_t>(i)] = carrier->children.back();
+            carrier->children.pop_back();
+            break;
+        }
     const btVector3 v = PointVelocity(*carrier->body, body.getCenterOfMassPosition());
     const btVector3 w = carrier->body->getAngularVelocity();
     r.carrier = r.support = nullptr;
     r.restSteps = 0;
     r.rideHit = false;
-    if (r.inWorld) world.removeRigidBody(&body);
-    MakeDynamic(r);
     body.setLinearVelocity(v * body.getLinearFactor());
     body.setAngularVelocity(w * body.getAngularFactor());
     body.setInterpolationWorldTransform(body.getWorldTransform());
@@ -94,11 +87,13 @@ void PhysicsWorldImpl::Release(BodyEntry& r) {
         body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
     }
-    r.rb->velocity_ = FromBt(body.getLinearVelocity());
-    r.rb->angularVelocity_ = FromBt(body.getAngularVelocity());
+    if (!r.alive.expired()) {
+        r.rb->velocity_ = FromBt(body.getLinearVelocity());
+        r.rb->angularVelocity_ = FromBt(body.getAngularVelocity());
+    }
     // What rested on it loses its support.
-    for (auto& s : bodies)
-        if (s->support == &r) Release(*s);
+    for (auto& s2 : bodies)
+        if (s2->support == &r) Release(*s2);
 }
 
 void PhysicsWorldImpl::CarryRiders(float dt) {
@@ -136,8 +131,9 @@ void PhysicsWorldImpl::FollowCarriers() {
         if (!r.carrier) continue;
         const btRigidBody& c = *r.carrier->body;
         const btTransform T = c.getWorldTransform() * r.rideOffset;
-        // Bullet takes a kinematic body's velocity from this pose and the one before.
         r.body->setWorldTransform(T);
+        r.body->setLinearVelocity(PointVelocity(c, T.getOrigin()));
+        r.body->setAngularVelocity(c.getAngularVelocity());
         Rigidbody& rb = *r.rb;
         const Quaternion q = FromBt(T.getRotation());
         Transform& t = rb.transform();
@@ -164,6 +160,7 @@ void PhysicsWorldImpl::SettleRiders() {
         if (!s || !s->inWorld || !s->Loose()) return;
         BodyEntry* o = other.body;
         if (s->carrier) {
+            if (!o) s->rideHit = true;  // scraping the ground or a wall: back to the solver
             if (o && o->Loose() && !o->carrier && CarrierOf(o) != s->carrier &&
                 (FromBt(o->body->getLinearVelocity()) - s->rb->velocity_).magnitude() > kHitSpeed)
                 s->rideHit = true;
@@ -202,7 +199,9 @@ void PhysicsWorldImpl::SettleRiders() {
         const float speed = (body.getLinearVelocity() - PointVelocity(*k->body, body.getCenterOfMassPosition())).length();
         const float spin = (body.getAngularVelocity() - k->body->getAngularVelocity()).length();
         b.restSteps = speed < kRestSpeed && spin < kRestSpin ? b.restSteps + 1 : 0;
-        if (b.restSteps >= kRestSteps) Capture(b, *k);
+        // One collider, onto a vehicle of several: its shape can join the vehicle's compound.
+        if (b.restSteps >= kRestSteps && b.children.size() == 1 && k->body->getCollisionShape() == k->compound.get())
+            Capture(b, *k);
     }
 }
 

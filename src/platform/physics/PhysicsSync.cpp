@@ -91,6 +91,7 @@ void PhysicsWorldImpl::Sync() {
         if (!b.active) continue;
         if (b.dirty) RebuildBody(b);
         PushBodyPose(b);
+        if (b.carrier) continue;  // a rider is out of the world, part of its vehicle's shape
         if (!b.inWorld || b.readd) {
             if (b.inWorld) world.removeRigidBody(b.body.get());
             world.addRigidBody(b.body.get());
@@ -304,6 +305,8 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
 
 void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
     if (b.carrier) Release(b);
+    for (auto& r : bodies)
+        if (r->carrier == &b) Release(*r);
     btCompoundShape& cs = *b.compound;
     while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
     b.children.clear();

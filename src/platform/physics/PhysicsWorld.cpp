@@ -96,7 +96,7 @@ Side Classify(const btBroadphaseProxy* p) {
     Side s;
     if (o->getUserIndex() == kTagBody) {
         s.body = static_cast<const BodyEntry*>(o->getUserPointer());
-        s.dynamicBody = !s.body->kinematic && !s.body->carrier;
+        s.dynamicBody = !s.body->kinematic;
     } else if (o->getUserIndex() == kTagCollider) {
         const auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
         s.trigger = c->role == Role::Trigger;
@@ -113,7 +113,6 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (a.body && a.body == b.body) return false;  // parts of one body never touch each other
     if (a.wheel || b.wheel) return a.wheel ? b.trigger : a.trigger;
     if (a.trigger || b.trigger) return a.body || b.body || a.character || b.character;
-    if (a.body && b.body && (a.body->carrier == b.body || b.body->carrier == a.body)) return false;  // riding
     return a.dynamicBody || b.dynamicBody;
 }
 
@@ -168,6 +167,7 @@ void PhysicsWorldImpl::DropPairs(const ColliderEntry* c) {
 }
 
 void PhysicsWorldImpl::Detach(ColliderEntry& c) {
+    if (c.body && c.body->carrier) Release(*c.body);  // its shape is in the vehicle's compound
     if (c.role == Role::Child && c.body && c.body->compound) {
         // The compound must not keep a pointer to a shape that is about to go.
         c.body->compound->removeChildShape(c.shape.get());

@@ -189,7 +189,6 @@ struct PhysicsWorldImpl {
     void SettleRiders();
     void Capture(BodyEntry& r, BodyEntry& carrier);
     void Release(BodyEntry& r);
-    void MakeDynamic(BodyEntry& b);
     // The wheel step: cast every wheel, then each one's suspension push and tyre set-up,
     // then the tyre impulses of all wheels together.
     void StepWheels(float dt);
