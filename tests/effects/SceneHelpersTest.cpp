@@ -76,6 +76,7 @@ TEST_F(Helpers, ABlinkingLampIsOnHalfASecondThenOffHalfASecond) {
 TEST_F(Helpers, TheGuideArrowHidesWithinItsDistanceAndStaysHiddenWhileStillTurning) {
     GameObject *arrow = nullptr, *first = nullptr, *second = nullptr;
     CheckPointController* cpc = nullptr;
+    MeshRenderer* mesh = nullptr;
     engine.Build([&] {
         cpc = &GameObject::Create("CheckPointController").AddComponent<CheckPointController>();
         first = &GameObject::Create("First");
@@ -83,11 +84,10 @@ TEST_F(Helpers, TheGuideArrowHidesWithinItsDistanceAndStaysHiddenWhileStillTurni
         second = &GameObject::Create("Second");
         second->transform().SetPosition({60, 0, 0});
         arrow = &GameObject::Create("GuideArrow");
-        arrow->AddComponent<MeshRenderer>();
+        mesh = &arrow->AddComponent<MeshRenderer>();
         arrow->AddComponent<Helper>().DistanceToHide = 20;
         cpc->targetCheckPoint = first;
     });
-    auto* mesh = arrow->GetComponent<MeshRenderer>();
     engine.Step(0.02);
     EXPECT_TRUE(mesh->enabled);
     EXPECT_NEAR(arrow->transform().forward().z, 1, 1e-4) << "points at the first checkpoint";
