@@ -9,7 +9,6 @@
 #include "content/Trucks.h"
 #include "effects/Helper.h"
 #include "effects/LayerCullingScript.h"
-#include "effects/ScreenShotTaker.h"
 #include "level/CheckPointController.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelsManager.h"
@@ -34,7 +33,6 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
     auto& camera = cameraObj.AddComponent<TruckCamera>();
     camera.actualCamera = &cameraObj.AddComponent<Camera>();
     cameraObj.AddComponent<LayerCullingScript>();
-    cameraObj.AddComponent<ScreenShotTaker>();
 
     // The car package's one skid-mark manager, which the wheels' tracks feed.
     GameObject::Create("Skidmarks").AddComponent<Skidmarks>();

@@ -1,6 +1,6 @@
 #pragma once
-// What lies on the ground around a point, seen from above, cell by cell: the one drawing of a
-// scene that the screenshot and the terminal view share.
+// What lies on the ground around a point, seen from above, cell by cell: the screenshot's
+// drawing of the scene (the platform knows colliders and tags, not the game's scripts).
 #include <cstdint>
 #include <vector>
 
