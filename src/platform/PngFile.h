@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace kh::app {
+namespace kh {
 
 // `rgb` holds width*height*3 bytes, top row first. False when the file cannot be written.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
 
-}  // namespace kh::app
+}  // namespace kh

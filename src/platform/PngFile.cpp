@@ -1,9 +1,9 @@
-#include "PngFile.h"
+#include "platform/PngFile.h"
 
 #include <fstream>
 #include <zlib.h>
 
-namespace kh::app {
+namespace kh {
 
 namespace {
 
@@ -49,4 +49,4 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return static_cast<bool>(f);
 }
 
-}  // namespace kh::app
+}  // namespace kh
