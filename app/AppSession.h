@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsPrintout.h"
 #include "Commands.h"
 
 namespace kh::app {
@@ -22,6 +23,7 @@ struct AppOptions {
     bool interactive = false;
     std::string front = "auto";  // interactive: "window", "terminal" or "auto"
     std::string windowScript;   // test hook of the window
+    AdOptions ads;
     // Hand opened addresses to the desktop's opener (xdg-open); otherwise they are only printed.
     bool openLinks = false;
 };
