@@ -313,7 +313,7 @@ void BuildChain(GameObject& obj, const LevelDesign& design) {
     chain.push_back(&BuildCheckPoint(obj, "Finish", design.finish));
     CheckPoint& first = *chain.front();
     first.isStartPoint = true;
-    first.GetComponent<SphereCollider>()->enabled = true;
+    if (auto* ring = first.GetComponent<SphereCollider>()) ring->enabled = true;  // added by BuildCheckPoint
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
         chain[i]->nextPoint = &chain[i + 1]->gameObject();
         // Only the start checkpoint runs its first-frame arming of its successor; the rest
