@@ -24,7 +24,8 @@ TEST_P(NrbfWriterNulls, GroupsEmptySlotsLikeTheStandardWriter) {
 INSTANTIATE_TEST_SUITE_P(NrbfWriterNullRuns, NrbfWriterNulls,
                          testing::Values(NullRunCase{0, {}}, NullRunCase{1, {0x0A}}, NullRunCase{2, {0x0D, 2}},
                                          NullRunCase{255, {0x0D, 0xFF}}, NullRunCase{256, {0x0E, 0, 1, 0, 0}},
-                                         NullRunCase{70000, {0x0E, 0x70, 0x11, 1, 0}}));
+                                         NullRunCase{70000, {0x0E, 0x70, 0x11, 1, 0}}),
+                         [](const testing::TestParamInfo<NullRunCase>& p) { return "Nulls" + std::to_string(p.param.count); });
 
 // Length prefixes of 1, 2 and 3 bytes survive a round trip through the reader.
 TEST(NrbfWriter, StringsOfEveryPrefixLengthReadBack) {
