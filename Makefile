@@ -1,16 +1,19 @@
-# The two commands of the README. Each one installs what is missing, configures and builds first.
+# The README's commands. Each one installs what is missing and configures and builds first.
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build release asan bench fuzz clean
+.PHONY: run test deps build release asan bench lint fuzz clean
 
-run: deps release
+# Only the game, built quietly (its output is in build/release/*.log when a step fails).
+run: deps
+	@scripts/quietly build/release/configure.log cmake --preset release
+	@scripts/quietly build/release/build.log cmake --build --preset release --target kravenholt -j $(JOBS)
 	./build/release/app/kravenholt play --autopilot --level 1 --data-dir ./build/run-data
 
 test: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
-	ctest --preset $(PRESET)
+	ctest --preset $(PRESET) -j $(JOBS)
 
 deps:
 	@scripts/install-deps
@@ -19,6 +22,7 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# Everything that ships in Release: the game and the benchmarks.
 release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
@@ -29,6 +33,10 @@ asan:
 bench: release
 	for b in build/release/bench/*_bench; do $$b; done
 	bench/compare-with-mono build/release
+
+lint: deps
+	cmake --preset debug
+	scripts/lint
 
 fuzz: deps
 	scripts/fuzz-ci

@@ -47,7 +47,7 @@ bool KeyboardDriver::Poll() {
         if (c == 27 && i + 2 < n && buf[i + 1] == '[') {
             const char arrow = buf[i + 2];
             i += 2;
-            Apply(arrow == 'A' ? 'w' : arrow == 'B' ? 's' : arrow == 'D' ? 'a' : arrow == 'C' ? 'd' : 0);
+            Apply(arrow == 'A' ? 'w' : arrow == 'B' ? 's' : arrow == 'D' ? 'a' : arrow == 'C' ? 'd' : '\0');
         } else {
             Apply(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
         }

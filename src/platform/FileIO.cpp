@@ -119,7 +119,7 @@ std::string MoveAside(const std::string& path, std::chrono::system_clock::time_p
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
     const std::string base = fmt::format("{}.unreadable-{}", path, stamp);
     for (int n = 1; n <= 1000; ++n) {
-        const std::string target = n == 1 ? base : fmt::format("{}-{}", base, n);
+        std::string target = n == 1 ? base : fmt::format("{}-{}", base, n);
         // A hard link never replaces an existing name; the original goes only once the copy exists.
         if (::link(path.c_str(), target.c_str()) == 0) {
             if (::unlink(path.c_str()) != 0) {

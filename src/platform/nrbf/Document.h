@@ -136,8 +136,10 @@ public:
     template <typename T>
     std::span<T> Make(std::size_t n) {
         static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+        // NOLINTBEGIN(bugprone-sizeof-expression): T is a pointer for the tables of objects
         if (n > kMaxBytes / sizeof(T)) throw std::length_error("arena request too large");
         T* p = static_cast<T*>(Allocate(n * sizeof(T), alignof(T)));
+        // NOLINTEND(bugprone-sizeof-expression)
         for (std::size_t i = 0; i < n; ++i) new (p + i) T();
         return {p, n};
     }

@@ -40,6 +40,7 @@ Slice<T> Frozen(std::span<T> s) {
 
 std::span<const std::uint8_t> CopyInto(Arena& arena, std::span<const std::uint8_t> bytes) {
     // Estimated need: the copy, the id table and the layouts and values of an ordinary stream.
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the id table holds pointers
     arena.Reserve(bytes.size() + (bytes.size() / kMinObjectBytes + 2) * sizeof(Object*) + 4 * bytes.size() + 512);
     return arena.Copy(bytes);
 }
