@@ -8,6 +8,7 @@
 #include "analytics/TaldoAnalysisManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "support/RunRig.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -115,6 +116,46 @@ TEST(Analytics, ServiceAppendsOneJsonLinePerEventToTheDataFolder) {
     EXPECT_EQ(lines[0]["parameters"]["GameMode"], "2");
     EXPECT_EQ(lines[1]["event"], "Rate Us");
     EXPECT_TRUE(lines[1]["parameters"].empty());
+}
+
+TEST(Analytics, WithoutTheSinkTheEndOfRunAndPauseScreensDropTheirEventsAndCarryOn) {
+    using kh::test::RunRig;
+    struct Sender {
+        const char* name;
+        GAME_MODES mode;
+        bool endsRun;  // the game-over screen pays and saves after its event
+        std::string scene;  // loaded after the wait, if the sender leaves
+        void (*act)(RunRig&);
+    };
+    const Sender senders[] = {
+        {"level win", GAME_MODES::LEVEL, true, "", [](RunRig& r) { r.EndRun(true); }},
+        {"level loss", GAME_MODES::LEVEL, true, "", [](RunRig& r) { r.EndRun(false); }},
+        {"mountain win", GAME_MODES::MOUNTAIN_LEVELS, true, "", [](RunRig& r) { r.EndRun(true); }},
+        {"mountain loss", GAME_MODES::MOUNTAIN_LEVELS, true, "", [](RunRig& r) { r.EndRun(false); }},
+        {"game-over retry", GAME_MODES::LEVEL, true, MConstants::OffCityEnv, [](RunRig& r) { r.EndRun(false), r.screen->Retry(); }},
+        {"game-over retry, mountain", GAME_MODES::MOUNTAIN_LEVELS, true, MConstants::MountainEnv, [](RunRig& r) { r.EndRun(true), r.screen->Retry(); }},
+        {"game-over exit", GAME_MODES::LEVEL, true, MConstants::MenuScene, [](RunRig& r) { r.EndRun(false), r.screen->Continue(); }},
+        {"pause resume", GAME_MODES::LEVEL, false, "", [](RunRig& r) { r.spawner->PauseGame(), r.pause->Resume(); }},
+        {"pause retry", GAME_MODES::LEVEL, false, MConstants::OffCityEnv, [](RunRig& r) { r.spawner->PauseGame(), r.pause->Retry(); }},
+        {"pause exit", GAME_MODES::LEVEL, false, MConstants::MenuScene, [](RunRig& r) { r.spawner->PauseGame(), r.pause->Continue(); }},
+    };
+    for (const Sender& s : senders) {
+        SCOPED_TRACE(s.name);
+        kh::LogCapture cap;
+        kh::test::StubScenes scenes;
+        RunRig rig(false, false);
+        ASSERT_FALSE(AnalyticsScript::instance);
+        MConstants::CurrentGameMode = s.mode;
+        rig.profile().CurrentEnvironment = s.mode == GAME_MODES::MOUNTAIN_LEVELS ? 2 : 1;
+        s.act(rig);
+        rig.engine.StepFor(2.1, 0.02);  // the leaving buttons send after their wait
+        EXPECT_TRUE(rig.events().empty());
+        for (const auto& line : cap.Lines()) EXPECT_EQ(line.rfind("Exception", 0), std::string::npos) << line;
+        if (s.endsRun) {
+            EXPECT_GT(rig.Saved().xpoints, 0) << "paid and saved after the dropped event";
+        }
+        EXPECT_EQ(kh::test::ActiveScene(), s.scene) << "the scene change goes on";
+    }
 }
 
 }  // namespace

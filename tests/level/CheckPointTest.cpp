@@ -20,6 +20,12 @@ TEST(CheckPointChain, AtStartOnlyTheStartAndItsSuccessorAreArmedAndEachPassArmsT
     auto& cps = *CheckPointController::instance;
     EXPECT_EQ(cps.targetCheckPoint.get(), chain[0]->target.get());
     EXPECT_TRUE(LevelsManager::instance->Bot->activeSelf());
+    const kh::Material green = LevelsManager::instance->greenCheckPointMaterial;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const auto* mesh = chain[i]->GetComponent<kh::MeshRenderer>();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->material == green, i == 0) << "only the start is green";
+    }
 
     rig.PressStart();
     kh::Collider& truck = rig.truckCollider();
@@ -110,13 +116,17 @@ TEST(Finish, APickUpLevelFinishedWithoutThePickUpIsLost) {
     EXPECT_EQ(rig.hud().ReasonToFail->text, "YOU MISSED THE DELIVERY PACAKAGE!");
 }
 
-TEST(Finish, EnteringTheSceneAfterAMissedPickUpClearsTheFlag) {
+TEST(Finish, EnteringTheSceneClearsTheFlagsOfTheRunBefore) {
     SceneRig rig(false);
     MConstants::isPassengerMissed = true;
     MConstants::isGoodDown = true;
     MConstants::isGameOver = true;
+    AdsManager::IsDoubleCoin = true;  // a double-reward video asked for and never answered
     rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
-    EXPECT_FALSE(MConstants::isPassengerMissed || MConstants::isGoodDown || MConstants::isGameOver);
+    EXPECT_FALSE(MConstants::isPassengerMissed);
+    EXPECT_FALSE(MConstants::isGoodDown);
+    EXPECT_FALSE(MConstants::isGameOver);
+    EXPECT_FALSE(AdsManager::IsDoubleCoin);
 }
 
 }  // namespace

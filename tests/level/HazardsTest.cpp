@@ -5,9 +5,7 @@
 #include "level/SnowController.h"
 #include "level/WaterHook.h"
 #include "level/WaterWheel.h"
-#include "platform/FileIO.h"
 #include "platform/physics/Colliders.h"
-#include "state/ProfileFormat.h"
 #include "support/SceneRig.h"
 
 namespace {
@@ -33,7 +31,7 @@ TEST(Coins, ACoinPaysTenGoldSavedAndIsGoneUntilTheSceneReloads) {
     const int gold = rig.profile().PlayerGold;
     coins[0]->OnTriggerEnter(rig.truckCollider());
     EXPECT_EQ(rig.profile().PlayerGold, gold + 10);
-    EXPECT_EQ(DecodeProfile(kh::ReadFileCapped(rig.dir.file("GameState.Gd"), 1 << 20)).PlayerGold, gold + 10);
+    EXPECT_EQ(rig.Saved().PlayerGold, gold + 10);
     EXPECT_FALSE(coins[0]->gameObject().activeSelf());
     auto& effect = *LevelsManager::instance->coinsAnim;
     EXPECT_TRUE(effect.activeSelf());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/SceneRig.h"
 
 namespace {
@@ -17,6 +19,7 @@ TEST(LevelStart, Level7ActivatesItsObjectAndSpawnsUprightOneUnitAboveItsStartPoi
     SceneRig rig(false);
     auto levels = Levels(7);
     levels[6].start = {{40, 5, -30}, 135};
+    kh::VehicleSettings::SetBehavior(2);  // a preset left over from elsewhere
     rig.LoadLevels(levels, GAME_MODES::LEVEL, 7);
     auto& manager = *LevelsManager::instance;
     for (int i = 0; i < 7; ++i) EXPECT_EQ(manager.Levels[i]->gameObject().activeSelf(), i == 6) << "level " << i + 1;
@@ -30,6 +33,27 @@ TEST(LevelStart, Level7ActivatesItsObjectAndSpawnsUprightOneUnitAboveItsStartPoi
     EXPECT_TRUE(truck.GetComponent<kh::VehicleController>()->canControl);
     EXPECT_EQ(kh::GameObject::FindObjectOfType<kh::VehicleCamera>()->target.get(),
               truck.GetComponent<kh::VehicleController>());
+    // The hand-overs to the follower, the buttons, the minimap and the driving presets.
+    auto& spawner = *TruckSpawnManager::instance;
+    EXPECT_EQ(spawner.PlayerFollower->target.get(), &truck);
+    EXPECT_TRUE(spawner.PlayerFollower->enabled());
+    EXPECT_EQ(spawner.blMiniMap->target.get(), &truck);
+    const auto& driven = kh::MobileDrivingButtons::instance->vehicles();
+    EXPECT_NE(std::find(driven.begin(), driven.end(), truck.GetComponent<kh::VehicleController>()), driven.end());
+    EXPECT_EQ(kh::VehicleSettings::behaviorIndex, 0) << "the first preset";
+    rig.engine.Step(0.02);
+    EXPECT_EQ(spawner.PlayerFollower->transform().position(), truck.transform().position()) << "it follows";
+}
+
+TEST(LevelStart, TheHudShowsFirstOfSixAndEveryPositionLabelFollows) {
+    SceneRig rig(false);
+    rig.LoadLevels(Levels(1), GAME_MODES::LEVEL, 1);
+    auto& hud = rig.hud();
+    ASSERT_FALSE(hud.posText.empty());
+    EXPECT_EQ(hud.posText[0]->text, "1/6 Pos");
+    hud.posText.push_back(&kh::GameObject::Create("PosText2").AddComponent<kh::Text>());
+    hud.updatePos(4);
+    for (auto& label : hud.posText) EXPECT_EQ(label->text, "4/6 Pos");
 }
 
 TEST(LevelStart, APitchedStartPointStillSpawnsTheTruckUpright) {

@@ -100,6 +100,17 @@ TEST(LapRace, FirstOverTheLineWinsTheRace) {
     EXPECT_TRUE(race.rig.hud().gameOverMenu->activeSelf());
 }
 
+TEST(LapRace, TheLevelSwitchesItsComputerCarsOffUnderTheLegacyRaceMode) {
+    for (int currentMode : {1, 0}) {
+        SceneRig rig(false);
+        rig.profile().CurrentMode = currentMode;
+        rig.Load(kh::content::LoadSceneDesign(kh::content::kOffroadLevels), GAME_MODES::LEVEL, 5);  // the lap race
+        auto& cars = rig.level().smartCarList;
+        ASSERT_FALSE(cars.empty());
+        for (auto& car : cars) EXPECT_EQ(car->gameObject().activeSelf(), currentMode != 1) << "CurrentMode " << currentMode;
+    }
+}
+
 TEST(LapRace, ComputerCarsDriveTheirLoopAndStopInTheBrakeZone) {
     kh::Engine engine;
     kh::WaypointPath* path = nullptr;

@@ -38,6 +38,21 @@ TEST(TruckReset, PutsTheTruckThreeUnitsAboveTheLastCheckpointsTargetAtRest) {
     EXPECT_FALSE(kh::VehicleSettings::isResetting) << "lowered 0.1 s later";
 }
 
+TEST(TruckReset, AHitchedTrailerIsStraightenedAndStopped) {
+    SceneRig rig(false);
+    rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+    auto& trailer = kh::GameObject::Create("Trailer", &rig.truck().transform());
+    trailer.transform().localRotation = kh::Quaternion::Euler(0, 35, 5);
+    auto& body = trailer.AddComponent<kh::Rigidbody>();
+    body.SetVelocity({3, 0, 4});
+    body.SetAngularVelocity({0, 1, 0});
+    rig.truckController().attachedTrailer = &trailer;
+    TruckSpawnManager::instance->ResetCar();
+    EXPECT_EQ(trailer.transform().localRotation, kh::Quaternion::identity());
+    EXPECT_EQ(body.velocity(), kh::Vector3::zero());
+    EXPECT_EQ(body.angularVelocity(), kh::Vector3::zero());
+}
+
 TEST(TruckReset, TheBudgetGoesTwoOneZeroAndTheThirdResetKeepsCargoAndBudget) {
     SceneRig rig(false);
     rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
@@ -94,9 +109,14 @@ TEST(ResetMenu, PayGoldButtonAtFiveHundredAndPaying) {
         EXPECT_TRUE(rig.hud().resetMenu->activeSelf());
         EXPECT_EQ(rig.hud().btnCoins->activeSelf(), gold >= 500);
         EXPECT_FALSE(rig.hud().vedioAdbtn->activeSelf()) << "no ad policy, no video";
+        kh::Time::SetTimeScale(0.001f);  // as a frozen run would have it
         rig.hud().ResetCoins();
         EXPECT_EQ(rig.profile().PlayerGold, gold >= 500 ? 0 : 499);
+        if (gold >= 500) {
+            EXPECT_EQ(rig.Saved().PlayerGold, 0) << "saved when paid";
+        }
         EXPECT_EQ(rig.hud().playerHealth, gold >= 500 ? 2 : 0);
+        EXPECT_FLOAT_EQ(kh::Time::timeScale(), gold >= 500 ? 1.0f : 0.001f) << "restored when paid";
     }
 }
 
@@ -158,6 +178,8 @@ TEST(ReviveInAScene, ATimedOutRunOffersTheReviveAndAcceptingPutsTheTruckBackAtOn
     rig.engine.StepFor(3.2, 0.02);
     ASSERT_TRUE(rig.hud().reviveMenu->activeSelf()) << "offered instead of the results";
     EXPECT_FALSE(rig.hud().gameOverMenu->activeSelf());
+    EXPECT_EQ(rig.hud().ReasonToFail->text, rig.hud().FailByTimes) << "the time-out's reason, the screen not up";
+    EXPECT_FALSE(rig.hud().FailByTimes.empty());
     auto* dialog = rig.hud().reviveMenu->GetComponent<ReviveMenuManager>();
     dialog->YesRevive();
     const kh::Vector3 p = rig.truck().transform().position();

@@ -44,27 +44,34 @@ TEST(LevelClock, UntimedLevelsAndFreeDriveShowTheLevelTimeThenCountUp) {
     }
 }
 
-TEST(LevelClock, TimeOutLosesATimedLevelAndWinsASurvivalLevel) {
-    for (bool survival : {false, true}) {
-        kh::LogCapture cap;
-        SceneRig rig(false);
-        auto l = StraightLevel(1);
-        l.time = 5;
-        l.isTimedMission = true;
-        l.isSurvivalMission = survival;
-        rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
-        rig.PressStart();
-        rig.engine.StepFor(4.8, 0.02);
-        EXPECT_FALSE(MConstants::isGameOver);
-        rig.engine.StepFor(0.4, 0.02);
-        EXPECT_TRUE(MConstants::isGameOver);
-        EXPECT_EQ(rig.clock(), "00 : 00");
-        EXPECT_TRUE(rig.hud().gameOverMenu->activeSelf());
-        EXPECT_EQ(MConstants::isPlayerWin, survival);
-        EXPECT_EQ(MConstants::isTimeOver, !survival);
-        EXPECT_EQ(cap.Contains("time"), !survival);
-        if (!survival) {
-            EXPECT_EQ(rig.hud().ReasonToFail->text, "TIME OVER!") << "the screen replaces the HUD's text";
+TEST(LevelClock, TimeOutLosesATimedLevelAndWinsASurvivalLevelInBothLevelModesAndFreezesTheTruckASecondLater) {
+    for (GAME_MODES mode : {GAME_MODES::LEVEL, GAME_MODES::MOUNTAIN_LEVELS}) {
+        for (bool survival : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (mode == GAME_MODES::LEVEL ? "level" : "mountain")
+                                            << (survival ? ", survival" : ""));
+            kh::LogCapture cap;
+            SceneRig rig(false);
+            auto l = StraightLevel(1);
+            l.time = 5;
+            l.isTimedMission = true;
+            l.isSurvivalMission = survival;
+            rig.LoadLevels({l}, mode, 1);
+            rig.PressStart();
+            rig.engine.StepFor(4.8, 0.02);
+            EXPECT_FALSE(MConstants::isGameOver);
+            rig.engine.StepFor(0.4, 0.02);
+            EXPECT_TRUE(MConstants::isGameOver);
+            EXPECT_EQ(rig.clock(), "00 : 00");
+            EXPECT_TRUE(rig.hud().gameOverMenu->activeSelf());
+            EXPECT_EQ(MConstants::isPlayerWin, survival);
+            EXPECT_EQ(MConstants::isTimeOver, !survival);
+            EXPECT_EQ(cap.Contains("time"), !survival);
+            if (!survival) {
+                EXPECT_EQ(rig.hud().ReasonToFail->text, "TIME OVER!") << "the screen replaces the HUD's text";
+            }
+            EXPECT_FALSE(rig.truckBody().isKinematic());
+            rig.engine.StepFor(0.9, 0.02);  // the time ran out about 0.2 s before this
+            EXPECT_TRUE(rig.truckBody().isKinematic()) << "frozen 1 s after the game-over step";
         }
     }
 }

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "platform/FileIO.h"
-#include "state/ProfileFormat.h"
 #include "support/RunRig.h"
 
 namespace {
 
+using kh::test::ActiveScene;
 using kh::test::RunRig;
+using kh::test::StubScenes;
 
-PlayerDataSerializeable Saved(RunRig& rig) { return DecodeProfile(kh::ReadFileCapped(rig.dir.file("GameState.Gd"), 1 << 20)); }
+// Ten real seconds under the overlays' near stop pass 0.01 s of scaled time: a 2 s scaled
+// wait is still on, a real-time one would have ended.
+void ExpectTheWaitIsInScaledTime(RunRig& rig) {
+    kh::Time::SetTimeScale(0.001f);
+    rig.engine.StepFor(10, 0.05);
+    EXPECT_EQ(ActiveScene(), "") << "the wait runs in scaled time";
+    kh::Time::SetTimeScale(1);
+}
 
 struct UnlockCase {
     GAME_MODES mode;
@@ -35,7 +42,7 @@ TEST(GameOverProgress, TheUnlockAdvancesOnWinsOnlyAndIsSaved) {
         (mountain ? p.LastUnlockedMountainLevel : p.LastUnlockedLevel) = c.lastUnlocked;
         (mountain ? p.currentSelectMountainLevel : p.currentSelectLevel) = c.selected;
         rig.EndRun(c.won);
-        auto saved = Saved(rig);
+        auto saved = rig.Saved();
         SCOPED_TRACE(testing::Message() << "level " << c.level << (mountain ? " mountain" : ""));
         EXPECT_EQ(mountain ? saved.LastUnlockedMountainLevel : saved.LastUnlockedLevel, c.lastAfter);
         EXPECT_EQ(mountain ? saved.currentSelectMountainLevel : saved.currentSelectLevel, c.selectedAfter);
@@ -79,7 +86,7 @@ TEST(GameOverProgress, RateUsButtonsSetTheFlagAndTheStoreLinkOpens) {
     EXPECT_FALSE(rig.Active(rig.screen->RateUsUI));
     ASSERT_EQ(rig.engine.app().openedUrls.size(), 1u);
     EXPECT_EQ(rig.engine.app().openedUrls[0], MConstants::RATE_US);
-    EXPECT_FALSE(Saved(rig).isRateUSDone) << "the flag waits for the next save";
+    EXPECT_FALSE(rig.Saved().isRateUSDone) << "the flag waits for the next save";
 }
 
 TEST(GameOverProgress, TheSkipButtonRule) {
@@ -102,44 +109,41 @@ TEST(GameOverProgress, TheSkipButtonRule) {
     }
 }
 
-TEST(GameOverProgress, SkippingPaysAndOpensTheNextLevelThroughTheMenuAtOnce) {
-    RunRig rig;
-    kh::SceneRegistry::Register(MConstants::MenuScene, [] { kh::GameObject::Create("menu marker"); });
-    MConstants::CurrentLevelNumber = 5;
-    rig.profile().LastUnlockedLevel = 5;
-    rig.profile().currentSelectLevel = 5;
-    rig.profile().PlayerGold = 2600;
-    rig.EndRun(false);
-    const int gold = rig.profile().PlayerGold;
-    rig.screen->skipButtonClick();
-    EXPECT_TRUE(rig.Active(rig.screen->SkipUI));
-    rig.screen->skipLevelYesClick();
-    EXPECT_FALSE(rig.Active(rig.screen->SkipUI));
-    auto saved = Saved(rig);
-    EXPECT_EQ(saved.PlayerGold, gold - 2000);
-    EXPECT_EQ(saved.LastUnlockedLevel, 6);
-    EXPECT_EQ(saved.currentSelectLevel, 6);
-    EXPECT_EQ(MConstants::CurrentLevelNumber, 6);
-    EXPECT_TRUE(MainMenuManager::isGoToGrage);
-    rig.engine.Step(0.02);  // no wait: the switch ends this very frame
-    EXPECT_EQ(kh::SceneManager::GetActiveScene().name, MConstants::MenuScene);
-    kh::SceneRegistry::Unregister(MConstants::MenuScene);
+TEST(GameOverProgress, SkippingPaysAndOpensTheNextLevelOfTheModeThroughTheMenuAtOnce) {
+    for (GAME_MODES mode : {GAME_MODES::LEVEL, GAME_MODES::MOUNTAIN_LEVELS}) {
+        StubScenes scenes;
+        RunRig rig;
+        const bool mountain = mode == GAME_MODES::MOUNTAIN_LEVELS;
+        SCOPED_TRACE(mountain ? "mountain" : "level");
+        MConstants::CurrentGameMode = mode;
+        MConstants::CurrentLevelNumber = 5;
+        auto& p = rig.profile();
+        (mountain ? p.LastUnlockedMountainLevel : p.LastUnlockedLevel) = 5;
+        (mountain ? p.currentSelectMountainLevel : p.currentSelectLevel) = 5;
+        p.PlayerGold = 2600;
+        rig.EndRun(false);
+        const int gold = p.PlayerGold;
+        rig.screen->skipButtonClick();
+        EXPECT_TRUE(rig.Active(rig.screen->SkipUI));
+        rig.screen->skipLevelYesClick();
+        EXPECT_FALSE(rig.Active(rig.screen->SkipUI));
+        EXPECT_TRUE(rig.Active(rig.hud->loading));
+        auto saved = rig.Saved();
+        EXPECT_EQ(saved.PlayerGold, gold - 2000);
+        EXPECT_EQ(mountain ? saved.LastUnlockedMountainLevel : saved.LastUnlockedLevel, 6);
+        EXPECT_EQ(mountain ? saved.currentSelectMountainLevel : saved.currentSelectLevel, 6);
+        // The other mode's progress stays.
+        EXPECT_EQ(mountain ? saved.LastUnlockedLevel : saved.LastUnlockedMountainLevel, 1);
+        EXPECT_EQ(mountain ? saved.currentSelectLevel : saved.currentSelectMountainLevel, 1);
+        EXPECT_EQ(MConstants::CurrentLevelNumber, 6);
+        EXPECT_TRUE(MainMenuManager::isGoToGrage);
+        rig.engine.Step(0.02);  // no wait: the switch ends this very frame
+        EXPECT_EQ(ActiveScene(), MConstants::MenuScene);
+    }
 }
 
-// The scene loads of the leaving buttons, registered for the test.
-struct Scenes {
-    Scenes() {
-        for (const auto& n : {MConstants::MenuScene, MConstants::OffCityEnv, MConstants::MountainEnv, MConstants::MountainEnv6})
-            kh::SceneRegistry::Register(n, [] {});
-    }
-    ~Scenes() {
-        for (const auto& n : {MConstants::MenuScene, MConstants::OffCityEnv, MConstants::MountainEnv, MConstants::MountainEnv6})
-            kh::SceneRegistry::Unregister(n);
-    }
-};
-
 TEST(GameOverProgress, RetryAfterAWinStepsTheSelectionBackAndReloadsAfterTwoScaledSeconds) {
-    Scenes scenes;
+    StubScenes scenes;
     RunRig rig;
     MConstants::CurrentGameMode = GAME_MODES::MOUNTAIN_LEVELS;
     MConstants::CurrentLevelNumber = 3;
@@ -150,17 +154,17 @@ TEST(GameOverProgress, RetryAfterAWinStepsTheSelectionBackAndReloadsAfterTwoScal
     ASSERT_EQ(rig.profile().currentSelectMountainLevel, 4);
     rig.screen->Retry();
     EXPECT_TRUE(rig.Active(rig.hud->loading));
-    EXPECT_EQ(Saved(rig).currentSelectMountainLevel, 3);
-    EXPECT_EQ(Saved(rig).LastUnlockedMountainLevel, 4);
+    EXPECT_EQ(rig.Saved().currentSelectMountainLevel, 3);
+    EXPECT_EQ(rig.Saved().LastUnlockedMountainLevel, 4);
     rig.engine.StepFor(1.9, 0.02);
-    EXPECT_EQ(kh::SceneManager::GetActiveScene().name, "") << "still waiting";
+    EXPECT_EQ(ActiveScene(), "") << "still waiting";
     rig.engine.StepFor(0.2, 0.02);
-    EXPECT_EQ(kh::SceneManager::GetActiveScene().name, MConstants::MountainEnv6);
+    EXPECT_EQ(ActiveScene(), MConstants::MountainEnv6);
     EXPECT_EQ(rig.events().back(), (kh::AnalyticsEvent{"level_start_m", {{"level_index", "3"}}}));
 }
 
 TEST(GameOverProgress, RetryAfterALossChangesNothingAndTheWaitIsInScaledTime) {
-    Scenes scenes;
+    StubScenes scenes;
     RunRig rig;
     MConstants::CurrentLevelNumber = 4;
     rig.profile().LastUnlockedLevel = 4;
@@ -169,12 +173,9 @@ TEST(GameOverProgress, RetryAfterALossChangesNothingAndTheWaitIsInScaledTime) {
     const auto before = rig.profile();
     rig.screen->Retry();
     EXPECT_EQ(rig.profile(), before);
-    kh::Time::SetTimeScale(0.001f);
-    rig.engine.StepFor(10, 0.05);
-    EXPECT_EQ(kh::SceneManager::GetActiveScene().name, "") << "scaled time nearly stopped";
-    kh::Time::SetTimeScale(1);
+    ExpectTheWaitIsInScaledTime(rig);
     rig.engine.StepFor(2.1, 0.02);
-    EXPECT_EQ(kh::SceneManager::GetActiveScene().name, MConstants::OffCityEnv);
+    EXPECT_EQ(ActiveScene(), MConstants::OffCityEnv);
     EXPECT_EQ(rig.events().back(), (kh::AnalyticsEvent{"level_start", {{"level_index", "4"}}}));
 }
 
@@ -188,7 +189,7 @@ TEST(GameOverProgress, NextLevelAndExitHandOverToTheMenuAfterTwoSeconds) {
                           Case{GAME_MODES::MOUNTAIN_LEVELS, 7, true, false, true, false},
                           Case{GAME_MODES::LEVEL, 20, false, true, false, true},
                           Case{GAME_MODES::LEVEL, 23, false, true, false, true}}) {
-        Scenes scenes;
+        StubScenes scenes;
         RunRig rig;
         MConstants::CurrentGameMode = c.mode;
         MConstants::CurrentLevelNumber = c.level;
@@ -199,17 +200,22 @@ TEST(GameOverProgress, NextLevelAndExitHandOverToTheMenuAfterTwoSeconds) {
         EXPECT_EQ(MainMenuManager::isGoToCampaign, c.campaign);
         EXPECT_EQ(MainMenuManager::isGoToMountain, c.mountain);
         EXPECT_EQ(MainMenuManager::isModeScreen, c.modeScreen);
+        ExpectTheWaitIsInScaledTime(rig);
         rig.engine.StepFor(1.9, 0.02);
-        EXPECT_EQ(kh::SceneManager::GetActiveScene().name, "");
+        EXPECT_EQ(ActiveScene(), "");
         rig.engine.StepFor(0.2, 0.02);
-        EXPECT_EQ(kh::SceneManager::GetActiveScene().name, MConstants::MenuScene);
+        EXPECT_EQ(ActiveScene(), MConstants::MenuScene);
     }
-    Scenes scenes;
+    StubScenes scenes;
     RunRig rig;
     rig.EndRun(false);
     rig.screen->Continue();
-    rig.engine.StepFor(2.1, 0.02);
-    EXPECT_EQ(kh::SceneManager::GetActiveScene().name, MConstants::MenuScene);
+    EXPECT_TRUE(rig.Active(rig.hud->loading));
+    ExpectTheWaitIsInScaledTime(rig);
+    rig.engine.StepFor(1.9, 0.02);
+    EXPECT_EQ(ActiveScene(), "");
+    rig.engine.StepFor(0.2, 0.02);
+    EXPECT_EQ(ActiveScene(), MConstants::MenuScene);
     EXPECT_EQ(rig.events().back(), (kh::AnalyticsEvent{"GameOverExit", {}}));
 }
 

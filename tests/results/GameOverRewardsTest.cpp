@@ -92,6 +92,38 @@ TEST(GameOverRewards, LossPaysByModeAndTheBonusesStillCome) {
     }
 }
 
+// The screen's draws in its order: the cash bonus, the experience bonus, then a free-drive
+// loss's reward; each range with both ends included.
+constexpr std::pair<int, int> kLossDraws[] = {{500, 999}, {200, 299}, {20, 49}};
+
+// A seed of the random service under which draw `which` of a free-drive loss comes up `value`.
+std::uint64_t SeedDrawing(std::size_t which, int value) {
+    for (std::uint64_t seed = 1; seed < 1'000'000; ++seed) {
+        kh::RandomSource r(seed);
+        int drawn = 0;
+        for (std::size_t i = 0; i <= which; ++i) drawn = r.Range(kLossDraws[i].first, kLossDraws[i].second + 1);
+        if (drawn == value) return seed;
+    }
+    ADD_FAILURE() << "no seed draws " << value;
+    return 0;
+}
+
+TEST(GameOverRewards, BothEndsOfTheCashExperienceAndFreeDriveLossDrawsArePaid) {
+    for (std::size_t which = 0; which < std::size(kLossDraws); ++which) {
+        for (int value : {kLossDraws[which].first, kLossDraws[which].second}) {
+            RunRig rig;
+            kh::Random::InitState(SeedDrawing(which, value));
+            MConstants::CurrentGameMode = GAME_MODES::FREE;
+            const auto before = rig.profile();
+            rig.EndRun(false);
+            const auto& p = rig.profile();
+            const int paid[] = {p.PlayerCash - before.PlayerCash, p.xpoints - before.xpoints,
+                                p.PlayerGold - before.PlayerGold};
+            EXPECT_EQ(paid[which], value) << "draw " << which;
+        }
+    }
+}
+
 TEST(GameOverRewards, TheLossReasonFollowsItsPriority) {
     struct Case {
         bool missed, timeOver;

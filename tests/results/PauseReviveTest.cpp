@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "support/RunRig.h"
+#include "support/SceneRig.h"
 
 namespace {
 
+using kh::test::ActiveScene;
 using kh::test::RunRig;
-
-struct Scenes {
-    Scenes() {
-        for (const auto& n : {MConstants::MenuScene, MConstants::OffCityEnv}) kh::SceneRegistry::Register(n, [] {});
-    }
-    ~Scenes() {
-        for (const auto& n : {MConstants::MenuScene, MConstants::OffCityEnv}) kh::SceneRegistry::Unregister(n);
-    }
-};
+using kh::test::StubScenes;
 
 TEST(PauseMenu, FreezesAtAThousandthMutesAndAsksForItsAdAfterOneRealSecond) {
     RunRig rig(true);
@@ -50,8 +44,33 @@ TEST(PauseMenu, ResumeRestoresTheVolumeOnlyWhenSoundIsOn) {
     }
 }
 
+TEST(PauseMenu, RetryAndExitWaitTwoSecondsAndRestoreTheSoundOnlyWhenItIsOn) {
+    struct Case {
+        bool retry, soundOn;
+    };
+    for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        StubScenes scenes;
+        RunRig rig;
+        SCOPED_TRACE(testing::Message() << (c.retry ? "retry" : "exit") << (c.soundOn ? ", sound on" : ", sound off"));
+        rig.profile().isSoundOn = c.soundOn;
+        rig.spawner->PauseGame();
+        c.retry ? rig.pause->Retry() : rig.pause->Continue();
+        EXPECT_TRUE(rig.Active(rig.hud->loading));
+        EXPECT_FLOAT_EQ(kh::Time::timeScale(), 1) << "so the 2 s wait runs at normal speed";
+        if (c.retry) {
+            EXPECT_FLOAT_EQ(kh::AudioListener::volume(), c.soundOn ? 1.0f : 0.0f) << "at once";
+        }
+        rig.engine.StepFor(1.9, 0.02);
+        EXPECT_EQ(ActiveScene(), "") << "still waiting";
+        rig.engine.StepFor(0.2, 0.02);
+        EXPECT_EQ(ActiveScene(), c.retry ? MConstants::OffCityEnv : MConstants::MenuScene);
+        EXPECT_FLOAT_EQ(kh::AudioListener::volume(), c.soundOn ? 1.0f : 0.0f);
+        EXPECT_EQ(rig.events().back(), (kh::AnalyticsEvent{c.retry ? "PauseRetry" : "PauseExit", {}}));
+    }
+}
+
 TEST(PauseMenu, RetryReloadsTheLevelAndLeavesTheProfileAlone) {
-    Scenes scenes;
+    StubScenes scenes;
     RunRig rig;
     MConstants::CurrentLevelNumber = 2;
     rig.profile().LastUnlockedLevel = 3;
@@ -62,13 +81,13 @@ TEST(PauseMenu, RetryReloadsTheLevelAndLeavesTheProfileAlone) {
     EXPECT_TRUE(rig.Active(rig.hud->loading));
     EXPECT_FLOAT_EQ(kh::Time::timeScale(), 1) << "so the 2 s wait runs at normal speed";
     rig.engine.StepFor(2.1, 0.02);
-    EXPECT_EQ(kh::SceneManager::GetActiveScene().name, MConstants::OffCityEnv);
+    EXPECT_EQ(ActiveScene(), MConstants::OffCityEnv);
     EXPECT_EQ(rig.events().back(), (kh::AnalyticsEvent{"PauseRetry", {}}));
     EXPECT_EQ(PlayerDataController::Instance->playerData, before);
 }
 
 TEST(PauseMenu, ExitClearsOnlyTheGarageFlag) {
-    Scenes scenes;
+    StubScenes scenes;
     RunRig rig;
     MainMenuManager::isGoToGrage = MainMenuManager::isGoToCampaign = MainMenuManager::isModeScreen = true;
     rig.spawner->PauseGame();
@@ -76,7 +95,7 @@ TEST(PauseMenu, ExitClearsOnlyTheGarageFlag) {
     EXPECT_FALSE(MainMenuManager::isGoToGrage);
     EXPECT_TRUE(MainMenuManager::isGoToCampaign && MainMenuManager::isModeScreen);
     rig.engine.StepFor(2.1, 0.02);
-    EXPECT_EQ(kh::SceneManager::GetActiveScene().name, MConstants::MenuScene);
+    EXPECT_EQ(ActiveScene(), MConstants::MenuScene);
     EXPECT_EQ(rig.events().back(), (kh::AnalyticsEvent{"PauseExit", {}}));
 }
 
@@ -98,8 +117,11 @@ TEST(ReviveOffer, ALostLevelRunWithAVideoReadyOffersItOnceInsteadOfTheResults) {
     EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1);
     EXPECT_FALSE(rig.Active(rig.hud->reviveMenu));
 
+    kh::Time::SetTimeScale(0.001f);  // whatever the time scale while the video played
     rig.hud->Revive();  // the policy's answer to the watched video
     EXPECT_TRUE(rig.hud->revive);
+    EXPECT_FLOAT_EQ(kh::Time::timeScale(), 1);
+    EXPECT_FALSE(MConstants::isGameOver);
     rig.EndRun(false);
     EXPECT_TRUE(rig.Active(rig.hud->gameOverMenu)) << "one revive per scene";
 }
@@ -146,6 +168,7 @@ TEST(DoubleReward, AWatchedVideoFromTheGameOverScreenPaysTheDoubleThroughTheHud)
     EXPECT_EQ(rig.profile().PlayerGold, gold + 2 * reward);
     EXPECT_TRUE(rig.Active(rig.hud->DoubleRewardspanel));
     EXPECT_EQ(rig.screen->goldReward->text, std::to_string(2 * reward));
+    EXPECT_EQ(rig.Saved().PlayerGold, gold + 2 * reward) << "the double is saved at once";
     EXPECT_FALSE(AdsManager::IsDoubleCoin) << "one video pays once";
     EXPECT_FALSE(AdsManager::PayDoubleCoinIfAsked());
     EXPECT_EQ(rig.profile().PlayerGold, gold + 2 * reward);
@@ -174,6 +197,26 @@ TEST(GameOverScreen, WithAnInterstitialReadyTheResultsWaitOneSecondBehindTheCove
     EXPECT_EQ(rig.ads->Count("ShowPlacementAd"), 1);
     EXPECT_FALSE(rig.Active(rig.screen->ViewAdvertisment));
     EXPECT_TRUE(rig.Active(rig.screen->GameOverMenu));
+}
+
+TEST(GameOverScreen, InTheDrivingSceneItHidesTheLapBannerHoldsTheHandBrakeAndHidesTheMinimap) {
+    kh::test::SceneRig rig(false);
+    auto l = kh::test::StraightLevel(1);
+    l.time = 1;
+    l.isTimedMission = true;
+    rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
+    rig.PressStart();
+    auto& hud = rig.hud();
+    hud.LapComplete();  // a lap banner is up as the run ends
+    auto& buttons = *kh::MobileDrivingButtons::instance;
+    kh::GameObject& minimap = TruckSpawnManager::instance->blMiniMap->gameObject();
+    ASSERT_TRUE(minimap.activeInHierarchy());
+    ASSERT_FALSE(buttons.handbrake);
+    rig.engine.StepFor(1.2, 0.02);  // the time runs out
+    ASSERT_TRUE(hud.gameOverMenu->activeSelf());
+    EXPECT_FALSE(hud.LapCompleteGo->activeSelf()) << "hidden before its own 2 s were up";
+    EXPECT_TRUE(buttons.handbrake);
+    EXPECT_FALSE(minimap.activeInHierarchy());
 }
 
 }  // namespace

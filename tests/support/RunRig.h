@@ -2,6 +2,7 @@
 // A small driving scene built in code for the end-of-run screens: profile owner, HUD with its
 // panels, the game-over screen, pause and revive dialogs, the truck manager, analytics.
 #include <string>
+#include <vector>
 
 #include "analytics/AnalyticsScript.h"
 #include "level/HudMenuManager.h"
@@ -16,10 +17,28 @@
 #include "state/MConstants.h"
 #include "state/PlayerData.h"
 #include "state/PlayerDataController.h"
+#include "support/SavedProfile.h"
 #include "support/ScriptedAds.h"
 #include "support/TempDir.h"
 
 namespace kh::test {
+
+// Empty stand-ins for the scenes that the leaving buttons load, registered while it lives.
+struct StubScenes {
+    StubScenes() {
+        for (const auto& n : Names()) SceneRegistry::Register(n, [] {});
+    }
+    ~StubScenes() {
+        for (const auto& n : Names()) SceneRegistry::Unregister(n);
+    }
+    StubScenes(const StubScenes&) = delete;
+    StubScenes& operator=(const StubScenes&) = delete;
+    static std::vector<std::string> Names() {
+        return {MConstants::MenuScene, MConstants::OffCityEnv, MConstants::MountainEnv, MConstants::MountainEnv6};
+    }
+};
+
+inline std::string ActiveScene() { return SceneManager::GetActiveScene().name; }
 
 struct RunRig {
     TempDir dir;
@@ -112,6 +131,8 @@ struct RunRig {
     Timer* clock = nullptr;
 
     PlayerDataSerializeable& profile() { return owner->playerData; }
+    // The profile as the save file holds it now.
+    PlayerDataSerializeable Saved() const { return SavedProfile(dir); }
     const std::vector<AnalyticsEvent>& events() { return engine.analytics().events(); }
     bool Active(const Ref<GameObject>& o) const { return o && o->activeSelf(); }
 

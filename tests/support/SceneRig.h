@@ -1,6 +1,7 @@
 #pragma once
 // A driving scene for tests: the content's scene builder on designer data given in code (or
 // the content's own files), a profile owner, optionally the physics world.
+#include <stdexcept>
 #include <string>
 
 #include "analytics/AnalyticsScript.h"
@@ -21,9 +22,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
+#include "support/SavedProfile.h"
 #include "support/ScriptedAds.h"
 #include "support/TempDir.h"
 
@@ -90,10 +93,17 @@ struct SceneRig {
     void PressStart() { GameObject::FindObjectOfType<ReadyToGO>()->StartGame(); }
 
     PlayerDataSerializeable& profile() { return PlayerDataController::Instance->playerData; }
+    PlayerDataSerializeable Saved() const { return SavedProfile(dir); }
     HudMenuManager& hud() { return *HudMenuManager::instance; }
     GameObject& truck() { return *TruckSpawnManager::instance->playerPosition; }
-    Rigidbody& truckBody() { return *truck().GetComponent<Rigidbody>(); }
+    Rigidbody& truckBody() { return Require(truck().GetComponent<Rigidbody>()); }
+    VehicleController& truckController() { return Require(truck().GetComponent<VehicleController>()); }
     std::string clock() { return Timer::Instance->timerLabel->text; }
+    template <class T>
+    static T& Require(T* part) {
+        if (!part) throw std::logic_error("the truck lacks a part the test needs");
+        return *part;
+    }
     // The truck's driving collider, as checkpoints, coins and zones see it.
     Collider& truckCollider() {
         for (auto* c : truck().GetComponentsInChildren<BoxCollider>())

@@ -1,0 +1,13 @@
+#pragma once
+// The profile as the save file in a test's data folder holds it now.
+#include "platform/FileIO.h"
+#include "state/ProfileFormat.h"
+#include "support/TempDir.h"
+
+namespace kh::test {
+
+inline PlayerDataSerializeable SavedProfile(const TempDir& dir) {
+    return DecodeProfile(ReadFileCapped(dir.file("GameState.Gd"), 1 << 20));
+}
+
+}  // namespace kh::test
