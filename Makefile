@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 run: deps
 	@scripts/quietly build/release/configure.log cmake --preset release
 	@scripts/quietly build/release/build.log cmake --build --preset release --target kravenholt -j $(JOBS)
-	./build/release/app/kravenholt play --autopilot --level 1 --data-dir ./build/run-data
+	rm -rf ./build/run-data && ./build/release/app/kravenholt app --autopilot --data-dir ./build/run-data --press PlayButton,LevelCampaignButton,Level1,PlayButton,NextButton
 
 test: deps
 	cmake --preset $(PRESET)

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "AppCommand.h"
 #include "PlayCommand.h"
 #include "SaveCommand.h"
 
@@ -11,6 +12,7 @@ std::vector<Command> AllCommands(CLI::App& cli, CommonOptions& common) {
     std::vector<Command> all;
     for (auto& c : SaveCommands(cli, common)) all.push_back(std::move(c));
     for (auto& c : PlayCommands(cli, common)) all.push_back(std::move(c));
+    for (auto& c : AppCommands(cli, common)) all.push_back(std::move(c));
     return all;
 }
 

@@ -1,8 +1,10 @@
 #include "KeyboardDriver.h"
 
+#include <cerrno>
 #include <cmath>
 #include <fmt/core.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@ namespace kh::app {
 namespace {
 termios g_saved;
 constexpr double kHold = 0.25;  // a key counts as held this long after its last repeat
+constexpr int kFrameMs = 16;    // frames wait this long for a key, so play does not spin
 }  // namespace
 
 KeyboardDriver::KeyboardDriver() {
@@ -41,7 +44,13 @@ KeyboardDriver::~KeyboardDriver() {
 
 bool KeyboardDriver::Poll() {
     char buf[64];
-    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    ssize_t n = 0;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, kFrameMs) > 0) {
+        n = read(STDIN_FILENO, buf, sizeof buf);
+        // Readable yet nothing read: the pipe, file or terminal has ended.
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) ended_ = true;
+    }
     for (ssize_t i = 0; i < n; ++i) {
         char c = buf[i];
         if (c == 27 && i + 2 < n && buf[i + 1] == '[') {
@@ -59,7 +68,7 @@ bool KeyboardDriver::Poll() {
         b->steer = (now < heldUntil_[3] ? 1.0f : 0.0f) - (now < heldUntil_[2] ? 1.0f : 0.0f);
     }
     if (Time::realtimeSinceStartup() - lastDraw_ > 0.2) Draw();
-    return !quit_;
+    return !quit_ && !ended_;
 }
 
 // The pause menu when it is open.

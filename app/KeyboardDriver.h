@@ -12,8 +12,10 @@ public:
     KeyboardDriver(const KeyboardDriver&) = delete;
     KeyboardDriver& operator=(const KeyboardDriver&) = delete;
 
-    // Reads what was typed since the last call and applies it; false once the player quits.
+    // Waits up to a frame for keys, applies what was typed since the last call; false once
+    // the player quits or the input ends (a pipe or file read to its end).
     bool Poll();
+    bool inputEnded() const { return ended_; }
 
 private:
     void Apply(char key);
@@ -22,6 +24,7 @@ private:
     double heldUntil_[4] = {0, 0, 0, 0};  // up, down, left, right
     double lastDraw_ = -1;
     bool quit_ = false;
+    bool ended_ = false;
 };
 
 // The top-down view: the truck, the target and the checkpoints around it, as text lines.

@@ -7,18 +7,21 @@
 
 #include "Autopilot.h"
 #include "KeyboardDriver.h"
+#include "LogRoute.h"
 #include "RunWatcher.h"
 #include "Runtime.h"
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
-#include "content/MenuStandIn.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
+#include "level/TruckSpawnManager.h"
+#include "menu/MainMenuManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 #include "results/GameOverMenuManager.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
@@ -52,23 +55,18 @@ const char* ModeName(GAME_MODES m) {
 class Session {
 public:
     Session(const CommonOptions& common, const PlayOptions& opt)
-        : opt_(opt), rt_(common.dataDir, opt.autopilot ? nullptr : std::make_unique<SteadyClock>()) {
-        // The game's development log joins the run's printout (and stays out of --json).
-        logSink_ = Log::AddSink([this](std::string_view line) { Say(fmt::format("  log: {}", line)); });
+        : opt_(opt), log_(opt.log), rt_(common.dataDir, opt.autopilot ? nullptr : std::make_unique<SteadyClock>()) {
         content::RegisterScenes();
         Engine& e = rt_.engine();
         e.Build([] {
             GameObject::Create("Analytics").AddComponent<AnalyticsScript>();
             GameObject::Create("TaldoAnalysisManager").AddComponent<TaldoAnalysisManager>();
         });
-        GameObject::Instantiate(content::ProfileOwnerPrefab());
+        content::CreateRecordOwners();
         if (!PlayerDataController::Instance) throw std::runtime_error("the profile could not be loaded");
+        CheckSaved();
         Random::InitState(opt.seed);
     }
-
-    ~Session() { Log::RemoveSink(logSink_); }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
 
     int Run() {
         GAME_MODES mode = ParseMode(opt_.mode);
@@ -78,6 +76,14 @@ public:
         if (truck_ < 1 || truck_ > trucks)
             throw BadArguments(fmt::format("no truck {}: the profile has trucks 1 to {}", truck_, trucks));
         CheckLevel(mode, opt_.level);
+        lockedTruck_ = profile.CarsList[static_cast<std::size_t>(truck_ - 1)].isLocked;
+        if (lockedTruck_ && !opt_.unlocked)
+            throw BadArguments(
+                fmt::format("truck {} is locked: buy it in the garage first (--unlocked tries it)", truck_));
+        if (const int last = LastUnlockedLevel(mode, profile); opt_.level > last && !opt_.unlocked)
+            throw BadArguments(
+                fmt::format("level {} of the {} mode is locked: levels 1 to {} are open (--unlocked plays it)",
+                            opt_.level, ModeName(mode), last));
 
         int level = opt_.level;
         int retriesLeft = opt_.retries;
@@ -107,8 +113,8 @@ public:
             if ((opt_.next || opt_.campaign) && s.won) {
                 screen->NextLevel();
                 AwaitScene(MConstants::MenuScene);
-                auto* menu = MenuStandIn::instance.get();
-                if (!menu || menu->landing != MenuStandIn::Landing::LevelList) {
+                auto* menu = MainMenuManager::Instance.get();
+                if (!menu || menu->currentMenuName != MenuNames::ENVIORNMENT_SELECTION) {
                     Say("the campaign is complete: the menu opens its mode screen");
                     return Finish(0);
                 }
@@ -133,6 +139,16 @@ private:
         if (!opt_.json) fmt::print("{}\n", line);
     }
 
+    // Free drive has no level list, so none of its levels is locked.
+    static int LastUnlockedLevel(GAME_MODES mode, const PlayerDataSerializeable& p) {
+        switch (mode) {
+            case GAME_MODES::LEVEL: return p.LastUnlockedLevel;
+            case GAME_MODES::MOUNTAIN_LEVELS: return p.LastUnlockedMountainLevel;
+            case GAME_MODES::FREE: break;
+        }
+        return MConstants::MAX_LEVELS;
+    }
+
     static void CheckLevel(GAME_MODES mode, int level) {
         const auto scene = DrivingSceneForMode(mode, level);
         if (!scene || !content::SceneHasLevel(*scene, level))
@@ -147,7 +163,10 @@ private:
         auto& p = owner.playerData;
         if (mode == GAME_MODES::LEVEL) p.currentSelectLevel = level;
         if (mode == GAME_MODES::MOUNTAIN_LEVELS) p.currentSelectMountainLevel = level;
-        p.CurrentSelectedVehicle = truck_;
+        if (mode != GAME_MODES::FREE && AnalyticsScript::instance)
+            AnalyticsScript::instance->AddEvent(mode == GAME_MODES::MOUNTAIN_LEVELS ? "level_start_m" : "level_start",
+                                                {{"level_index", std::to_string(level)}});
+        if (!lockedTruck_) p.CurrentSelectedVehicle = truck_;
         p.CurrentEnvironment = EnvironmentNumberFor(mode);
         owner.Save();
         const std::string scene = *DrivingSceneForMode(mode, level);
@@ -184,11 +203,25 @@ private:
         Engine& e = rt_.engine();
         const std::string before = e.activeScene().name;
         const int id = e.activeScene().buildIndex;
+        // A locked truck tried with --unlocked is the selection only for the first frame of a
+        // new scene, where the spawn reads it, so no save of the run records it as selected.
+        auto& p = PlayerDataController::Instance->playerData;
+        const int selected = p.CurrentSelectedVehicle;
+        const bool lend = lockedTruck_ && sceneJustLoaded_;
+        if (lend) p.CurrentSelectedVehicle = truck_;
         if (opt_.autopilot)
             e.Step(kHeadlessFrame);
         else
             e.RunFrame();
-        if (e.activeScene().buildIndex != id || e.activeScene().name != before) ++sceneLoads_;
+        if (lend) p.CurrentSelectedVehicle = selected;
+        sceneJustLoaded_ = e.activeScene().buildIndex != id || e.activeScene().name != before;
+        if (sceneJustLoaded_) ++sceneLoads_;
+    }
+
+    // The truck the driving scene spawned.
+    int SpawnedTruck() const {
+        auto* spawner = TruckSpawnManager::instance.get();
+        return spawner ? spawner->selectedCarIndex + 1 : truck_;
     }
 
     RunSummary Drive(GAME_MODES mode, int level) {
@@ -197,12 +230,15 @@ private:
         pilot.SetCrash(opt_.crash);
         std::optional<KeyboardDriver> keys;
         if (!opt_.autopilot) keys.emplace();
-        const double start = Time::time();
+        // Unscaled: the pause menu slows game time to a crawl, and the limit must still end a paused run.
+        const double start = Time::unscaledTime();
         for (;;) {
-            if (opt_.autopilot)
+            if (opt_.autopilot) {
                 pilot.Drive(static_cast<float>(kHeadlessFrame));
-            else if (!keys->Poll())
+            } else if (!keys->Poll()) {
+                if (keys->inputEnded()) Say("end of input: the run stops");
                 break;  // the player quit
+            }
             const int loads = sceneLoads_;
             Step();
             if (sceneLoads_ != loads) {
@@ -221,12 +257,19 @@ private:
                 for (int i = 0; i < 60; ++i) Step();
                 break;
             }
-            if (Time::time() - start > opt_.maxGameSeconds) {
-                Say(fmt::format("gave up after {:.0f} s of game time", opt_.maxGameSeconds));
+            if (Time::unscaledTime() - start > opt_.maxGameSeconds) {
+                Say(fmt::format("gave up after {:g} s of play", opt_.maxGameSeconds));
                 break;
             }
         }
-        return watcher->Summary(ModeName(mode), level, truck_);
+        return watcher->Summary(ModeName(mode), level, SpawnedTruck());
+    }
+
+    // A failed save (full disk, read-only folder, a folder held by another process) ends the
+    // command with the reason: the file keeps what it had.
+    static void CheckSaved() {
+        const std::string& failure = PlayerDataController::Instance->SaveFailure();
+        if (!failure.empty()) throw std::runtime_error("the profile was not saved: " + failure);
     }
 
     int Finish(int code) {
@@ -248,13 +291,16 @@ private:
                        last.lastUnlockedLevel, last.lastUnlockedMountainLevel, last.selectedLevel,
                        last.selectedMountainLevel);
         }
+        CheckSaved();
         return code;
     }
 
     PlayOptions opt_;
-    int logSink_ = 0;
+    LogRoute log_;
     Runtime rt_;
     int truck_ = 1;
+    bool lockedTruck_ = false;
+    bool sceneJustLoaded_ = false;
     int sceneLoads_ = 0;
     std::vector<RunSummary> runs_;
 };

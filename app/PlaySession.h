@@ -20,6 +20,8 @@ struct PlayOptions {
     bool next = false;
     bool campaign = false;
     double maxGameSeconds = 900;
+    bool unlocked = false;  // play locked trucks and levels (development)
+    bool log = false;       // the game's development log lines on stderr
 };
 
 // Exit code: 0 every run came to its end, 1 a run did not end in time or failed, 2 bad

@@ -52,7 +52,9 @@ bool RunWatcher::Observe() {
     }
     wasResetting_ = resetting;
     goodsBefore_ = goods;
-    if (!picked_ && MConstants::isPassengerPicked && started_) {
+    // The flag outlives its level (only a pick-up zone clears it), so only a rise seen here counts.
+    if (!MConstants::isPassengerPicked) pickPending_ = true;
+    if (!picked_ && pickPending_ && MConstants::isPassengerPicked && started_) {
         picked_ = true;
         say_(fmt::format("pick-up done clock {}: the load is on the truck", Clock()));
     }

@@ -57,6 +57,7 @@ private:
     int laps_ = 0;
     int goodsBefore_ = 0;
     bool picked_ = false;
+    bool pickPending_ = false;  // the pick-up flag was seen clear during this run
     double startTime_ = 0;
     double endTime_ = 0;
 };

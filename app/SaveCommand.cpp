@@ -32,13 +32,24 @@ Owner& CreateOwner(const Prefab& prefab) {
     return *Owner::Instance;
 }
 
+// A first run whose save failed (the folder is held by another process, the file cannot be
+// opened, the disk is full) shows a record that is in no file: report why instead.
+template <class Owner>
+bool Unsaved(const Owner& owner, const char* command, const char* record = "profile") {
+    if (owner.SaveFailure().empty()) return false;
+    fmt::print(stderr, "kravenholt save {}: the {} was not saved: {}\n", command, record, owner.SaveFailure());
+    return true;
+}
+
 int Show(const CommonOptions& common, const SaveOptions& opt) {
     Runtime rt(common.dataDir);
     if (opt.promo) {
         auto& owner = CreateOwner<PromoDataController>(content::PromoOwnerPrefab());
+        if (Unsaved(owner, "show", "promo record")) return 1;
         fmt::print("{}\n", PromoToJson(owner.playerData).dump(2));
     } else {
         auto& owner = CreateOwner<PlayerDataController>(content::ProfileOwnerPrefab());
+        if (Unsaved(owner, "show")) return 1;
         fmt::print("{}\n", ProfileToJson(owner.playerData).dump(2));
     }
     return 0;
@@ -68,6 +79,7 @@ int Set(const CommonOptions& common, const SaveOptions& opt) {
     auto& owner = CreateOwner<PlayerDataController>(content::ProfileOwnerPrefab());
     for (const auto& [field, value] : edits) SetProfileField(owner.playerData, field, value);
     owner.Save();
+    if (Unsaved(owner, "set")) return 1;
     fmt::print("{}\n", ProfileToJson(owner.playerData).dump(2));
     return 0;
 }

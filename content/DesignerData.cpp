@@ -31,20 +31,27 @@ Field Field::At(const std::string& key) const {
     return Field(*it, file_, Path(key));
 }
 
-int Field::Int(const std::string& key) const {
-    Field f = At(key);
-    const auto& v = f.json();
-    if (!v.is_number_integer()) Fail(key, "expected a whole number");
-    auto n = v.get<long long>();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) Fail(key, "out of range");
+int Field::Int(const std::string& key) const { return At(key).IntValue(); }
+
+float Field::Float(const std::string& key) const { return At(key).FloatValue(); }
+
+int Field::IntValue() const {
+    if (!value_->is_number_integer()) Fail("", "expected a whole number");
+    // Above the signed 64-bit range the signed read would wrap, so big unsigned values go first.
+    constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<int>::max());
+    if (value_->is_number_unsigned() && value_->get<unsigned long long>() > kMax) Fail("", "out of range");
+    auto n = value_->get<long long>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) Fail("", "out of range");
     return static_cast<int>(n);
 }
 
-float Field::Float(const std::string& key) const {
-    const auto& v = At(key).json();
-    if (!v.is_number()) Fail(key, "expected a number");
-    double d = v.get<double>();
-    if (!std::isfinite(d)) Fail(key, "expected a finite number");
+float Field::FloatValue() const {
+    if (!value_->is_number()) Fail("", "expected a number");
+    const double d = value_->get<double>();
+    // Checked before narrowing: a value past the float range would become infinity (and the
+    // conversion itself is undefined).
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        Fail("", "expected a finite number (a float reaches about 3.4e38)");
     return static_cast<float>(d);
 }
 

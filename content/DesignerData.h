@@ -32,6 +32,10 @@ public:
         return Has(key) ? String(key) : fallback;
     }
 
+    // This field's own value (an element of a list, say), checked as Int and Float check members.
+    int IntValue() const;
+    float FloatValue() const;
+
     // Elements of an array member.
     std::size_t Size() const;
     Field operator[](std::size_t i) const;

@@ -24,18 +24,13 @@ int EnumIndex(const Field& f, const std::string& key, const std::array<const cha
     f.Fail(key, "\"" + v + "\" is not one of " + all);
 }
 
-Vector3 Vec(const Field& f, const std::string& key) {
-    Field a = f.Array(key);
-    if (a.Size() != 3) a.Fail("", "expected [x, y, z]");
-    Vector3 v;
-    float* parts[] = {&v.x, &v.y, &v.z};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const auto& n = a[i].json();
-        if (!n.is_number()) a[i].Fail("", "expected a number");
-        *parts[i] = n.get<float>();
-    }
-    return v;
+// An [x, y, z] list of finite numbers.
+Vector3 VecOf(const Field& a) {
+    if (!a.json().is_array() || a.Size() != 3) a.Fail("", "expected [x, y, z]");
+    return {a[0].FloatValue(), a[1].FloatValue(), a[2].FloatValue()};
 }
+
+Vector3 Vec(const Field& f, const std::string& key) { return VecOf(f.Array(key)); }
 
 Pose ReadPose(const Field& f) { return {Vec(f, "position"), f.FloatOr("heading", 0)}; }
 
@@ -44,12 +39,7 @@ std::vector<Vector3> ReadPoints(const Field& owner, const std::string& key) {
     std::vector<Vector3> out;
     if (!owner.Has(key)) return out;
     Field list = owner.Array(key);
-    for (std::size_t i = 0; i < list.Size(); ++i) {
-        const auto& v = list[i].json();
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            list[i].Fail("", "expected [x, y, z]");
-        out.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
-    }
+    for (std::size_t i = 0; i < list.Size(); ++i) out.push_back(VecOf(list[i]));
     return out;
 }
 
@@ -87,9 +77,9 @@ SceneDesign LoadSceneDesign(const std::string& relative) {
     s.scene = root.String("scene");
     Field ranks = root.Array("ranksList");
     for (std::size_t i = 0; i < ranks.Size(); ++i) {
-        if (!ranks[i].json().is_number_integer() || ranks[i].json().get<int>() < 1)
-            ranks[i].Fail("", "expected a lap count of 1 or more");
-        s.ranksList.push_back(ranks[i].json().get<int>());
+        const int laps = ranks[i].json().is_number_integer() ? ranks[i].IntValue() : 0;
+        if (laps < 1) ranks[i].Fail("", "expected a lap count of 1 or more");
+        s.ranksList.push_back(laps);
     }
     if (root.Has("freeDrive") && root.At("freeDrive").json().is_object()) {
         Field free = root.At("freeDrive");

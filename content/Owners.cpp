@@ -86,4 +86,9 @@ Prefab PromoOwnerPrefab() {
     });
 }
 
+void CreateRecordOwners() {
+    if (!PlayerDataController::Instance) GameObject::Instantiate(ProfileOwnerPrefab());
+    if (!PromoDataController::Instance) GameObject::Instantiate(PromoOwnerPrefab());
+}
+
 }  // namespace kh::content

@@ -10,4 +10,8 @@ Prefab ProfileOwnerPrefab();
 // The promo owner with its PromoData holder.
 Prefab PromoOwnerPrefab();
 
+// The record owners that every app run has (the profile owner, as the menu scene creates it,
+// and the promo owner), each created only when there is none yet, so loads stay once per run.
+void CreateRecordOwners();
+
 }  // namespace kh::content

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "content/LevelData.h"
-#include "content/MenuStandIn.h"
+#include "content/MenuScene.h"
+#include "content/SceneParts.h"
 #include "content/Trucks.h"
 #include "level/CheckPoint.h"
+#include "menu/MissionStatementController.h"
 #include "level/CoinCollector.h"
 #include "level/ExplosionController.h"
 #include "level/FinishLineController.h"
@@ -43,18 +45,6 @@ constexpr float kRoadWidth = 14;
 constexpr float kRoadThickness = 0.1f;
 constexpr float kRoadTop = 0.05f;
 constexpr float kWaterAboveSurface = 0.8f;
-
-GameObject& Child(GameObject& parent, const std::string& name, bool active = true) {
-    auto& o = GameObject::Create(name, &parent.transform());
-    o.SetActive(active);
-    return o;
-}
-
-Text& Label(GameObject& parent, const std::string& name, const std::string& text = "") {
-    auto& t = Child(parent, name).AddComponent<Text>();
-    t.text = text;
-    return t;
-}
 
 void Place(GameObject& o, const Pose& p) {
     o.transform().SetPosition(p.position);
@@ -103,7 +93,7 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     ready.blackImage = &Child(startPanel, "BlackFlash", false);
     ready.rcMobileButton = &buttons;
     auto& mission = Child(startPanel, "MissionInfo", false);
-    mission.AddComponent<Text>();
+    mission.AddComponent<MissionStatementController>().missionText.push_back(&mission.AddComponent<Text>());
     mission.AddComponent<Button>().onClick.AddListener([&ready] { ready.StartGame(); });
     ready.MissionInfo = &mission;
 
@@ -123,6 +113,17 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     screen.rcMobileButton = &buttons;
     screen.GameOverMenu = &Child(over, "MainPanel", false);
     screen.ViewAdvertisment = &Child(over, "ViewAdvertisment", false);
+    // The screen's buttons, wired as the menus expect them.
+    ButtonChild(*screen.CompleteUI, "NextButton", [&screen] { screen.NextLevel(); });
+    ButtonChild(*screen.GameOverMenu, "RetryButton", [&screen] { screen.Retry(); });
+    ButtonChild(*screen.GameOverMenu, "ExitButton", [&screen] { screen.Continue(); });
+    ButtonChild(*screen.GameOverMenu, "DoubleRewardButton", [&screen] { screen.DoubleRewards(); });
+    screen.skipButton->AddComponent<Button>().onClick.AddListener([&screen] { screen.skipButtonClick(); });
+    ButtonChild(*screen.SkipUI, "SkipYesButton", [&screen] { screen.skipLevelYesClick(); });
+    ButtonChild(*screen.SkipUI, "SkipNoButton", [&screen] { screen.skipLevelNoClick(); });
+    ButtonChild(*screen.RateUsUI, "RateButton", [&screen] { screen.RateUSURL(); });
+    ButtonChild(*screen.RateUsUI, "LaterButton", [&screen] { screen.closeRateUs(); });
+    ButtonChild(*screen.RateUsUI, "NeverButton", [&screen] { screen.NeverShoRateUS(); });
 
     auto& revive = Child(hudObj, "ReviveMenu", false);
     revive.AddComponent<ReviveMenuManager>();
@@ -449,7 +450,7 @@ void RegisterScenes() {
         state.driving[design->scene] = design;
         SceneRegistry::Register(design->scene, [design, trucks] { BuildDrivingScene(*design, trucks); });
     }
-    SceneRegistry::Register(MConstants::MenuScene, [] { GameObject::Create("MenuStandIn").AddComponent<MenuStandIn>(); });
+    RegisterMenuScene();
 }
 
 bool SceneHasLevel(const std::string& scene, int level) {

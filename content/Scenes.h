@@ -1,6 +1,6 @@
 #pragma once
 // The game's scenes, registered by name: the three driving scenes built from their level
-// files and the trucks file, and the menu scene's stand-in.
+// files and the trucks file, and the menu scene (content/MenuScene.h).
 #include <string>
 #include <vector>
 

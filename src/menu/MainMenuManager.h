@@ -1,12 +1,19 @@
 #pragma once
-// The menu navigator's shared names and the hand-over flags that a driving scene leaves for
-// the menu scene. They keep their values across scene changes.
+// The menu scene's navigator: one of four menus at a time with a back stack, at most one of
+// fourteen sub-menus over it, the hand-over flags a driving scene leaves, the gold and rank
+// labels, and the last step into a run (the garage's play button).
 #include <cstdint>
+#include <vector>
 
+#include "platform/GameObject.h"
+#include "platform/Prefab.h"
 #include "platform/Script.h"
+#include "platform/Ui.h"
 
+// The value is also the index of the menu's object in menusList.
 enum class MenuNames : std::int32_t { MAIN_MENU = 0, MODE_SELCT_MENU = 1, ENVIORNMENT_SELECTION = 2, VEHICLE_MENU = 3 };
 
+// The value is also the index of the sub-menu's object in subMenusList.
 enum class SubMenuNames : std::int32_t {
     SETTING_MENU = 0,
     CAR_UNLOCK_POPUP = 1,
@@ -26,12 +33,51 @@ enum class SubMenuNames : std::int32_t {
 
 class MainMenuManager : public kh::Script {
 public:
+    kh::Ref<kh::Text> PlayerGoldText;
+    kh::Ref<kh::Text> PlayerCashText;
+    kh::Ref<kh::Text> PlayerRankText;
+    MenuNames currentMenuName = MenuNames::MAIN_MENU;
+    MenuNames previousMenuName = MenuNames::MAIN_MENU;
+    SubMenuNames currentSubMenu = SubMenuNames::SETTING_MENU;
+    std::vector<kh::Ref<kh::GameObject>> menusList;
+    std::vector<kh::Ref<kh::GameObject>> subMenusList;
+    std::vector<MenuNames> menusStack;
+
     static inline kh::Ref<MainMenuManager> Instance;
+    // Hand-over flags: false at program start, kept across scene changes.
     static inline bool isRankUp = false;
     static inline bool isGoToGrage = false;
     static inline bool isGoToMountain = false;
     static inline bool isGoToCampaign = false;
     static inline bool isModeScreen = false;
 
+    kh::Ref<kh::GameObject> promoIcon;
+    bool isSubMenuVisible = false;
+    kh::Ref<kh::GameObject> exitMenu;
+    // Templates of the app-run singletons: the profile owner and the ad placement policy.
+    kh::Prefab PlayerData;
+    kh::Prefab adsManager;
+
     static void ResetHandOverFlags() { isRankUp = isGoToGrage = isGoToMountain = isGoToCampaign = isModeScreen = false; }
+
+    void Awake() override;
+    void OnEnable() override;
+
+    void showMenu(MenuNames menu);
+    void showSubMenu(SubMenuNames subMenu);
+    void CloseSubMenu();
+    void handleBackMenu();
+    void RefreshData();
+    void ToggleSound(bool isOn);
+    void ChangeController(int index);
+    void quitGame();
+    void StartMenuDrive();
+    void openGameModesMenu();
+    void BackToStartMenu();
+    void openSettings();
+    void openCarUnlockPopup();
+    void openCarUpGradePopup();
+
+private:
+    kh::GameObject& MenuObject(MenuNames menu) const;
 };

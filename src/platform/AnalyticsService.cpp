@@ -1,9 +1,9 @@
 #include "platform/AnalyticsService.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/FileIO.h"
 #include "platform/Log.h"
 
 namespace kh {
@@ -16,11 +16,11 @@ void AnalyticsService::CustomEvent(const std::string& name, const AnalyticsParam
     line["parameters"] = nlohmann::ordered_json::object();
     for (const auto& [k, v] : parameters) line["parameters"][k] = v;
     const std::string path = dataDir_ + "/analytics.jsonl";
-    std::ofstream out(path, std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if (!out && !warned_) {
+    try {
+        AppendToFile(path, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
+    } catch (const FileError& e) {
+        if (!warned_) Log::Write(std::string("analytics: ") + e.what());
         warned_ = true;
-        Log::Write("analytics: cannot append to " + path);
     }
 }
 

@@ -19,7 +19,7 @@ struct AnalyticsEvent {
 class AnalyticsService {
 public:
     // Records the event; appends it to `<dataDir>/analytics.jsonl` when a data folder is set.
-    // A failed append is logged once and does not stop the game.
+    // A failed append (a full disk, say) is logged once and does not stop the game.
     void CustomEvent(const std::string& name, const AnalyticsParams& parameters);
 
     const std::vector<AnalyticsEvent>& events() const { return events_; }

@@ -20,10 +20,14 @@ public:
     }
     void SetTrigger(const std::string& name) { triggers_.push_back(name); }
     const std::vector<std::string>& triggersFired() const { return triggers_; }
+    // Jumps to a named state; the last one played is kept.
+    void Play(const std::string& state) { state_ = state; }
+    const std::string& currentState() const { return state_; }
 
 private:
     std::map<std::string, bool> bools_;
     std::vector<std::string> triggers_;
+    std::string state_;
 };
 
 }  // namespace kh

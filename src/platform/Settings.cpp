@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <fmt/core.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/FileIO.h"
 
 namespace kh {
 
@@ -42,11 +44,14 @@ std::string Settings::Get(const std::string& key) {
 void Settings::LoadOverrides(const std::string& dataDir) {
     ClearOverrides();
     const std::string path = dataDir + "/settings.json";
-    std::ifstream in(path);
-    if (!in) return;
+    if (!FileExists(path)) return;
     nlohmann::json j;
     try {
-        in >> j;
+        const std::vector<std::uint8_t> bytes = ReadFileCapped(path, kMaxSettingsFileBytes);
+        // One value with nothing after it: trailing text is refused, not ignored.
+        j = nlohmann::json::parse(bytes.begin(), bytes.end());
+    } catch (const FileError& e) {
+        throw std::runtime_error(path + ": " + e.what());
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(path + ": not valid JSON: " + e.what());
     }

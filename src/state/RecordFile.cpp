@@ -1,36 +1,40 @@
 #include "state/RecordFile.h"
 
 #include <exception>
-#include <filesystem>
 
-#include "platform/FileIO.h"
+#include <fmt/format.h>
+
 #include "platform/Log.h"
 
 namespace kh::state {
 
-namespace {
-
-// A writer killed between creating its temporary and the rename leaves "<file>.tmp-…" behind.
-// One owner per app run writes the file, so at load time no other writer can be using one.
-void RemoveStaleTemporaries(const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const std::string prefix = target.filename().string() + ".tmp-";
-    std::error_code ec;
-    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().starts_with(prefix)) fs::remove(it->path(), ec);
-}
-
-}  // namespace
-
 bool RecordFile::Load(const Decode& decode) {
-    RemoveStaleTemporaries(path_);
+    try {
+        lock_ = FolderLock::Acquire(FolderOf(path_), kFolderLockWait);
+    } catch (const FolderBusyError& e) {
+        blocked_ = e.what();
+        Log::Write(blocked_);
+        return false;
+    } catch (const FileError& e) {
+        // No lock file can be made here (a read-only folder, say): then no save can be either.
+        Log::Write(fmt::format("Going on without the data folder's lock: {}", e.what()));
+    }
+    // The lock is ours, so any temporary without a live writer is a killed save's leftover.
+    RemoveAbandonedTemporaries(path_);
     if (!FileExists(path_)) return false;
     Log::Write("Path " + path_);
     std::string reason;
     try {
         decode(ReadFileCapped(path_, kMaxRecordFileBytes));
         return true;
+    } catch (const FileTooLargeError& e) {
+        reason = e.what();
+    } catch (const FileError& e) {
+        // Not a read of bad content but no read at all (permission, I/O error, not a file):
+        // the progress in it may be fine, so it is neither moved nor replaced.
+        blocked_ = fmt::format("{}; it is left as it is and nothing will be saved over it", e.what());
+        Log::Write(blocked_);
+        return false;
     } catch (const std::exception& e) {
         reason = e.what();
     }
@@ -38,25 +42,34 @@ bool RecordFile::Load(const Decode& decode) {
         std::string aside = MoveAside(path_);
         Log::Write("Unreadable file " + path_ + " (" + reason + ") moved aside to " + aside);
     } catch (const std::exception& e) {
-        blocked_ = true;
-        Log::Write("Unreadable file " + path_ + " (" + reason + ") could not be moved aside (" + e.what() +
-                   "); it is left as it is and nothing will be saved over it");
+        blocked_ = fmt::format("unreadable file {} ({}) could not be moved aside ({}); it is left as it is and "
+                               "nothing will be saved over it",
+                               path_, reason, e.what());
+        Log::Write(blocked_);
     }
     return false;
 }
 
+bool RecordFile::Refuse(std::string reason) {
+    failure_ = std::move(reason);
+    Log::Write("Save failed: " + failure_);
+    return false;
+}
+
 bool RecordFile::Save(const Encode& encode) {
-    if (blocked_) {
-        Log::Write("Save skipped: " + path_ + " holds an unreadable file that could not be moved aside");
-        return false;
-    }
+    if (!blocked_.empty()) return Refuse(blocked_);
     try {
-        WriteFileAtomic(path_, encode());
-        return true;
+        const std::vector<std::uint8_t> bytes = encode();
+        if (bytes.size() > kMaxRecordFileBytes)
+            return Refuse(fmt::format("the record is {} bytes, more than the {} that a file may hold; {} is kept "
+                                      "as it was",
+                                      bytes.size(), kMaxRecordFileBytes, path_));
+        WriteFileAtomic(path_, bytes);
     } catch (const std::exception& e) {
-        Log::Write(std::string("Save failed: ") + e.what());
-        return false;
+        return Refuse(e.what());
     }
+    failure_.clear();
+    return true;
 }
 
 }  // namespace kh::state

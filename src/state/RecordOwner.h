@@ -30,11 +30,15 @@ public:
             static_cast<Owner*>(this)->LoadSaveDeafultData();
     }
 
-    // Writes the whole record now; a failed write is logged and keeps the previous file.
-    void Save() {
+    // Writes the whole record now. A failed write is logged, keeps the previous file and is
+    // kept in SaveFailure() until a save succeeds; the game scripts go on either way.
+    bool Save() {
         const std::string library = kh::Settings::Get("save_library_name");
-        file_.Save([&] { return Owner::Encode(playerData, library); });
+        return file_.Save([&] { return Owner::Encode(playerData, library); });
     }
+
+    // Why the latest save failed, for the commands to report; empty when it succeeded.
+    const std::string& SaveFailure() const { return file_.failure(); }
 
     // The record file's full path: the data folder followed directly by the file name.
     std::string FilePath() const { return kh::Application::persistentDataPath() + Owner::fileName; }

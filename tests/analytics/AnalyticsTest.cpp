@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "platform/Engine.h"
+#include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "support/RunRig.h"
 #include "support/TempDir.h"
@@ -116,6 +118,22 @@ TEST(Analytics, ServiceAppendsOneJsonLinePerEventToTheDataFolder) {
     EXPECT_EQ(lines[0]["parameters"]["GameMode"], "2");
     EXPECT_EQ(lines[1]["event"], "Rate Us");
     EXPECT_TRUE(lines[1]["parameters"].empty());
+}
+
+// A full disk drops lines; the first failure is logged, later ones add nothing, and the events
+// still reach the service.
+TEST(Analytics, AFailedAppendIsLoggedOnce) {
+    kh::test::TempDir dir;
+    kh::Engine engine;
+    engine.analytics().SetDataDir(dir.path());
+    kh::LogCapture cap;
+    kh::InjectWriteFailure(ENOSPC);
+    kh::Analytics::CustomEvent("SelectMode", {{"GameMode", "2"}});
+    kh::Analytics::CustomEvent("Rate Us");
+    kh::InjectWriteFailure(0);
+    EXPECT_EQ(cap.Lines(), std::vector<std::string>{"analytics: cannot append to " + dir.file("analytics.jsonl") +
+                                                    ": No space left on device"});
+    EXPECT_EQ(engine.analytics().events().size(), 2u);
 }
 
 TEST(Analytics, WithoutTheSinkTheEndOfRunAndPauseScreensDropTheirEventsAndCarryOn) {

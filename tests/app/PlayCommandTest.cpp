@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "GameOverRanges.h"
 #include "content/LevelData.h"
 #include "platform/FileIO.h"
+#include "promo/PromoFormat.h"
 #include "state/ProfileFormat.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
@@ -12,6 +14,7 @@
 namespace {
 
 using kh::test::RunKravenholt;
+using kh::test::RunKravenholtFed;
 
 nlohmann::json Play(const kh::test::TempDir& dir, const std::string& args) {
     auto r = RunKravenholt("play --autopilot --json " + args + " --data-dir " + dir.path());
@@ -22,6 +25,21 @@ nlohmann::json Play(const kh::test::TempDir& dir, const std::string& args) {
 PlayerDataSerializeable Saved(const kh::test::TempDir& dir) {
     return DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20));
 }
+
+// The level-start events in analytics.jsonl, as "name index".
+std::vector<std::string> LevelStarts(const kh::test::TempDir& dir) {
+    std::vector<std::string> out;
+    std::ifstream in(dir.file("analytics.jsonl"));
+    for (std::string line; std::getline(in, line);) {
+        auto e = nlohmann::json::parse(line);
+        const std::string name = e["event"];
+        if (name.starts_with("level_start"))
+            out.push_back(name + " " + e["parameters"].value("level_index", std::string("?")));
+    }
+    return out;
+}
+
+using Starts = std::vector<std::string>;
 
 TEST(PlayCommand, TheAutopilotWinsLevelOneOnAFreshDataFolder) {
     kh::test::TempDir dir;
@@ -39,6 +57,11 @@ TEST(PlayCommand, TheAutopilotWinsLevelOneOnAFreshDataFolder) {
     const auto p = Saved(dir);
     EXPECT_EQ(p.LastUnlockedLevel, 2);
     EXPECT_EQ(p.PlayerGold, 500 + j["reward"].get<int>() + 10 * j["coins"].get<int>());
+    EXPECT_EQ(LevelStarts(dir), Starts{"level_start 1"}) << "as the level list sends it";
+    // The promo owner lives in every app run, so its first run writes the promo file.
+    const auto promo = DecodePromo(kh::ReadFileCapped(dir.file("Promodata.Gd"), 1 << 20));
+    ASSERT_EQ(promo.PromoListList.size(), 3u);
+    EXPECT_EQ(promo.PromoListList[2].Id, 3);
 }
 
 TEST(PlayCommand, TheAutopilotWinsEveryContentLevel) {
@@ -49,8 +72,10 @@ TEST(PlayCommand, TheAutopilotWinsEveryContentLevel) {
     for (auto [file, mode] : scenes) {
         for (const auto& level : kh::content::LoadSceneDesign(file).levels) {
             kh::test::TempDir dir;
-            auto j = Play(dir, std::string("--mode ") + mode + " --level " + std::to_string(level.number));
+            const std::string number = std::to_string(level.number);
+            auto j = Play(dir, std::string("--unlocked --mode ") + mode + " --level " + number);
             EXPECT_EQ(j["result"], "won") << mode << " level " << level.number << ": " << j.dump();
+            EXPECT_EQ(LevelStarts(dir), Starts{(*mode == 'm' ? "level_start_m " : "level_start ") + number});
             if (level.isPickUpLevel) {
                 EXPECT_EQ(j["pickedUp"], true) << mode << " level " << level.number;
             }
@@ -60,24 +85,78 @@ TEST(PlayCommand, TheAutopilotWinsEveryContentLevel) {
     EXPECT_GE(played, 7);
 }
 
-TEST(PlayCommand, BadArgumentsGetAMessageAndExitCodeTwo) {
+TEST(PlayCommand, BadArgumentsLockedChoicesAndBadValuesGetAMessageAndExitCodeTwoAndSaveNothing) {
     kh::test::TempDir dir;
+    ASSERT_EQ(RunKravenholt("save show --data-dir " + dir.path()).exitCode, 0);  // a first-run profile
+    const auto before = kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20);
     const std::pair<const char*, const char*> cases[] = {
-        {"--mode racing", "racing"},
-        {"--level 9", "has no level 9"},
-        {"--mode mountain --level 6", "has no level 6"},
-        {"--truck 6", "no truck 6"},
-        {"--truck 0 --level 1 --seed 2", ""},  // 0 means the profile's own choice: fine
+        {"--autopilot --mode racing", "racing"},
+        {"--autopilot --level 9", "has no level 9"},
+        {"--autopilot --mode mountain --level 6", "has no level 6"},
+        {"--autopilot --truck 6", "no truck 6"},
+        {"--autopilot --truck 2", "truck 2 is locked"},
+        {"--autopilot --level 2", "level 2 of the level mode is locked: levels 1 to 1 are open"},
+        {"--autopilot --mode mountain --level 2", "level 2 of the mountain mode is locked"},
+        {"--autopilot --max-seconds nan", "--max-seconds: expected a finite number of seconds above 0, not nan"},
+        {"--autopilot --max-seconds inf", "--max-seconds: expected a finite"},
+        {"--autopilot --max-seconds -5", "--max-seconds: expected a finite"},
+        {"--autopilot --max-seconds 0", "--max-seconds: expected a finite"},
+        {"--autopilot --retry -3", "--retry: expected a whole number of 0 or more, not -3"},
+        {"--autopilot --seed 18446744073709551616", "--seed: expected a whole number from 0 to 18446744073709551615"},
+        {"--autopilot --seed -1", "--seed: expected a whole number"},
+        {"--crash", "--crash requires --autopilot"},
+        {"--autopilot --truck 0 --level 1 --seed 18446744073709551615", ""},  // the profile's truck, the top seed: fine
     };
     for (auto [args, message] : cases) {
-        auto r = RunKravenholt(std::string("play --autopilot --json ") + args + " --data-dir " + dir.path(), true);
+        auto r = RunKravenholt(std::string("play --json ") + args + " --data-dir " + dir.path(), true);
         if (*message == 0) {
-            EXPECT_EQ(r.exitCode, 0) << args;
+            EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.out;
             continue;
         }
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.out;
         EXPECT_NE(r.out.find(message), std::string::npos) << args << "\n" << r.out;
+        EXPECT_EQ(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20), before) << args << ": nothing saved";
     }
+}
+
+TEST(PlayCommand, TheUnlockedOptionDrivesALockedTruckWithoutSavingItAsTheSelection) {
+    kh::test::TempDir dir;
+    auto j = Play(dir, "--unlocked --truck 3 --level 2");
+    EXPECT_EQ(j["truck"], 3) << "the truck the scene spawned";
+    EXPECT_EQ(j["level"], 2);
+    const auto p = Saved(dir);
+    EXPECT_EQ(p.CurrentSelectedVehicle, 1) << "the profile keeps its own truck";
+    EXPECT_TRUE(p.CarsList.at(2).isLocked) << "nothing was bought";
+}
+
+TEST(PlayCommand, TheDevelopmentLogStaysOutOfThePrintoutUnlessAskedFor) {
+    kh::test::TempDir dir;
+    auto plain = RunKravenholt("play --autopilot --level 1 --data-dir " + dir.path());
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_NE(plain.out.find("summary: level mode, level 1: won"), std::string::npos) << plain.out;
+    EXPECT_EQ(plain.out.find("log:"), std::string::npos) << plain.out;
+    EXPECT_EQ(plain.err, "");
+    // The second run loads the saved profile, which the game logs; --log puts it on stderr.
+    auto logged = RunKravenholt("play --autopilot --json --log --level 1 --data-dir " + dir.path());
+    ASSERT_EQ(logged.exitCode, 0) << logged.err;
+    EXPECT_EQ(nlohmann::json::parse(logged.out)["result"], "won") << "the JSON stays clean";
+    EXPECT_NE(logged.err.find("log: Path " + dir.file("GameState.Gd") + "\n"), std::string::npos) << logged.err;
+}
+
+TEST(PlayCommand, InteractivePlayStopsAtTheEndOfItsInputAndAtTheTimeLimitWhilePaused) {
+    kh::test::TempDir dir;
+    // P pauses, then the pipe ends: the run stops there instead of waiting out the pause.
+    auto ended = RunKravenholt("play --level 1 --max-seconds 120 --data-dir " + dir.path(), false, "p");
+    EXPECT_EQ(ended.exitCode, 1) << "the run did not come to its end\n" << ended.out;
+    EXPECT_NE(ended.out.find("PAUSED"), std::string::npos) << ended.out;
+    EXPECT_NE(ended.out.find("end of input: the run stops"), std::string::npos) << ended.out;
+    EXPECT_NE(ended.out.find("level 1: unfinished"), std::string::npos) << ended.out;
+    // Paused with the input still open: the time limit ends the run.
+    auto paused = RunKravenholtFed("play --level 1 --max-seconds 1 --data-dir " + dir.path(), "(printf p; sleep 4)");
+    EXPECT_EQ(paused.exitCode, 1) << paused.out;
+    EXPECT_NE(paused.out.find("PAUSED"), std::string::npos) << paused.out;
+    EXPECT_NE(paused.out.find("gave up after 1 s of play"), std::string::npos) << paused.out;
+    EXPECT_EQ(paused.out.find("end of input"), std::string::npos) << paused.out;
 }
 
 TEST(PlayCommand, TheCrashDriverLosesOneRunInTheWaterAndOneByDroppingTheLoad) {
@@ -85,8 +164,8 @@ TEST(PlayCommand, TheCrashDriverLosesOneRunInTheWaterAndOneByDroppingTheLoad) {
         const char* args;
         const char* ending;
         bool goodDown;
-    } cases[] = {{"--level 2", "drove into water", false},
-                 {"--level 4", "cargo dropped", true},
+    } cases[] = {{"--unlocked --level 2", "drove into water", false},
+                 {"--unlocked --level 4", "cargo dropped", true},
                  {"--mode free --max-seconds 120", "drove into water", false}};
     for (const auto& c : cases) {
         kh::test::TempDir dir;
@@ -108,11 +187,11 @@ TEST(PlayCommand, TheCrashDriverLosesOneRunInTheWaterAndOneByDroppingTheLoad) {
 
 TEST(PlayCommand, TheAutopilotFinishesTheLapRaceAndDeliversAPickUp) {
     kh::test::TempDir dir;
-    auto race = Play(dir, "--level 5");
+    auto race = Play(dir, "--unlocked --level 5");
     EXPECT_EQ(race["result"], "won");
     EXPECT_EQ(race["ending"], "race finished");
     EXPECT_EQ(race["laps"], 3) << "two laps and the crossing that ends the race";
-    auto pickup = Play(dir, "--level 4");
+    auto pickup = Play(dir, "--unlocked --level 4");
     EXPECT_EQ(pickup["result"], "won");
     EXPECT_EQ(pickup["pickedUp"], true);
 }
@@ -127,6 +206,9 @@ TEST(PlayCommand, RetryReplaysThroughTheGameOverScreen) {
     // the (now older) level 1 moved it up again and left the unlock alone.
     EXPECT_EQ(p.LastUnlockedLevel, 2);
     EXPECT_EQ(p.currentSelectLevel, 2);
+    // The command starts the first run as the level list does; the game-over screen's retry
+    // sends its own.
+    EXPECT_EQ(LevelStarts(dir), (Starts{"level_start 1", "level_start 1"}));
 }
 
 TEST(PlayCommand, TheHeadlessCampaignPaysWhatTheRewardRulesAllowForItsSeed) {
@@ -137,8 +219,12 @@ TEST(PlayCommand, TheHeadlessCampaignPaysWhatTheRewardRulesAllowForItsSeed) {
         const auto levels = kh::content::LoadSceneDesign(kh::content::kOffroadLevels).levels;
         ASSERT_EQ(runs.size(), levels.size()) << j.dump();
         int gold = 500, cash = 2000, xp = 0, level = 1;
+        Starts starts;
         for (const auto& run : runs) {
             ASSERT_EQ(run["result"], "won") << run.dump();
+            starts.push_back("level_start " + std::to_string(level));
+            // A pick-up is reported only where the level has one, not on the level after it.
+            EXPECT_EQ(run["pickedUp"], levels.at(static_cast<std::size_t>(level - 1)).isPickUpLevel) << run.dump();
             EXPECT_EQ(run["level"], level++) << "in order";
             const int reward = run["reward"];
             auto [low, high] = kh::test::WinRewardBounds(run["level"]);
@@ -156,6 +242,7 @@ TEST(PlayCommand, TheHeadlessCampaignPaysWhatTheRewardRulesAllowForItsSeed) {
         EXPECT_EQ(p.xpoints, xp);
         EXPECT_EQ(p.LastUnlockedLevel, static_cast<int>(levels.size()) + 1);
         EXPECT_EQ(p.currentSelectLevel, static_cast<int>(levels.size()) + 1);
+        EXPECT_EQ(LevelStarts(dir), starts) << "one per level, as picked from the level list after each win";
     }
 }
 

@@ -1,13 +1,17 @@
 #include "platform/FileIO.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -75,9 +79,113 @@ TEST_F(FileIOTest, ReadRespectsTheCap) {
     const std::string p = Path("f");
     kh::WriteFileAtomic(p, Bytes(10, 9));
     EXPECT_EQ(kh::ReadFileCapped(p, 10).size(), 10u);
-    EXPECT_THROW(kh::ReadFileCapped(p, 9), kh::FileError);
-    EXPECT_THROW(kh::ReadFileCapped(Path("missing"), 9), kh::FileError);
-    EXPECT_THROW(kh::ReadFileCapped(dir_, 9), kh::FileError);
+    EXPECT_THROW(kh::ReadFileCapped(p, 9), kh::FileTooLargeError);
+}
+
+// What is not a regular file is refused as unreadable, not as too large, and a FIFO with no
+// writer does not hold the open (this test would hang).
+TEST_F(FileIOTest, ReadOpensOnlyRegularFilesAndNeverBlocks) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {Path("fifo"), "not a regular file"}, {dir_, "not a regular file"}, {Path("missing"), "No such file"}};
+    for (const auto& [path, message] : cases) {
+        try {
+            kh::ReadFileCapped(path, 100);
+            ADD_FAILURE() << path << " was read";
+        } catch (const kh::FileTooLargeError& e) {
+            ADD_FAILURE() << path << ": " << e.what();
+        } catch (const kh::FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(kh::FileExists(Path("fifo")));
+    EXPECT_FALSE(kh::FileExists(Path("missing/below")));
+}
+
+TEST_F(FileIOTest, AtomicWriteKeepsThePermissionBitsAndWritesThroughLinksToTheirTarget) {
+    const std::string p = Path("GameState.Gd");
+    kh::WriteFileAtomic(p, Bytes{1});
+    ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+    kh::WriteFileAtomic(p, Bytes{2});
+    EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    // A relative link in another folder, through a second link, and one whose target is missing.
+    fs::create_directory(Path("elsewhere"));
+    fs::create_symlink("../GameState.Gd", Path("elsewhere/hop"));
+    fs::create_directory(Path("links"));
+    fs::create_symlink("../elsewhere/hop", Path("links/GameState.Gd"));
+    fs::create_symlink("../elsewhere/new.Gd", Path("links/dangling.Gd"));
+    kh::WriteFileAtomic(Path("links/GameState.Gd"), Bytes{3});
+    kh::WriteFileAtomic(Path("links/dangling.Gd"), Bytes{4});
+    EXPECT_TRUE(fs::is_symlink(Path("links/GameState.Gd")));
+    EXPECT_TRUE(fs::is_symlink(Path("elsewhere/hop")));
+    EXPECT_TRUE(fs::is_symlink(Path("links/dangling.Gd")));
+    EXPECT_EQ(kh::ReadFileCapped(p, 10), Bytes{3});
+    EXPECT_EQ(kh::ReadFileCapped(Path("elsewhere/new.Gd"), 10), Bytes{4});
+    EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"GameState.Gd", "elsewhere", "links"})) << "no temporary left";
+}
+
+TEST_F(FileIOTest, AnInjectedWriteFailureLeavesTheOldFileAndNoTemporary) {
+    const std::string p = Path("GameState.Gd");
+    kh::WriteFileAtomic(p, Bytes{1, 2});
+    kh::InjectWriteFailure(ENOSPC);
+    const auto noSpace = [](const auto& write) {
+        try {
+            write();
+            return std::string("succeeded");
+        } catch (const kh::FileError& e) {
+            return std::string(e.what());
+        }
+    };
+    const std::string atomic = noSpace([&] { kh::WriteFileAtomic(p, Bytes{3}); });
+    const std::string append = noSpace([&] { kh::AppendToFile(Path("log"), "line\n"); });
+    kh::InjectWriteFailure(0);
+    EXPECT_NE(atomic.find("No space left on device"), std::string::npos) << atomic;
+    EXPECT_NE(append.find("No space left on device"), std::string::npos) << append;
+    EXPECT_EQ(kh::ReadFileCapped(p, 10), (Bytes{1, 2}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"GameState.Gd", "log"}));
+}
+
+// A live writer keeps its temporary locked; a killed one's temporary is free and goes.
+TEST_F(FileIOTest, TheSweepRemovesOnlyTemporariesWhoseWriterIsGone) {
+    const std::string p = Path("GameState.Gd");
+    kh::WriteFileAtomic(p, Bytes{1});
+    { std::ofstream(Path("GameState.Gd.tmp-99999-0")) << "killed"; }
+    { std::ofstream(Path("Promodata.Gd.tmp-99999-0")) << "another file's"; }
+    const int live = ::open(Path("GameState.Gd.tmp-99999-1").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    kh::RemoveAbandonedTemporaries(p);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"GameState.Gd", "GameState.Gd.tmp-99999-1", "Promodata.Gd.tmp-99999-0"}));
+    ::close(live);
+    kh::RemoveAbandonedTemporaries(p);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"GameState.Gd", "Promodata.Gd.tmp-99999-0"}));
+}
+
+// Handles in one process share the lock; another process waits, then is refused by name.
+TEST_F(FileIOTest, TheFolderLockIsSharedWithinAProcessAndRefusesAnother) {
+    auto first = kh::FolderLock::Acquire(dir_, std::chrono::milliseconds(0));
+    EXPECT_EQ(kh::FolderLock::Acquire(dir_ + "/.", std::chrono::milliseconds(0)), first);
+    const auto otherProcess = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            try {
+                kh::FolderLock::Acquire(dir_, std::chrono::milliseconds(100));
+                ::_exit(0);
+            } catch (const kh::FolderBusyError& e) {
+                ::_exit(std::string(e.what()).find(dir_) != std::string::npos ? 1 : 3);
+            } catch (...) {
+                ::_exit(4);
+            }
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(otherProcess(), 1) << "refused, naming the folder";
+    first.reset();
+    EXPECT_EQ(otherProcess(), 0) << "free once the last handle is gone";
 }
 
 TEST_F(FileIOTest, MoveAsideNeverOverwrites) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -69,7 +72,9 @@ TEST(DeploymentSettings, FileThenVariableOverrideTheDefaultsAndBadFilesAreRefuse
     const std::pair<const char*, const char*> bad[] = {{R"({"nope": "x"})", "unknown setting"},
                                                        {R"({"store_host": 3})", "must be a string"},
                                                        {"[1, 2]", "expected an object"},
-                                                       {"{oops", "not valid JSON"}};
+                                                       {"{oops", "not valid JSON"},
+                                                       {R"({"store_host": "a"} {"store_host": "b"})", "not valid JSON"},
+                                                       {R"({"store_host": "a"} trailing)", "not valid JSON"}};
     for (auto [text, message] : bad) {
         { std::ofstream(dir.file("settings.json")) << text; }
         try {
@@ -82,6 +87,30 @@ TEST(DeploymentSettings, FileThenVariableOverrideTheDefaultsAndBadFilesAreRefuse
     }
     Settings::ClearOverrides();
     EXPECT_EQ(Settings::Get("store_host"), host);
+}
+
+// A value big enough to make the save file too large never gets in, and a FIFO under the name
+// is refused at once instead of holding start-up.
+TEST(DeploymentSettings, TheFileIsCappedAndMustBeARegularFile) {
+    test::TempDir dir;
+    const auto refusal = [&] {
+        try {
+            Settings::LoadOverrides(dir.path());
+            return std::string("accepted");
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+    };
+    const std::string padding(kMaxSettingsFileBytes - 40, ' ');
+    { std::ofstream(dir.file("settings.json")) << R"({"store_host":)" << padding << R"("fits.test"})"; }
+    EXPECT_EQ(refusal(), "accepted");
+    EXPECT_EQ(Settings::Get("store_host"), "fits.test");
+    { std::ofstream(dir.file("settings.json")) << R"({"save_library_name": ")" << std::string(5u << 20, 'L') << "\"}"; }
+    EXPECT_NE(refusal().find("more than the limit of 65536"), std::string::npos) << refusal().substr(0, 200);
+    std::filesystem::remove(dir.file("settings.json"));
+    ASSERT_EQ(::mkfifo(dir.file("settings.json").c_str(), 0644), 0);
+    EXPECT_NE(refusal().find("not a regular file"), std::string::npos) << refusal();
+    Settings::ClearOverrides();
 }
 
 TEST(Widgets, AButtonPressesOnlyWhenInteractableOnAnActiveObjectAndSlidersClamp) {

@@ -1,17 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "promo/PromoData.h"
 #include "promo/PromoDataController.h"
 #include "promo/PromoFormat.h"
 #include "state/PlayerData.h"
 #include "state/PlayerDataController.h"
 #include "state/ProfileFormat.h"
+#include "support/InChild.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -87,6 +97,9 @@ struct BadFile {
     std::vector<std::uint8_t> bytes;
 };
 
+// Test names and their listings show the case's name, not the struct's bytes.
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
+
 class UnreadableSave : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(UnreadableSave, IsMovedAsideKeptIntactAndTheFirstRunProfileIsBuilt) {
@@ -144,11 +157,133 @@ TEST(PlayerDataController, AFailedSaveIsLoggedAndKeepsThePreviousFile) {
     run.engine.app().persistentDataPath = blocked;
     run.owner->Load();  // re-reads the path: a missing file there is a first run, whose save fails
     kh::LogCapture cap;
-    run.owner->Save();
+    EXPECT_FALSE(run.owner->Save());
     ASSERT_EQ(cap.Lines().size(), 1u);
     EXPECT_TRUE(cap.Lines()[0].starts_with("Save failed: ")) << cap.Lines()[0];
     EXPECT_EQ(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20), before);
 }
+
+// The reason stays for the command to report until a save succeeds; the file keeps what it had
+// and still loads. A record the reader would refuse is never written.
+TEST(PlayerDataController, AFailedSaveReportsWhyUntilASaveSucceeds) {
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        std::function<void()> mend;
+        const char* reason;
+    } cases[] = {
+        {"full disk", [] { kh::InjectWriteFailure(ENOSPC); }, [] { kh::InjectWriteFailure(0); },
+         "No space left on device"},
+        {"a record past the file cap",
+         [] { kh::Settings::Set("save_library_name", std::string(5u << 20, 'L')); },
+         [] { kh::Settings::ClearOverrides(); }, "more than the 4194304 that a file may hold"},
+    };
+    for (const auto& c : cases) {
+        kh::test::TempDir dir;
+        AppRun run(dir.path(), 2, 10, 20);
+        const auto before = kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20);
+        run.data().PlayerGold = 999;
+        c.fault();
+        kh::LogCapture cap;
+        const bool saved = run.owner->Save();
+        const std::string failure = run.owner->SaveFailure();
+        c.mend();
+        EXPECT_FALSE(saved) << c.name;
+        EXPECT_NE(failure.find(c.reason), std::string::npos) << c.name << ": " << failure;
+        EXPECT_EQ(cap.Lines(), std::vector<std::string>{"Save failed: " + failure}) << c.name;
+        EXPECT_EQ(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20), before) << c.name;
+        EXPECT_EQ(DecodeProfile(before).PlayerGold, 10) << c.name;
+        EXPECT_TRUE(run.owner->Save()) << c.name;
+        EXPECT_EQ(run.owner->SaveFailure(), "") << c.name;
+        EXPECT_EQ(DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20)).PlayerGold, 999) << c.name;
+    }
+}
+
+// A save file that is there but cannot be read, or a folder that another process holds, is left
+// exactly as it is: not moved aside, not replaced by the first-run profile the game runs on.
+struct Untouchable {
+    const char* name;
+    // Sets the case up in the folder; returns a descriptor to keep open while the app runs.
+    int (*prepare)(const kh::test::TempDir&);
+    const char* reason;
+};
+
+void PrintTo(const Untouchable& u, std::ostream* os) { *os << u.name; }
+
+class UntouchableSave : public ::testing::TestWithParam<Untouchable> {};
+
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) {
+        std::string content = e.is_fifo() ? "<fifo>" : "";
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            content.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        out[e.path().filename().string()] = content;
+    }
+    return out;
+}
+
+TEST_P(UntouchableSave, IsLeftAsItIsReportedAndNeverSavedOver) {
+    kh::test::TempDir dir;
+    { AppRun first(dir.path(), 2, 10, 20); }
+    // Writable for the app's user: it could move the file aside or replace it, and must not.
+    fs::permissions(dir.path(), fs::perms::all);
+    const int keep = GetParam().prepare(dir);
+    const auto before = Snapshot(dir.path());
+    // The app runs in a child, as an unprivileged user when we are root: permission checks
+    // would not stop root.
+    const std::string problems = kh::test::InChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return std::string("no user change");
+        std::string found;
+        kh::LogCapture cap;
+        AppRun run(dir.path(), 3, 42, 43);
+        if (run.data().PlayerGold != 42 || run.data().CarsList.size() != 3) found += "no first-run profile; ";
+        if (run.owner->Save()) found += "saved; ";
+        const std::string& failure = run.owner->SaveFailure();
+        if (failure.find(GetParam().reason) == std::string::npos) found += "reason \"" + failure + "\"; ";
+        if (!cap.Contains("Save failed: " + failure)) found += "not logged; ";
+        return found;
+    });
+    if (keep >= 0) ::close(keep);
+    fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(Snapshot(dir.path()), before) << "nothing moved, replaced or added";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UntouchableSave,
+    ::testing::Values(
+        Untouchable{"permission_denied",
+                    [](const kh::test::TempDir& d) {
+                        fs::permissions(d.file("GameState.Gd"), fs::perms::none);
+                        return -1;
+                    },
+                    "cannot open"},
+        Untouchable{"fifo",
+                    [](const kh::test::TempDir& d) {
+                        fs::remove(d.file("GameState.Gd"));
+                        ::mkfifo(d.file("GameState.Gd").c_str(), 0666);
+                        return -1;
+                    },
+                    "not a regular file"},
+        Untouchable{"unreadable_and_cannot_be_moved_aside",
+                    [](const kh::test::TempDir& d) {
+                        { std::ofstream(d.file("GameState.Gd"), std::ios::trunc) << "garbage"; }
+                        fs::permissions(d.path(), fs::perms::owner_write | fs::perms::group_write |
+                                                      fs::perms::others_write, fs::perm_options::remove);
+                        return -1;
+                    },
+                    "could not be moved aside"},
+        Untouchable{"folder_held_by_another_process",
+                    [](const kh::test::TempDir& d) {
+                        const int fd = ::open(d.file("kravenholt.lock").c_str(), O_RDONLY | O_CLOEXEC);
+                        ::flock(fd, LOCK_EX);
+                        return fd;
+                    },
+                    "is in use by another process"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // --- the promo owner, which works the same way on its own record and file -------------------
 

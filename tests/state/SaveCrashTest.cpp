@@ -17,6 +17,22 @@
 
 namespace {
 
+// The first-run profile takes its gold and cash from this holder's own defaults.
+struct FirstRun {
+    int gold;
+    int cash;
+};
+
+FirstRun HolderDefaults() {
+    kh::Engine engine;
+    FirstRun out{};
+    engine.Build([&] {
+        auto& holder = kh::GameObject::Create("holder").AddComponent<PlayerData>();
+        out = {holder.PlayerGold, holder.PlayerCash};
+    });
+    return out;
+}
+
 // The child saves records whose fields all derive from one counter, so a file that mixes
 // two saves, or a torn one, shows up as an inconsistent record.
 [[noreturn]] void SaveForever(const std::string& dir) {
@@ -44,9 +60,10 @@ namespace {
     }
 }
 
-bool Consistent(const PlayerDataSerializeable& p) {
+bool Consistent(const PlayerDataSerializeable& p, FirstRun first) {
     const int n = p.PlayerGold;
-    if (n == 10000) return p.CarsList.size() == 5;  // not yet saved by the loop: the first run
+    // Killed before the loop's first save: the first-run profile, whose cash no loop save has.
+    if (n == first.gold && p.PlayerCash == first.cash) return p.CarsList.size() == 5;
     if (p.PlayerCash != n * 3 || p.xpoints != -n || p.CarsList.size() != 5) return false;
     for (auto& c : p.CarsList)
         if (c.UpgradeLevel != n) return false;
@@ -58,6 +75,7 @@ TEST(SaveCrashSafety, AKilledSaverAlwaysLeavesAFileThatLoadsToARecordItWrote) {
     std::mt19937 rng(20261222);
     std::uniform_int_distribution<int> delayUs(200, 30000);
     int lastGold = 0;
+    const FirstRun first = HolderDefaults();
     for (int round = 0; round < 40; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -75,7 +93,7 @@ TEST(SaveCrashSafety, AKilledSaverAlwaysLeavesAFileThatLoadsToARecordItWrote) {
         }
         PlayerDataSerializeable p;
         ASSERT_NO_THROW(p = DecodeProfile(kh::ReadFileCapped(path, 1 << 20))) << "round " << round;
-        EXPECT_TRUE(Consistent(p)) << "round " << round << ": gold " << p.PlayerGold;
+        EXPECT_TRUE(Consistent(p, first)) << "round " << round << ": gold " << p.PlayerGold;
         lastGold = p.PlayerGold;
     }
     EXPECT_GT(lastGold, 0);
@@ -84,7 +102,8 @@ TEST(SaveCrashSafety, AKilledSaverAlwaysLeavesAFileThatLoadsToARecordItWrote) {
     int temporaries = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path())) {
         const auto name = e.path().filename().string();
-        EXPECT_TRUE(name == "GameState.Gd" || name.starts_with("GameState.Gd.tmp-")) << name;
+        EXPECT_TRUE(name == "GameState.Gd" || name == "kravenholt.lock" || name.starts_with("GameState.Gd.tmp-"))
+            << name;
         temporaries += name.starts_with("GameState.Gd.tmp-");
     }
     EXPECT_LE(temporaries, 1);

@@ -1,0 +1,31 @@
+#pragma once
+// The app as a phone runs it: the app-start state, then "UIScene", and from there every scene
+// change is the game's own. Headless it presses buttons by name in order and prints each
+// screen as it changes; in a terminal it is played with the keys.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+
+namespace kh::app {
+
+struct AppOptions {
+    // Widget names pressed in order; kBackKey presses the hardware back key.
+    std::vector<std::string> presses;
+    bool autopilot = false;
+    bool json = false;
+    std::uint64_t seed = 1;
+    double maxGameSeconds = 900;
+    bool log = false;    // the game's development log lines on stderr
+    bool quiet = false;  // print nothing but a bad press (the dry run)
+    bool interactive = false;
+};
+
+inline constexpr const char* kBackKey = "back-key";
+
+// Exit code: 0 the presses ran (or the app quit), 1 a drive did not end or a scene did not
+// come, 2 a press named no button of its screen (the message lists the buttons there).
+int RunAppSession(const CommonOptions& common, const AppOptions& options);
+
+}  // namespace kh::app

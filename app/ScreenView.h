@@ -1,0 +1,52 @@
+#pragma once
+// What the player sees now, read from the live scene: the scene, the menu and any open
+// sub-menu (or the layer of a driving scene), the labels, the buttons a tap can reach and
+// the level list. The app command draws it as text, prints it as JSON and presses by name.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/Ui.h"
+
+namespace kh::app {
+
+struct ScreenButton {
+    std::string name;
+    std::string caption;
+    bool enabled = true;  // false: the button ignores taps (a locked level)
+    Ref<Button> button;
+    Ref<Button> coveredBy;  // a widget lying over it takes the tap
+};
+
+struct ScreenLevel {
+    int level = 0;
+    char state = ' ';  // '*' current, ' ' open, 'v' free by video, '#' locked
+};
+
+struct Screen {
+    std::string scene;
+    std::string menu;     // the menu shown (menu scene only)
+    std::string subMenu;  // the sub-menu open over it, if any
+    bool exitDialog = false;
+    std::string layer;    // in a driving scene: start panel, driving, pause menu, game over, loading
+    std::vector<std::pair<std::string, std::string>> labels;
+    std::vector<ScreenButton> buttons;
+    std::vector<ScreenLevel> levels;  // the level list, when shown
+
+    // The pressable button of that name (a covered one hands over to its cover), or none.
+    const ScreenButton* Find(const std::string& name) const;
+    std::string ButtonNames() const;
+    // Where it is: "UIScene · MODE_SELCT_MENU · LOADING".
+    std::string Title() const;
+    // Everything that is drawn; equal keys mean nothing visible changed.
+    std::string Key() const;
+    // The screen as text; `focus` marks one entry of `buttons` (-1 none).
+    std::string Draw(int focus) const;
+    // One JSON object, with the profile's gold, cash, rank and unlocks.
+    nlohmann::ordered_json ToJson() const;
+};
+
+// Reads the screen of the active scene.
+Screen ReadScreen();
+
+}  // namespace kh::app

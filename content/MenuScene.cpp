@@ -1,0 +1,217 @@
+#include "content/MenuScene.h"
+
+#include <memory>
+
+#include "content/DesignerData.h"
+#include "content/LiesOver.h"
+#include "content/Owners.h"
+#include "content/QuietAdsPolicy.h"
+#include "content/SceneParts.h"
+#include "menu/EnviornmentSelectionMenu.h"
+#include "menu/EnvironmentLockController.h"
+#include "menu/EnvironmentPopupManager.h"
+#include "menu/LevelSelectionMenuManager.h"
+#include "menu/LevelUIController.h"
+#include "menu/Loaderanimationcontroller.h"
+#include "menu/Loading.h"
+#include "menu/LoadingFill.h"
+#include "menu/MainMenuManager.h"
+#include "menu/ModeSelectionMenu.h"
+#include "menu/OnBack.h"
+#include "platform/Animation.h"
+#include "platform/SceneManager.h"
+#include "state/MConstants.h"
+
+namespace kh::content {
+
+namespace {
+
+constexpr std::size_t kMenus = 4;
+constexpr std::size_t kSubMenus = 14;
+
+std::vector<MenuDesign::Screen> ReadScreens(const Field& root, const std::string& key, std::size_t count) {
+    Field list = root.Array(key);
+    if (list.Size() != count) root.Fail(key, "needs " + std::to_string(count) + " entries, in enum order");
+    std::vector<MenuDesign::Screen> out;
+    for (std::size_t i = 0; i < list.Size(); ++i) out.push_back({list[i].String("name"), list[i].String("title")});
+    return out;
+}
+
+std::vector<std::string> ReadCaptions(const Field& root, const std::string& key) {
+    Field list = root.Array(key);
+    if (list.Size() != 3) root.Fail(key, "needs three captions");
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        if (!list[i].json().is_string()) list.Fail(std::to_string(i), "expected a string");
+        out.push_back(list[i].json().get<std::string>());
+    }
+    return out;
+}
+
+// A button with its caption on the same object.
+Button& Captioned(GameObject& parent, const std::string& name, const std::string& caption, std::function<void()> onClick) {
+    Button& b = ButtonChild(parent, name, std::move(onClick));
+    b.gameObject().AddComponent<Text>().text = caption;
+    return b;
+}
+
+// Back and home buttons of a menu.
+void NavigationButtons(GameObject& menu, MainMenuManager& nav, bool home) {
+    Captioned(menu, "BackButton", "BACK", [&nav] { nav.handleBackMenu(); });
+    if (home) Captioned(menu, "HomeButton", "HOME", [&nav] { nav.BackToStartMenu(); });
+}
+
+void BuildMainMenu(GameObject& menu, MainMenuManager& nav) {
+    Captioned(menu, "PlayButton", "PLAY", [&nav] { nav.StartMenuDrive(); });
+    Captioned(menu, "SettingsButton", "SETTINGS", [&nav] { nav.openSettings(); });
+    nav.promoIcon = &Child(menu, "PromoIcon");
+    NavigationButtons(menu, nav, false);
+}
+
+void BuildModeMenu(GameObject& menu, MainMenuManager& nav, const MenuDesign& design) {
+    auto& modes = menu.AddComponent<ModeSelectionMenu>();
+    Button& free = Captioned(menu, "FreeDriveButton", design.modes[0], [&modes] { modes.SelectMode(1); });
+    Captioned(menu, "LevelCampaignButton", design.modes[1], [&modes] { modes.SelectMode(2); });
+    Captioned(menu, "MountainCampaignButton", design.modes[2], [&modes] { modes.SelectMode(3); });
+    // Free drive is the endless mode: the overlay lies over its button until it is earned.
+    Button& overlay = Captioned(menu, "EndlessLockOverlay", "LOCKED", [&modes] { modes.showEndlessLockInfo(); });
+    overlay.gameObject().AddComponent<LiesOver>().below = &free.gameObject();
+    modes.lockOverlay = &overlay.gameObject();
+    auto& info = Child(menu, "EndlessModeInfo", false);
+    Label(info, "InfoText", design.endlessModeInfo);
+    Captioned(info, "CloseInfoButton", "OK", [&modes] { modes.hideEndlessLockInfo(); });
+    modes.endlessModeInfo = &info;
+    Captioned(menu, "TestUnlockButton", "", [&modes] { modes.OnTestBuildUnlockClick(); });
+    NavigationButtons(menu, nav, true);
+}
+
+void BuildLevelList(GameObject& menu, MainMenuManager& nav) {
+    auto& listObj = Child(menu, "LevelList");
+    auto& list = listObj.AddComponent<LevelSelectionMenuManager>();
+    list.menuManger = &nav;
+    list.ScrollViewContant = &listObj.AddComponent<ScrollRect>();
+    for (int id = 1; id <= MConstants::MAX_LEVELS; ++id) {
+        auto& obj = Child(listObj, "Level" + std::to_string(id));
+        auto& level = obj.AddComponent<LevelUIController>();
+        level.levelID = id;
+        auto& button = obj.AddComponent<Button>();
+        button.onClick.AddListener([&list, &level] { list.onLevelClick(level); });
+        obj.AddComponent<Text>().text = std::to_string(id);
+        level.levelButton = &button;
+        level.currentImage = &Child(obj, "CurrentImage", false);
+        level.levelImg = &Child(obj, "LevelImage");
+        level.freeLockedImage = &Child(obj, "VideoImage", false);
+        level.lockImage = &Child(obj, "LockImage");
+        list.levelsList.push_back(&level);
+    }
+}
+
+void BuildEnvironmentMenu(GameObject& menu, MainMenuManager& nav, const MenuDesign& design) {
+    auto& environments = menu.AddComponent<EnviornmentSelectionMenu>();
+    environments.menuManger = &nav;
+    for (int id = 1; id <= 3; ++id) {
+        Button& b = Captioned(menu, "Environment" + std::to_string(id), design.environments[static_cast<std::size_t>(id - 1)],
+                              [&environments, id] { environments.SelectEnviornMent(id); });
+        // The lock is a picture: the environment menu itself offers the purchase.
+        auto& lock = b.gameObject().AddComponent<EnvironmentLockController>();
+        lock.EnvironmentId = id;
+        lock.lockOverLay = &Child(b.gameObject(), "LockOverlay");
+        lock.priceText = &Label(b.gameObject(), "PriceText");
+    }
+    BuildLevelList(menu, nav);
+    NavigationButtons(menu, nav, true);
+}
+
+void BuildVehicleMenu(GameObject& menu, MainMenuManager& nav) {
+    Captioned(menu, "PlayButton", "PLAY", [&nav] { nav.openGameModesMenu(); });
+    NavigationButtons(menu, nav, true);
+}
+
+void BuildSubMenu(GameObject& sub, SubMenuNames which, MainMenuManager& nav, EnviornmentSelectionMenu& environments) {
+    switch (which) {
+        case SubMenuNames::LOADING: {
+            auto& loading = sub.AddComponent<Loading>();
+            loading.CustomNativeAd = &Child(sub, "CustomNativeAd");
+            auto& bar = Child(sub, "LoadingBar");
+            auto& fill = bar.AddComponent<Image>();
+            fill.fillAmount = 0;
+            bar.AddComponent<LoadingFill>().fillSprite = &fill;
+            auto& anim = Child(sub, "LoaderAnimation");
+            anim.AddComponent<Animator>();
+            anim.AddComponent<Loaderanimationcontroller>().snow = &Child(anim, "Snow");
+            return;
+        }
+        case SubMenuNames::VIEWING_AD: return;  // a cover only; it closes itself
+        case SubMenuNames::ENV_UNLOCK_POPUP:
+            sub.AddComponent<EnvironmentPopupManager>().requiredCoins = &Label(sub, "RequiredCoins");
+            Captioned(sub, "BuyButton", "BUY", [&environments] { environments.UnlockEnviornment(); });
+            break;
+        default: break;
+    }
+    Captioned(sub, "CloseButton", "CLOSE", [&nav] { nav.CloseSubMenu(); });
+}
+
+}  // namespace
+
+MenuDesign LoadMenuDesign() {
+    DesignerFile file("data/menu.json");
+    Field root = file.root();
+    MenuDesign d;
+    d.menus = ReadScreens(root, "menus", kMenus);
+    d.subMenus = ReadScreens(root, "subMenus", kSubMenus);
+    d.modes = ReadCaptions(root, "modes");
+    d.environments = ReadCaptions(root, "environments");
+    d.endlessModeInfo = root.String("endlessModeInfo");
+    d.exitQuestion = root.String("exitQuestion");
+    d.profileOwner = ProfileOwnerPrefab();
+    d.adsPolicy = QuietAdsPolicyPrefab();
+    return d;
+}
+
+void BuildMenuScene(const MenuDesign& design) {
+    auto& canvas = GameObject::Create("Canvas");
+    auto& navObj = Child(canvas, "MainMenuManager");
+    auto& nav = navObj.AddComponent<MainMenuManager>();
+    nav.PlayerData = design.profileOwner;
+    nav.adsManager = design.adsPolicy;
+
+    auto& bar = Child(canvas, "TopBar");
+    nav.PlayerGoldText = &Label(bar, "GoldText");
+    nav.PlayerCashText = &Label(bar, "CashText");
+    nav.PlayerRankText = &Label(bar, "RankText");
+
+    auto& menus = Child(canvas, "Menus");
+    for (const auto& m : design.menus) {
+        auto& menu = Child(menus, m.name, false);
+        Label(menu, "Title", m.title);
+        nav.menusList.push_back(&menu);
+    }
+    BuildMainMenu(*nav.menusList[0], nav);
+    BuildModeMenu(*nav.menusList[1], nav, design);
+    BuildEnvironmentMenu(*nav.menusList[2], nav, design);
+    BuildVehicleMenu(*nav.menusList[3], nav);
+
+    auto& environments = *nav.menusList[2]->GetComponent<EnviornmentSelectionMenu>();
+    auto& subs = Child(canvas, "SubMenus");
+    for (std::size_t i = 0; i < design.subMenus.size(); ++i) {
+        auto& sub = Child(subs, design.subMenus[i].name, false);
+        Label(sub, "Title", design.subMenus[i].title);
+        BuildSubMenu(sub, static_cast<SubMenuNames>(i), nav, environments);
+        nav.subMenusList.push_back(&sub);
+    }
+
+    auto& exit = Child(canvas, "ExitMenu", false);
+    Label(exit, "Title", design.exitQuestion);
+    Captioned(exit, "YesButton", "YES", [&nav] { nav.quitGame(); });
+    Captioned(exit, "NoButton", "NO", [&exit] { exit.SetActive(false); });
+    // On the quit question the hardware back key quits too.
+    exit.AddComponent<OnBack>().back = &Child(exit, "BackHint");
+    nav.exitMenu = &exit;
+}
+
+void RegisterMenuScene() {
+    auto design = std::make_shared<MenuDesign>(LoadMenuDesign());
+    SceneRegistry::Register(MConstants::MenuScene, [design] { BuildMenuScene(*design); });
+}
+
+}  // namespace kh::content

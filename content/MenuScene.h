@@ -1,0 +1,38 @@
+#pragma once
+// The menu scene "UIScene": the navigator with its four menus and fourteen sub-menus, the
+// mode, environment and level selection, the garage's play button, the loading screen and
+// the exit dialog, from content/data/menu.json.
+#include <string>
+#include <vector>
+
+#include "platform/Prefab.h"
+
+namespace kh::content {
+
+struct MenuDesign {
+    struct Screen {
+        std::string name;
+        std::string title;
+    };
+    std::vector<Screen> menus;     // in MenuNames order
+    std::vector<Screen> subMenus;  // in SubMenuNames order
+    std::vector<std::string> modes;         // captions of mode numbers 1, 2, 3
+    std::vector<std::string> environments;  // captions of environments 1, 2, 3
+    std::string endlessModeInfo;
+    std::string exitQuestion;
+    // The templates the navigator creates the app-run singletons from.
+    Prefab profileOwner;
+    Prefab adsPolicy;
+};
+
+// Reads and checks content/data/menu.json (and the profile defaults of the profile owner's
+// template); throws DesignerDataError naming the field.
+MenuDesign LoadMenuDesign();
+
+// Registers "UIScene" (called by RegisterScenes).
+void RegisterMenuScene();
+
+// Builds the menu scene's objects (inside a scene load or a build).
+void BuildMenuScene(const MenuDesign& design);
+
+}  // namespace kh::content

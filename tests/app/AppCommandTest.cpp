@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/FileIO.h"
+#include "state/ProfileFormat.h"
+#include "support/RunCommand.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using kh::test::RunKravenholt;
+using nlohmann::json;
+
+std::vector<json> Lines(const std::string& out) {
+    std::vector<json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(json::parse(line));
+    return lines;
+}
+
+std::string Where(const json& screen) {
+    std::string w = screen["scene"].get<std::string>();
+    auto add = [&w](const std::string& part) {
+        w += ' ';
+        w += part;
+    };
+    if (!screen["menu"].is_null()) add(screen["menu"].get<std::string>());
+    if (!screen["subMenu"].is_null()) add(screen["subMenu"].get<std::string>());
+    if (screen.value("exitDialog", false)) add("exit");
+    if (screen.contains("layer")) add(screen["layer"].get<std::string>());
+    return w;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST(AppCommand, TheRoadOfOneRunFromAFirstStartBackToTheLevelListAndOutThroughTheExitDialog) {
+    kh::test::TempDir dir;
+    auto r = RunKravenholt("app --json --autopilot --data-dir " + dir.path() +
+                           " --press PlayButton,LevelCampaignButton,Level1,PlayButton,NextButton,BackButton,BackButton,back-key");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto lines = Lines(r.out);
+    std::vector<std::string> road;
+    const json* run = nullptr;
+    const json* levelList = nullptr;
+    for (const auto& l : lines) {
+        if (l.contains("run")) {
+            run = &l;
+            road.push_back("run");
+            continue;
+        }
+        road.push_back(Where(l));
+        if (Where(l) == "UIScene ENVIORNMENT_SELECTION") levelList = &l;
+    }
+    const std::string drive = "Offroad_Cargo_Environmnet_04";
+    const std::vector<std::string> expected{"UIScene MAIN_MENU",
+                                            "UIScene MODE_SELCT_MENU",
+                                            "UIScene ENVIORNMENT_SELECTION",
+                                            "UIScene VEHICLE_MENU",
+                                            "UIScene VEHICLE_MENU LOADING",
+                                            drive + " driving",
+                                            drive + " start panel",
+                                            "run",
+                                            drive + " game over",
+                                            drive + " loading",
+                                            "UIScene ENVIORNMENT_SELECTION",
+                                            "UIScene MAIN_MENU",
+                                            "UIScene MAIN_MENU exit"};
+    EXPECT_EQ(road, expected) << r.out;
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ((*run)["run"]["result"], "won");
+    ASSERT_NE(levelList, nullptr);
+    // Back on the list after the run: level 1 open, level 2 current, the rest locked.
+    const auto& levels = (*levelList)["levels"];
+    ASSERT_EQ(levels.size(), 20u);
+    EXPECT_EQ(levels[0]["state"], "open");
+    EXPECT_EQ(levels[1]["state"], "current");
+    EXPECT_EQ(levels[2]["state"], "locked");
+
+    // What the menus and the game-over screen wrote.
+    const auto p = DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20));
+    EXPECT_EQ(p.LastUnlockedLevel, 2);
+    EXPECT_EQ(p.currentSelectLevel, 2);
+    EXPECT_EQ(p.CurrentEnvironment, 1);
+    EXPECT_EQ(p.CurrentSelectedVehicle, 1);
+    const int reward = (*run)["run"]["reward"], coins = (*run)["run"]["coins"], cash = (*run)["run"]["cashAdded"];
+    EXPECT_EQ(p.PlayerGold, 500 + reward + 10 * coins);
+    EXPECT_EQ(p.PlayerCash, 2000 + cash);
+    EXPECT_EQ(lines.back()["profile"]["gold"], p.PlayerGold);
+    EXPECT_EQ((*levelList)["labels"]["GoldText"], std::to_string(p.PlayerGold));
+
+    EXPECT_EQ(FileText(dir.file("analytics.jsonl")),
+              "{\"event\":\"MainMenuPlay\",\"parameters\":{}}\n"
+              "{\"event\":\"SelectMode\",\"parameters\":{\"GameMode\":\"2\"}}\n"
+              "{\"event\":\"level_start\",\"parameters\":{\"level_index\":\"1\"}}\n"
+              "{\"event\":\"level_complete\",\"parameters\":{\"level_index\":\"1\"}}\n");
+}
+
+TEST(AppCommand, AnUnknownWidgetNameStopsWithTheScreensButtonsAndSavesNothing) {
+    for (bool existing : {false, true}) {
+        kh::test::TempDir dir;
+        std::vector<std::uint8_t> before;
+        if (existing) {
+            ASSERT_EQ(RunKravenholt("app --data-dir " + dir.path()).exitCode, 0);  // a first start saves
+            before = kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20);
+        }
+        auto r = RunKravenholt("app --data-dir " + dir.path() + " --press PlayButton,LevelCampaignButton,Level1,Nowhere", true);
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        EXPECT_NE(r.out.find("no button \"Nowhere\""), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("VEHICLE_MENU"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("its buttons: PlayButton, BackButton, HomeButton"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("=== UIScene"), std::string::npos) << "stops before it shows anything";
+        EXPECT_FALSE(std::filesystem::exists(dir.file("analytics.jsonl")));
+        if (existing)
+            EXPECT_EQ(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20), before);
+        else
+            EXPECT_FALSE(std::filesystem::exists(dir.file("GameState.Gd")));
+    }
+}
+
+TEST(AppCommand, ATapOnACoveredButtonLandsOnTheWidgetOverIt) {
+    kh::test::TempDir dir;
+    auto r = RunKravenholt("app --json --data-dir " + dir.path() + " --press PlayButton,FreeDriveButton");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(Where(lines.back()), "UIScene MODE_SELCT_MENU") << "free drive stays locked";
+    EXPECT_TRUE(lines.back()["labels"].contains("EndlessModeInfo/InfoText")) << lines.back().dump();
+}
+
+}  // namespace

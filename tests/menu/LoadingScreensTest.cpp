@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "menu/Loaderanimationcontroller.h"
+#include "menu/MenuManager.h"
+#include "menu/MenuRig.h"
+#include "menu/MissionStatementController.h"
+#include "platform/Animation.h"
+#include "support/SceneRig.h"
+
+namespace kh::test {
+namespace {
+
+using S = SubMenuNames;
+
+TEST(Loading, TheBarFillsByGameTimeStandsStillAtTimeScaleZeroAndStopsFull) {
+    MenuRig rig;
+    rig.Open();
+    rig.nav().showSubMenu(S::LOADING);
+    auto& bar = rig.Get<Image>("LoadingBar");
+    EXPECT_EQ(bar.fillAmount, 0.0f);
+    Time::SetTimeScale(0);
+    rig.engine.StepFor(1.0, 0.02);
+    EXPECT_EQ(bar.fillAmount, 0.0f);
+    Time::SetTimeScale(1);
+    rig.engine.StepFor(0.5, 0.02);
+    EXPECT_NEAR(bar.fillAmount, 0.5f, 0.03f);
+    rig.engine.StepFor(2.0, 0.02);
+    EXPECT_EQ(bar.fillAmount, 1.0f);
+    // Its animation starts reversed, without the snow.
+    EXPECT_EQ(rig.Get<Animator>("LoaderAnimation").currentState(), "ReverseClip");
+    EXPECT_FALSE(rig.ChildOf("LoaderAnimation", "Snow").activeSelf());
+}
+
+TEST(Loading, ALoadedNativeAdTakesTheBannersPlaceWhileTheScreenIsUp) {
+    for (bool native : {true, false}) {
+        MenuRig rig;
+        rig.Open();
+        MConstants::ISNATIVE_AD_LOADED = native;
+        rig.ads->calls.clear();
+        rig.nav().showSubMenu(S::LOADING);
+        const std::vector<std::string> opened = native ? std::vector<std::string>{"RemoveBanner", "ShowNativeAd"}
+                                                       : std::vector<std::string>{"RemoveBanner"};
+        EXPECT_EQ(rig.ads->calls, opened) << native;
+        EXPECT_EQ(rig.Shown("CustomNativeAd"), !native);
+        rig.ads->calls.clear();
+        rig.nav().CloseSubMenu();
+        EXPECT_EQ(rig.ads->calls, (std::vector<std::string>{"HideNativeAd", "RequestBanner"})) << native;
+    }
+}
+
+TEST(MissionStatementController, LabelsShowTheLevelsMissionOrTheFreeDriveLine) {
+    struct Case {
+        GAME_MODES mode;
+        std::string text;
+    };
+    for (const Case& c : {Case{GAME_MODES::LEVEL, "test level 2"},
+                          Case{GAME_MODES::FREE, "Drive Pickup freely to explore beautiful environment!"}}) {
+        SceneRig rig(false);
+        rig.LoadLevels({StraightLevel(1), StraightLevel(2)}, c.mode, 2, c.mode == GAME_MODES::FREE);
+        rig.engine.Step(0.02);
+        auto* mission = GameObject::FindObjectOfType<MissionStatementController>();
+        ASSERT_NE(mission, nullptr);
+        ASSERT_EQ(mission->missionText.size(), 1u);
+        EXPECT_EQ(mission->missionText[0]->text, c.text);
+    }
+}
+
+TEST(MenuManager, TheBackKeyQuitsAndTheButtonsLoadTheOlderScenes) {
+    Engine engine;
+    MenuManager* old = nullptr;
+    engine.Build([&] { old = &GameObject::Create("MenuManager").AddComponent<MenuManager>(); });
+    int built = 0;
+    SceneRegistry::Register("Race_Track_02-2", [&] { ++built; });
+    old->playBikeScene();
+    engine.Step(0.02);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Race_Track_02-2");
+    SceneRegistry::Unregister("Race_Track_02-2");
+    engine.Build([&] { old = &GameObject::Create("MenuManager").AddComponent<MenuManager>(); });
+    engine.Step(0.02);
+    EXPECT_FALSE(engine.app().quitRequested);
+    engine.input().Press(KeyCode::Escape);
+    engine.Step(0.02);
+    EXPECT_TRUE(engine.app().quitRequested);
+}
+
+}  // namespace
+}  // namespace kh::test

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "content/QuietAdsPolicy.h"
+#include "menu/MenuRig.h"
+#include "platform/Application.h"
+
+namespace kh::test {
+namespace {
+
+using M = MenuNames;
+using S = SubMenuNames;
+
+TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackPressOpensTheExitDialog) {
+    MenuRig rig(false);
+    rig.Open();
+    ASSERT_TRUE(PlayerDataController::Instance);
+    ASSERT_TRUE(AdsManager::instance);
+    EXPECT_TRUE(dynamic_cast<content::QuietAdsPolicy*>(AdsManager::instance.get()));
+    EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU}));
+    EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0});
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
+    EXPECT_EQ(rig.Text("GoldText"), "500");
+    EXPECT_EQ(rig.Text("RankText"), "1");
+    EXPECT_FALSE(rig.Shown("ExitMenu"));
+
+    rig.Tap("BackButton");
+    EXPECT_TRUE(rig.Shown("ExitMenu"));
+    EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU}));
+
+    // The next opening reuses both.
+    auto* owner = PlayerDataController::Instance.get();
+    auto* policy = AdsManager::instance.get();
+    rig.Open();
+    EXPECT_EQ(PlayerDataController::Instance.get(), owner);
+    EXPECT_EQ(AdsManager::instance.get(), policy);
+    EXPECT_EQ(GameObject::FindObjectsOfType<PlayerDataController>().size(), 1u);
+}
+
+TEST(MainMenuManager, MainModeLevelsGarageThenBackThroughThemToTheExitDialog) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("PlayButton");
+    rig.Tap("LevelCampaignButton");
+    rig.Tap("Level1");
+    EXPECT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU);
+    EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU, M::MODE_SELCT_MENU, M::ENVIORNMENT_SELECTION, M::VEHICLE_MENU}));
+    const std::vector<M> back{M::ENVIORNMENT_SELECTION, M::MODE_SELCT_MENU, M::MAIN_MENU};
+    for (M expected : back) {
+        rig.Tap("BackButton");
+        EXPECT_EQ(rig.nav().currentMenuName, expected);
+        EXPECT_EQ(rig.ShownMenus(), std::vector<int>{static_cast<int>(expected)});
+        EXPECT_FALSE(rig.Shown("ExitMenu"));
+    }
+    EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU}));
+    rig.Tap("BackButton");
+    EXPECT_TRUE(rig.Shown("ExitMenu"));
+    // Its confirm quits.
+    rig.Tap("YesButton");
+    EXPECT_TRUE(rig.engine.app().quitRequested);
+}
+
+TEST(MainMenuManager, ABackPressAfterTheHomeButtonRemovesTheFirstEqualEntry) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("PlayButton");
+    rig.Tap("HomeButton");
+    rig.Tap("PlayButton");
+    ASSERT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU, M::MODE_SELCT_MENU, M::MAIN_MENU, M::MODE_SELCT_MENU}));
+    rig.Tap("BackButton");
+    EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU, M::MAIN_MENU, M::MODE_SELCT_MENU}));
+    EXPECT_EQ(rig.nav().currentMenuName, M::MAIN_MENU);
+    EXPECT_EQ(rig.nav().previousMenuName, M::MAIN_MENU);
+    EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0});
+}
+
+TEST(MainMenuManager, ABackPressWithASubMenuOpenClosesOnlyTheSubMenu) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("PlayButton");
+    rig.nav().openSettings();
+    ASSERT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::SETTING_MENU)});
+    rig.nav().handleBackMenu();
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
+    EXPECT_FALSE(rig.nav().isSubMenuVisible);
+    EXPECT_EQ(rig.nav().currentMenuName, M::MODE_SELCT_MENU);
+    EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU, M::MODE_SELCT_MENU}));
+    EXPECT_EQ(rig.ShownMenus(), std::vector<int>{1});
+}
+
+TEST(MainMenuManager, HandOverFlagsDecideWhereTheMenuSceneOpens) {
+    struct Case {
+        const char* name;
+        bool grage, mountain, campaign, modeScreen, rankUp;
+        GAME_MODES mode;
+        std::vector<M> stack;
+        std::vector<int> subMenus;
+    };
+    const Case cases[] = {
+        {"level list after a mountain run", true, true, false, false, false, GAME_MODES::MOUNTAIN_LEVELS,
+         {M::MAIN_MENU, M::ENVIORNMENT_SELECTION}, {}},
+        {"level list after a campaign run", true, false, true, false, false, GAME_MODES::LEVEL,
+         {M::MAIN_MENU, M::ENVIORNMENT_SELECTION}, {}},
+        {"mode flags without the level list flag", false, true, false, false, false, GAME_MODES::FREE, {M::MAIN_MENU}, {}},
+        {"mode screen after the last level", false, false, false, true, false, GAME_MODES::FREE,
+         {M::MAIN_MENU, M::MODE_SELCT_MENU}, {}},
+        {"rank up", false, false, false, false, true, GAME_MODES::FREE, {M::MAIN_MENU}, {static_cast<int>(S::LEVEL_UP)}},
+    };
+    for (const auto& c : cases) {
+        MenuRig rig;
+        MConstants::CurrentGameMode = GAME_MODES::FREE;
+        MainMenuManager::isGoToGrage = c.grage;
+        MainMenuManager::isGoToMountain = c.mountain;
+        MainMenuManager::isGoToCampaign = c.campaign;
+        MainMenuManager::isModeScreen = c.modeScreen;
+        MainMenuManager::isRankUp = c.rankUp;
+        rig.Open();
+        EXPECT_EQ(MConstants::CurrentGameMode, c.mode) << c.name;
+        EXPECT_EQ(rig.nav().menusStack, c.stack) << c.name;
+        EXPECT_EQ(rig.OpenSubMenus(), c.subMenus) << c.name;
+        EXPECT_EQ(rig.ShownMenus(), std::vector<int>{static_cast<int>(c.stack.back())}) << c.name;
+        EXPECT_FALSE(MainMenuManager::isGoToGrage || MainMenuManager::isModeScreen || MainMenuManager::isRankUp) << c.name;
+        // The mode flags are cleared only together with the level list flag.
+        EXPECT_EQ(MainMenuManager::isGoToMountain, c.mountain && !c.grage) << c.name;
+        EXPECT_FALSE(MainMenuManager::isGoToCampaign) << c.name;
+    }
+}
+
+TEST(MainMenuManager, EntryAppliesTheStoredSoundQualityAndControls) {
+    MenuRig rig;
+    rig.engine.app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+    rig.Open();
+    EXPECT_EQ(rig.engine.app().qualityLevel, 1);
+    rig.profile().isSoundOn = false;
+    rig.profile().SelectedControl = 2;
+    rig.profile().isHighQuality = true;
+    rig.Open();
+    EXPECT_EQ(rig.engine.app().masterVolume, 0.0f);
+    EXPECT_EQ(rig.engine.app().qualityLevel, 5);
+    EXPECT_TRUE(VehicleSettings::useSteeringWheelForSteering);
+    EXPECT_FALSE(VehicleSettings::useAccelerometerForSteering);
+    rig.nav().ChangeController(7);  // no such control: no change
+    EXPECT_TRUE(VehicleSettings::useSteeringWheelForSteering);
+    rig.nav().ChangeController(1);
+    EXPECT_TRUE(VehicleSettings::useAccelerometerForSteering);
+    EXPECT_FALSE(VehicleSettings::useSteeringWheelForSteering);
+    rig.nav().ToggleSound(true);
+    EXPECT_EQ(rig.engine.app().masterVolume, 1.0f);
+}
+
+TEST(MainMenuManager, TheGaragePlayButtonInMountainModeSavesThenLoadsTheSceneOfTheLevel) {
+    struct Case {
+        int level;
+        std::string scene;
+    };
+    for (const Case& c : {Case{9, MConstants::MountainEnv}, Case{10, MConstants::MountainEnv6}}) {
+        MenuRig rig;
+        rig.Open();
+        rig.profile().LastUnlockedMountainLevel = 10;
+        rig.Tap("PlayButton");
+        rig.Tap("MountainCampaignButton");
+        rig.Tap("Level" + std::to_string(c.level));
+        ASSERT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU) << c.level;
+        EXPECT_EQ(rig.profile().CurrentEnvironment, 1) << "the level list writes 1";
+
+        rig.Press("PlayButton");
+        // Saved before the load has even begun to switch scenes.
+        EXPECT_EQ(rig.saved().CurrentEnvironment, 2) << c.level;
+        EXPECT_EQ(rig.saved().currentSelectMountainLevel, c.level) << c.level;
+        EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::LOADING)}) << c.level;
+        EXPECT_EQ(SceneManager::GetActiveScene().name, MConstants::MenuScene) << "loads in the background";
+        for (int i = 0; i < 10; ++i) rig.engine.Step(0.02);
+        EXPECT_EQ(rig.drivingLoads, std::vector<std::string>{c.scene}) << c.level;
+        EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene) << c.level;
+    }
+}
+
+TEST(MainMenuManager, APlayOrUpgradePressForALockedTruckChecksItsPrice) {
+    struct Case {
+        const char* name;
+        bool upgrade;
+        int gold, cash;
+        S opens;
+        bool isCarBuy;
+    };
+    // Truck 2 of the first-run profile: locked, 2500 gold to buy, 2000 cash to upgrade.
+    const Case cases[] = {
+        {"one gold short", false, 2499, 0, S::OUT_OF_CASH, true},
+        {"exactly the price", false, 2500, 0, S::CAR_UNLOCK_POPUP, false},
+        {"upgrade one cash short", true, 0, 1999, S::OUT_OF_CASH, false},
+        {"upgrade at its price", true, 0, 2000, S::CAR_UPGRADE_POPUP, false},
+    };
+    for (const auto& c : cases) {
+        MenuRig rig;
+        rig.Open();
+        rig.profile().CurrentSelectedVehicle = 2;
+        rig.profile().PlayerGold = c.gold;
+        rig.profile().PlayerCash = c.cash;
+        rig.Tap("PlayButton");
+        rig.Tap("FreeDriveButton");
+        ASSERT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU) << c.name;
+        if (c.upgrade)
+            rig.nav().openCarUpGradePopup();
+        else
+            rig.Tap("PlayButton");
+        EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(c.opens)}) << c.name;
+        EXPECT_EQ(OutOfCashMenu::isCarBuy, c.isCarBuy) << c.name;
+        for (int i = 0; i < 10; ++i) rig.engine.Step(0.02);
+        EXPECT_TRUE(rig.drivingLoads.empty()) << c.name;
+        EXPECT_EQ(rig.profile().CurrentEnvironment, 1) << c.name;
+    }
+}
+
+TEST(MainMenuManager, TheHardwareBackKeyQuitsOnlyOnTheExitDialog) {
+    MenuRig rig;
+    rig.Open();
+    auto backKey = [&] {
+        rig.engine.input().Press(KeyCode::Escape);
+        rig.engine.Step(0.02);
+        rig.engine.input().Release(KeyCode::Escape);
+        rig.engine.Step(0.02);
+    };
+    rig.Tap("PlayButton");
+    backKey();
+    EXPECT_FALSE(rig.engine.app().quitRequested);
+    EXPECT_EQ(rig.nav().currentMenuName, M::MODE_SELCT_MENU) << "the navigator does not read the key";
+    rig.Tap("BackButton");
+    rig.Tap("BackButton");
+    ASSERT_TRUE(rig.Shown("ExitMenu"));
+    EXPECT_FALSE(rig.Shown("BackHint"));
+    rig.Tap("NoButton");
+    EXPECT_FALSE(rig.Shown("ExitMenu"));
+    backKey();
+    EXPECT_FALSE(rig.engine.app().quitRequested);
+    rig.Tap("BackButton");
+    backKey();
+    EXPECT_TRUE(rig.engine.app().quitRequested);
+}
+
+}  // namespace
+}  // namespace kh::test

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include "menu/LevelSelectionMenuManager.h"
+#include "menu/MenuRig.h"
+#include "menu/ModeSelectionMenu.h"
+#include "platform/Log.h"
+
+namespace kh::test {
+namespace {
+
+using M = MenuNames;
+using S = SubMenuNames;
+
+// A policy whose menu interstitial is ready.
+struct MenuAdReady : ScriptedAds {
+    bool isMenuAdReadyToShow() override { return calls.emplace_back("isMenuAdReadyToShow"), true; }
+};
+
+TEST(ModeSelectionMenu, TheEndlessOverlayStaysForANewProfileAndLiftsOnceLevelFiveIsUnlocked) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("PlayButton");
+    EXPECT_TRUE(rig.Shown("EndlessLockOverlay"));
+    rig.Tap("EndlessLockOverlay");
+    EXPECT_TRUE(rig.Shown("EndlessModeInfo"));
+    rig.Tap("CloseInfoButton");
+    EXPECT_FALSE(rig.Shown("EndlessModeInfo"));
+    EXPECT_EQ(rig.ads->Count("RequestBanner"), 1);
+    EXPECT_TRUE(rig.OpenSubMenus().empty()) << "no menu interstitial when the policy says no";
+
+    rig.Tap("BackButton");
+    rig.profile().LastUnlockedLevel = 5;
+    rig.Tap("PlayButton");
+    EXPECT_FALSE(rig.Shown("EndlessLockOverlay"));
+}
+
+TEST(ModeSelectionMenu, AReadyMenuInterstitialPlaysBehindItsCoverHalfASecondLater) {
+    MenuRig rig(false);
+    auto& ads = rig.UseAds<MenuAdReady>();
+    rig.Open();
+    rig.Tap("PlayButton");
+    EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::VIEWING_AD)});
+    rig.engine.StepFor(0.4, 0.02);
+    EXPECT_EQ(ads.Count("showMenuInterstitial"), 0);
+    rig.engine.StepFor(0.2, 0.02);
+    EXPECT_EQ(ads.Count("showMenuInterstitial"), 1);
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
+}
+
+TEST(ModeSelectionMenu, ModeNumbersChooseModeAndMenuAndAreAllReported) {
+    struct Case {
+        int id;
+        GAME_MODES mode;
+        M menu;
+    };
+    const Case cases[] = {{1, GAME_MODES::FREE, M::VEHICLE_MENU},
+                          {2, GAME_MODES::LEVEL, M::ENVIORNMENT_SELECTION},
+                          {3, GAME_MODES::MOUNTAIN_LEVELS, M::ENVIORNMENT_SELECTION},
+                          {4, GAME_MODES::MOUNTAIN_LEVELS, M::MODE_SELCT_MENU}};
+    for (const auto& c : cases) {
+        MenuRig rig;
+        rig.Open();
+        MConstants::CurrentGameMode = GAME_MODES::MOUNTAIN_LEVELS;
+        rig.Tap("PlayButton");
+        rig.Get<ModeSelectionMenu>("ModeSelectionMenu").SelectMode(c.id);
+        EXPECT_EQ(MConstants::CurrentGameMode, c.mode) << c.id;
+        EXPECT_EQ(rig.nav().currentMenuName, c.menu) << c.id;
+        ASSERT_FALSE(rig.events().empty());
+        EXPECT_EQ(rig.events().back(), (AnalyticsEvent{"SelectMode", {{"GameMode", std::to_string(c.id)}}})) << c.id;
+    }
+}
+
+TEST(ModeSelectionMenu, TheFiftyFirstTestPressUnlocksEverything) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("PlayButton");
+    LogCapture log;
+    const auto before = rig.saved();
+    for (int i = 0; i < 50; ++i) rig.Press("TestUnlockButton");
+    EXPECT_TRUE(log.Contains(" Click 50"));
+    EXPECT_EQ(rig.profile(), before);
+    EXPECT_EQ(rig.saved(), before);
+    EXPECT_TRUE(rig.Shown("EndlessLockOverlay"));
+
+    rig.Press("TestUnlockButton");
+    for (const auto& p : {rig.profile(), rig.saved()}) {
+        EXPECT_EQ(p.LastUnlockedLevel, 25);
+        EXPECT_EQ(p.LastUnlockedMountainLevel, 25);
+        EXPECT_EQ(p.PlayerGold, 50000);
+        EXPECT_EQ(p.PlayerCash, 50000);
+    }
+    EXPECT_EQ(rig.Text("GoldText"), "50000");
+    EXPECT_FALSE(rig.Shown("EndlessLockOverlay"));
+}
+
+TEST(EnviornmentSelectionMenu, ALockedEnvironmentOffersItsPurchaseOnlyWhenTheGoldSuffices) {
+    struct Case {
+        int gold;
+        S opens;
+    };
+    for (const Case& c : {Case{5000, S::ENV_UNLOCK_POPUP}, Case{4999, S::OUT_OF_CASH}}) {
+        MenuRig rig;
+        rig.Open();
+        rig.profile().PlayerGold = c.gold;
+        OutOfCashMenu::isCarBuy = true;
+        rig.Tap("PlayButton");
+        rig.Tap("LevelCampaignButton");
+        // The lock pictures: environment 1 is owned, 2 is for sale.
+        EXPECT_FALSE(rig.ChildOf("Environment1", "LockOverlay").activeSelf());
+        EXPECT_TRUE(rig.ChildOf("Environment2", "LockOverlay").activeSelf());
+        auto price = [&](const char* environment) {
+            auto* t = rig.ChildOf(environment, "PriceText").GetComponent<kh::Text>();
+            return t ? t->text : std::string("<none>");
+        };
+        EXPECT_EQ(price("Environment2"), "5000");
+        EXPECT_EQ(price("Environment1"), "0");
+
+        rig.Tap("Environment2");
+        EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(c.opens)}) << c.gold;
+        EXPECT_EQ(rig.profile().CurrentEnvironment, 2);
+        if (c.opens == S::OUT_OF_CASH) {
+            EXPECT_FALSE(OutOfCashMenu::isCarBuy);
+        } else {
+            EXPECT_EQ(rig.Text("RequiredCoins"), "5000");
+        }
+        EXPECT_TRUE(rig.drivingLoads.empty());
+        EXPECT_TRUE(rig.events().empty() || rig.events().back().name != "SelectEnviroment");
+    }
+}
+
+TEST(EnviornmentSelectionMenu, BuyingEnvironmentTwoPaysSavesAndLoadsTheSceneOfTheLevel) {
+    struct Case {
+        int level;
+        std::string scene;
+    };
+    for (const Case& c : {Case{10, MConstants::MountainEnv}, Case{2, MConstants::MountainEnv6}}) {
+        MenuRig rig;
+        rig.Open();
+        rig.profile().PlayerGold = 6000;
+        rig.profile().LastUnlockedMountainLevel = 10;
+        rig.profile().currentSelectMountainLevel = c.level;
+        rig.Tap("PlayButton");
+        rig.Tap("MountainCampaignButton");
+        ASSERT_EQ(MConstants::CurrentLevelNumber, c.level);
+        rig.Tap("Environment2");
+        rig.engine.analytics().Clear();
+        rig.Press("BuyButton");
+        EXPECT_EQ(rig.saved().PlayerGold, 1000) << c.level;
+        EXPECT_FALSE(rig.saved().envioronmentList[1].isLocked) << c.level;
+        EXPECT_EQ(rig.Text("GoldText"), "1000");
+        EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::LOADING)});
+        const std::vector<AnalyticsEvent> expected{{"SelectEnviroment", {{"Enviroment", "2"}}},
+                                                   {"UnlockEnviroment", {{"Enviroment", "2"}}}};
+        EXPECT_EQ(rig.events(), expected) << c.level;
+        rig.engine.Step(0.02);
+        EXPECT_EQ(rig.drivingLoads, std::vector<std::string>{c.scene}) << c.level;
+    }
+}
+
+struct LevelButtonState {
+    bool current, image, video, lock, enabled;
+    bool operator==(const LevelButtonState&) const = default;
+};
+
+LevelButtonState StateOf(int level) {
+    GameObject* o = GameObject::Find("Level" + std::to_string(level));
+    LevelUIController* found = o ? o->GetComponent<LevelUIController>() : nullptr;
+    if (!found) throw std::logic_error("level button not shown");
+    auto& c = *found;
+    return {c.currentImage->activeSelf(), c.levelImg->activeSelf(), c.freeLockedImage->activeSelf(),
+            c.lockImage->activeSelf(), c.levelButton->interactable};
+}
+
+std::ostream& operator<<(std::ostream& o, const LevelButtonState& s) {
+    return o << "{current " << s.current << " image " << s.image << " video " << s.video << " lock " << s.lock
+             << " enabled " << s.enabled << "}";
+}
+
+TEST(LevelSelectionMenuManager, ANewProfileShowsLevelOneCurrentAndTheNextOfferedForAVideoWhileOneIsLoaded) {
+    for (bool video : {true, false}) {
+        MenuRig rig;
+        rig.ads->rewardedReady = video;
+        rig.Open();
+        rig.Tap("PlayButton");
+        rig.Tap("LevelCampaignButton");
+        EXPECT_EQ(StateOf(1), (LevelButtonState{true, false, false, false, true}));
+        EXPECT_EQ(StateOf(2), (LevelButtonState{false, true, video, !video, video})) << video;
+        for (int l = 3; l <= MConstants::MAX_LEVELS; ++l)
+            EXPECT_EQ(StateOf(l), (LevelButtonState{false, true, false, true, false})) << l;
+        // A locked button ignores the tap.
+        EXPECT_FALSE(rig.Press("Level3"));
+    }
+}
+
+TEST(LevelSelectionMenuManager, TheNextLevelUnlocksByVideoAndTheSelectionMovesUpByOne) {
+    MenuRig rig;
+    rig.ads->rewardedReady = true;
+    rig.Open();
+    rig.profile().LastUnlockedLevel = 5;
+    rig.profile().currentSelectLevel = 3;
+    rig.Tap("PlayButton");
+    rig.Tap("LevelCampaignButton");
+    EXPECT_EQ(StateOf(3).current, true);
+    rig.Tap("Level6");
+    EXPECT_EQ(rig.ads->Count("ResetBols"), 1);
+    EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1);
+    EXPECT_TRUE(AdsManager::isUnLockLevel);
+    EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION);
+    rig.Tap("Level8");  // two above the last: nothing
+    EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1);
+
+    // The policy pays on a later frame.
+    rig.engine.Step(0.02);
+    LevelSelectionMenuManager::Instance->UnlockLevel();
+    EXPECT_EQ(rig.saved().LastUnlockedLevel, 6);
+    EXPECT_EQ(rig.saved().currentSelectLevel, 4);
+    EXPECT_EQ(MConstants::CurrentLevelNumber, 4);
+    EXPECT_TRUE(StateOf(4).current);
+    EXPECT_FALSE(StateOf(3).current);
+    EXPECT_TRUE(StateOf(6).enabled);
+    EXPECT_TRUE(StateOf(7).video);
+    EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION);
+}
+
+TEST(LevelSelectionMenuManager, WithoutAVideoTheNextLevelOpensTheNoVideoNotice) {
+    MenuRig rig(false);  // the menu scene's own policy: nothing loaded
+    rig.Open();
+    rig.Tap("PlayButton");
+    rig.Tap("LevelCampaignButton");
+    EXPECT_FALSE(rig.Press("Level2")) << "locked without a video";
+    rig.Get<LevelSelectionMenuManager>("LevelList").onLevelClick(rig.Get<LevelUIController>("Level2"));
+    EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::NO_VIDEO_POPUP)});
+    rig.Tap("CloseButton");
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
+}
+
+TEST(LevelSelectionMenuManager, AnOpenMountainLevelIsRecordedReportedAndOpensTheGarageAfterThePress) {
+    MenuRig rig;
+    rig.Open();
+    rig.profile().LastUnlockedMountainLevel = 3;
+    rig.Tap("PlayButton");
+    rig.Tap("MountainCampaignButton");
+    rig.engine.analytics().Clear();
+    rig.Press("Level2");
+    EXPECT_EQ(rig.events(), (std::vector<AnalyticsEvent>{{"level_start_m", {{"level_index", "2"}}}}));
+    EXPECT_EQ(rig.profile().currentSelectMountainLevel, 2);
+    EXPECT_EQ(MConstants::CurrentLevelNumber, 2);
+    EXPECT_EQ(rig.profile().CurrentEnvironment, 1);
+    EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION) << "not inside the press";
+    rig.engine.Step(0.02);
+    EXPECT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU);
+    EXPECT_EQ(rig.saved().currentSelectMountainLevel, 1) << "not saved here";
+}
+
+TEST(LevelSelectionMenuManager, OpeningTheListScrollsToTheCurrentLevel) {
+    struct Case {
+        int level;
+        float position;
+    };
+    for (const Case& c : {Case{1, -0.05f}, Case{7, 0.25f}, Case{8, 0.4f}, Case{20, 1.0f}}) {
+        MenuRig rig;
+        rig.Open();
+        rig.profile().currentSelectLevel = c.level;
+        rig.Tap("PlayButton");
+        rig.Tap("LevelCampaignButton");
+        EXPECT_EQ(MConstants::CurrentLevelNumber, c.level);
+        EXPECT_NEAR(rig.Get<ScrollRect>("LevelList").horizontalNormalizedPosition, c.position, 1e-6)
+            << c.level;
+    }
+}
+
+}  // namespace
+}  // namespace kh::test
