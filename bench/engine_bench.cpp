@@ -35,7 +35,7 @@ void BM_EngineFrameVsBareLoop(benchmark::State& state) {
     std::vector<kh::Script*> bare;
     bare.reserve(kObjects);
     for (int i = 0; i < kObjects; ++i) bare.push_back(&kh::GameObject::Create("spinner").AddComponent<Spinner>());
-    for (int i = 0; i < 10; ++i) engine.Step(kFrame);  // warm up: starts, first-call skips
+    for (int i = 0; i < 10; ++i) engine.Step(kFrame);  // warm up: first-frame hooks
 
     double engineNs = 0, bareNs = 0;
     long long allocs = 0;

@@ -12,7 +12,11 @@
 //   6. delayed calls and timed sequences that are due
 //   7. after-frame hooks
 //   8. deferred destruction, then a pending scene switch
-// Anything added during a pass takes part from the next pass on.
+// Anything added during a pass takes part from the next pass on. Hooks may create, destroy,
+// (de)activate objects and add components anywhere, teardown and shutdown included.
+//
+// The frame is in Engine.cpp, object life in EngineObjects.cpp, scheduling (delayed calls,
+// sequences, posted work) in EngineScheduling.cpp.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,7 +131,19 @@ private:
         double due;
     };
 
-    // Object life.
+    // The frame (Engine.cpp).
+    void AdvanceTime();
+    void RunStarts();
+    void PhysicsSteps();
+    template <class Hook>
+    void ScriptPass(std::vector<Script*>& list, std::string_view what, Hook hook);
+    static void RefreshRunnable(Script& s);
+    void EndOfFrame();
+    template <class F>
+    void SendToScripts(GameObject& target, std::string_view what, F&& f);
+    void ReportException(const Script* s, std::string_view what);
+
+    // Object life (EngineObjects.cpp): create, wake, activate, destroy, tear down, scenes.
     GameObject& NewObject(std::string name, Transform* parent);
     void Attached(GameObject& obj, Component& c);
     void WakeScript(Script& s);
@@ -136,35 +152,32 @@ private:
     void ScriptEnabledChanged(Script& s);
     void ScheduleDestroy(GameObject& obj);
     void ScheduleDestroy(Component& c);
+    void RunDelayedDestroys();
+    void FreeDestroyed();
+    void FreeTornDown();
     void TearDown(GameObject& obj);
     void TearDownScript(Script& s);
-    void FreeDestroyed();
+    void TearDownAll();
+    static bool ParentTornDown(const GameObject& o);
     void ForgetScript(Script& s);
+    void CompactLists();
+    void RequestLoad(const std::string& name);
+    std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name);
+    void AdvanceLoads();
+    void SwitchScene(const std::string& name);
 
-    // Frame passes.
-    void RunStarts();
-    void PhysicsSteps();
-    template <class Hook>
-    void ScriptPass(std::vector<Script*>& list, std::uint8_t skipBit, std::string_view what, Hook hook);
-    static void RefreshRunnable(Script& s);
+    // Scheduling (EngineScheduling.cpp): delayed calls, timed sequences, posted work.
+    void RunPosted();
     void RunDelayed();
     void RunRoutines();
     void Resume(std::size_t index);
-    void EndOfFrame();
-    void SwitchScene(const std::string& name);
-
-    // Delayed calls and sequences, for Script.
     void AddDelayed(Script& s, std::string name, double delay, double rate, std::function<void()> call);
     void CancelDelayed(const Script& s, std::string_view name, bool all);
     bool HasDelayed(const Script& s, std::string_view name) const;
     RoutineId AddRoutine(Script& s, Routine r);
     void StopRoutine(const Script& s, RoutineId id, bool all);
-
-    void RequestLoad(const std::string& name);
-    std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name);
-    template <class F>
-    void SendToScripts(GameObject& target, std::string_view what, F&& f);
-    void ReportException(const Script* s, std::string_view what);
+    void CompactSchedule();
+    void DropSchedule();
 
     std::unique_ptr<Clock> clock_;
     ManualClock* manual_ = nullptr;
@@ -181,8 +194,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Script*> scripts_;  // registration order; nullptr once torn down
-    // Scripts that may override each frame hook, in registration order; a script leaves a
-    // list the first time its default (empty) hook runs.
+    // Scripts whose class overrides each frame hook, in registration order.
     std::vector<Script*> updateList_;
     std::vector<Script*> lateUpdateList_;
     std::vector<Script*> fixedUpdateList_;

@@ -8,12 +8,12 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/Script.h"
 #include "platform/Transform.h"
 
 namespace kh {
 
 class Prefab;
-class Script;
 
 class GameObject : public EngineObject {
 public:
@@ -99,6 +99,7 @@ T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    if constexpr (std::is_base_of_v<Script, T>) static_cast<Script&>(ref).frameHooks_ = Script::FrameHooksOf<T>();
     Attach(std::move(c));
     return ref;
 }

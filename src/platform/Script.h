@@ -1,6 +1,9 @@
 #pragma once
 // Behaviour scripts: game logic attached to scene objects, called by the engine at fixed
-// moments. Override only the hooks you need; never call a base hook from an override.
+// moments. Override only the hooks you need: the engine calls a frame hook (Update,
+// LateUpdate, FixedUpdate) only on scripts whose class overrides it, as found from the class
+// when it is added. Calling a base hook from an override is harmless.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,9 +26,9 @@ public:
     virtual void OnDisable() {}
     // Once, before the script's first frame or physics step.
     virtual void Start() {}
-    virtual void Update() { skip_ |= kUpdate; }
-    virtual void LateUpdate() { skip_ |= kLateUpdate; }
-    virtual void FixedUpdate() { skip_ |= kFixedUpdate; }
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnTriggerStay(Collider& other) { (void)other; }
     virtual void OnTriggerExit(Collider& other) { (void)other; }
@@ -57,9 +60,11 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
-    // Set by the default (not overridden) frame hooks so the engine stops calling them.
+    // The frame hooks the script's class overrides; the engine lists it for those only.
     enum : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
-    std::uint8_t skip_ = 0;
+    template <class T>
+    static constexpr std::uint8_t FrameHooksOf();
+    std::uint8_t frameHooks_ = kUpdate | kLateUpdate | kFixedUpdate;  // set by AddComponent
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;
@@ -67,5 +72,29 @@ private:
     bool enabledHookRan_ = false;  // OnEnable ran and OnDisable has not yet
     bool runnable_ = false;        // started, enabled and on an active object: gets frame hooks
 };
+
+namespace detail {
+// `&T::Update` names Script's own hook unless a class between T and Script declares one. A
+// hook that cannot be named here (declared private below Script) is declared below, too.
+template <class T>
+concept InheritsUpdate = requires {
+    { &T::Update } -> std::same_as<void (Script::*)()>;
+};
+template <class T>
+concept InheritsLateUpdate = requires {
+    { &T::LateUpdate } -> std::same_as<void (Script::*)()>;
+};
+template <class T>
+concept InheritsFixedUpdate = requires {
+    { &T::FixedUpdate } -> std::same_as<void (Script::*)()>;
+};
+}  // namespace detail
+
+template <class T>
+constexpr std::uint8_t Script::FrameHooksOf() {
+    return static_cast<std::uint8_t>((detail::InheritsUpdate<T> ? 0 : kUpdate) |
+                                     (detail::InheritsLateUpdate<T> ? 0 : kLateUpdate) |
+                                     (detail::InheritsFixedUpdate<T> ? 0 : kFixedUpdate));
+}
 
 }  // namespace kh

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "SceneGuard.h"
 #include "support/Probe.h"
 
 namespace kh {
@@ -9,6 +10,7 @@ namespace {
 
 using test::AddProbe;
 using test::HookLog;
+using test::SceneGuard;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -23,17 +25,6 @@ struct Owner : Script {
     void Awake() override {
         Instance = this;
         GameObject::DontDestroyOnLoad(gameObject());
-    }
-};
-
-struct SceneGuard {
-    std::vector<std::string> names;
-    void Register(const std::string& n, SceneRegistry::Builder b) {
-        SceneRegistry::Register(n, std::move(b));
-        names.push_back(n);
-    }
-    ~SceneGuard() {
-        for (auto& n : names) SceneRegistry::Unregister(n);
     }
 };
 
@@ -73,7 +64,9 @@ TEST(EngineLifecycle, BuilderValuesAreSetBeforeTheCreatedHook) {
     Prefab prefab("Truck", [](GameObject& root) { root.AddComponent<Reader>().designerValue = 42; });
     GameObject& copy = GameObject::Instantiate(prefab, {1, 2, 3}, Quaternion::identity());
     EXPECT_EQ(copy.name, "Truck(Clone)");
-    EXPECT_EQ(copy.GetComponent<Reader>()->seenInAwake, 42);
+    const Reader* reader = copy.GetComponent<Reader>();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->seenInAwake, 42);
     EXPECT_EQ(copy.transform().position(), (Vector3{1, 2, 3}));
 }
 
@@ -232,6 +225,50 @@ TEST(EngineLifecycle, DisabledScriptGetsNoFrameHooksAndEnablingRunsOnEnable) {
     EXPECT_EQ(log.Count("p.OnEnable"), 2);
     EXPECT_EQ(log.Count("p.Start"), 1);
     EXPECT_EQ(log.Count("p.Update"), 1);
+}
+
+TEST(EngineLifecycle, FrameHooksRunEveryFrameHoweverTheyAreOverridden) {
+    struct Plain : Script {
+        int updates = 0, lates = 0, steps = 0;
+        void Update() override { ++updates; }
+        void LateUpdate() override { ++lates; }
+        void FixedUpdate() override { ++steps; }
+    };
+    struct CallsBase : Plain {
+        void Update() override {
+            Plain::Update();
+            Script::Update();
+        }
+        void LateUpdate() override {
+            Plain::LateUpdate();
+            Script::LateUpdate();
+        }
+        void FixedUpdate() override {
+            Plain::FixedUpdate();
+            Script::FixedUpdate();
+        }
+    };
+    struct Inherits : Plain {};
+    struct Hidden : Script {
+        int updates = 0;
+
+    private:
+        void Update() override { ++updates; }
+    };
+    Engine engine;
+    auto& plain = GameObject::Create("plain").AddComponent<Plain>();
+    auto& callsBase = GameObject::Create("callsBase").AddComponent<CallsBase>();
+    auto& inherits = GameObject::Create("inherits").AddComponent<Inherits>();
+    auto& hidden = GameObject::Create("hidden").AddComponent<Hidden>();
+    for (int i = 0; i < 3; ++i) engine.Step(0.05);
+    ASSERT_EQ(plain.updates, 3);
+    ASSERT_GT(plain.steps, 3);
+    for (const Plain* s : {static_cast<const Plain*>(&callsBase), static_cast<const Plain*>(&inherits)}) {
+        EXPECT_EQ(s->updates, plain.updates) << s->gameObject().name;
+        EXPECT_EQ(s->lates, plain.lates) << s->gameObject().name;
+        EXPECT_EQ(s->steps, plain.steps) << s->gameObject().name;
+    }
+    EXPECT_EQ(hidden.updates, 3);
 }
 
 TEST(EngineLifecycle, PauseAndQuitReachEveryAwakeScript) {
