@@ -3,17 +3,38 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/CheckPoint.h"
 #include "level/CheckPointController.h"
+#include "level/CoinCollector.h"
 #include "level/FinishLineController.h"
 #include "platform/vehicle/WaypointPath.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelsManager.h"
 #include "level/TruckSpawnManager.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/MConstants.h"
 
 namespace kh::app {
+
+namespace {
+
+// Front to rear axle, from the wheels' mounts.
+float WheelBase(const GameObject& truck) {
+    float front = 0, rear = 0;
+    for (const WheelCollider* w : truck.GetComponentsInChildren<WheelCollider>()) {
+        front = std::max(front, w->transform().localPosition.z);
+        rear = std::min(rear, w->transform().localPosition.z);
+    }
+    return std::max(1.0f, front - rear);
+}
+
+}  // namespace
 
 void Autopilot::Drive(float dt) {
     auto* buttons = MobileDrivingButtons::instance.get();
@@ -36,9 +57,11 @@ void Autopilot::Drive(float dt) {
     const Transform& t = truck->transform();
     const float speed = truck->speedKmh();
 
-    // A truck on its side or roof, or stuck against something, is put back as a player would.
-    upsideDownFor_ = t.up().y < 0.35f ? upsideDownFor_ + dt : 0;
-    stuckFor_ = (std::fabs(speed) < 1.5f && buttons->gas > 0.5f) ? stuckFor_ + dt : 0;
+    // A truck on its side or roof, or stuck against something, is put back as a player would;
+    // never while the game holds it (the countdown, a reset, a cut-scene).
+    const bool held = !MConstants::isGameStarted || VehicleSettings::isResetting || !truck->canControl;
+    upsideDownFor_ = !held && t.up().y < 0.35f ? upsideDownFor_ + dt : 0;
+    stuckFor_ = !held && std::fabs(speed) < 1.5f && buttons->gas > 0.5f ? stuckFor_ + dt : 0;
     if (upsideDownFor_ > 1.5f || stuckFor_ > 6.0f) {
         upsideDownFor_ = stuckFor_ = 0;
         ++resetsPressed_;
@@ -47,6 +70,8 @@ void Autopilot::Drive(float dt) {
     }
 
     // A lap race has no checkpoints: round the loop of the race path instead.
+    Vector3 after;  // where the way goes on from the target, to slow down for the turn there
+    bool hasAfter = false;
     if (!target && FinishLineController::instance)
         if (auto* path = GameObject::FindObjectOfType<WaypointPath>(); path && !path->points.empty()) {
             raceTarget_ %= path->points.size();
@@ -58,25 +83,59 @@ void Autopilot::Drive(float dt) {
             }
             raceMarker_->transform().SetPosition(p);
             target = raceMarker_.get();
+            after = path->points[path->Next(raceTarget_)];
+            hasAfter = true;
         }
+    // Free drive has no course: tour the coins, nearest first.
+    if (!target && MConstants::CurrentGameMode == GAME_MODES::FREE) {
+        float best = 1e30f;
+        for (CoinCollector* coin : GameObject::FindObjectsOfType<CoinCollector>()) {
+            const float d = (coin->transform().position() - t.position()).sqrMagnitude();
+            if (d < best) best = d, target = &coin->gameObject();
+        }
+    }
     if (!target) {
         buttons->gas = 0;
         buttons->brake = std::fabs(speed) > 1 ? 1.0f : 0.0f;
         buttons->steer = 0;
         return;
     }
-    const Vector3 local = t.InverseTransformPoint(target->transform().position());
+    if (auto* cp = target->GetComponent<CheckPoint>(); cp && cp->nextPoint && !cp->isFinishPoint) {
+        after = cp->nextPoint->transform().position();
+        hasAfter = true;
+    }
+    const Vector3 goal = target->transform().position();
+    const Vector3 local = t.InverseTransformPoint(goal);
     const float distance = std::sqrt(local.x * local.x + local.z * local.z);
     const float headingError = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
     const float turn = std::min(1.0f, std::fabs(headingError) / tuning_.fullLockDeg);
     float desired = tuning_.cruiseKmh + (tuning_.cornerKmh - tuning_.cruiseKmh) * turn;
     if (distance < 15) desired = std::min(desired, tuning_.arrivalKmh);
     if (std::fabs(headingError) > 100) desired = tuning_.cornerKmh;  // target behind: turn round slowly
+    if (hasAfter) {
+        // Slow down in time, braking gently, for the turn at the target.
+        Vector3 in = goal - t.position(), out = after - goal;
+        in.y = out.y = 0;
+        const float cosine = Vector3::Dot(in.normalized(), out.normalized());
+        const float bend = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        const float atTurn = tuning_.cruiseKmh + (tuning_.cornerKmh - tuning_.cruiseKmh) * std::min(1.0f, bend / 60.0f);
+        const float v = atTurn / 3.6f;
+        const float ahead = std::max(0.0f, distance - 10.0f);
+        desired = std::min(desired, std::sqrt(v * v + 2 * tuning_.slowing * ahead) * 3.6f);
+    }
 
-    buttons->steer = std::clamp(headingError / tuning_.fullLockDeg, -1.0f, 1.0f);
+    // No sharper than the load can take: the turn's sideways pull v²/R stays under lateralG.
+    float steerLimit = 1;
+    if (const float v = std::fabs(speed) / 3.6f; v > 1 && truck->maxSteerAngle > 0) {
+        const float wheelBase = WheelBase(*truckObj);
+        const float radius = v * v / (tuning_.lateralG * 9.81f);
+        steerLimit = std::clamp(std::atan(wheelBase / radius) * Mathf::Rad2Deg / truck->maxSteerAngle, 0.2f, 1.0f);
+    }
+    buttons->steer = std::clamp(headingError / tuning_.fullLockDeg, -steerLimit, steerLimit);
     const float error = desired - speed;
     buttons->gas = std::clamp(error / 8.0f, 0.0f, 1.0f);
-    buttons->brake = error < -4 ? std::clamp(-error / 10.0f, 0.0f, 1.0f) : 0.0f;
+    // Gentle braking (about 0.3 g): harder would throw a loose load forward off the bed.
+    buttons->brake = error < -4 ? std::clamp(-error / 10.0f, 0.0f, tuning_.maxBrake) : 0.0f;
     buttons->handbrake = false;
 }
 
@@ -94,29 +153,56 @@ void Autopilot::Crash(float dt) {
             TruckSpawnManager::instance->ResetCar();
             return;
         }
-        crash_ = false;
-        Drive(dt);
-        crash_ = true;
+        DriveCourse(dt);
         return;
     }
     const Transform& t = truckObj->transform();
-    // Into the nearest water if the level has some; else flat out over the open ground and
-    // then swerving hard from side to side, so the load flies or the truck rolls.
-    GameObject* water = nullptr;
-    float best = 1e30f;
-    for (GameObject* o : GameObject::FindGameObjectsWithTag("Water")) {
-        const float d = (o->transform().position() - t.position()).sqrMagnitude();
-        if (d < best) best = d, water = o;
+    // The nearest way to lose: the race's finish area entered the wrong way (a crash), or the
+    // nearest water, once nothing stands between it and the truck; until then along the course.
+    GameObject* goal = nullptr;
+    if (auto* area = FinishLineController::instance.get()) {
+        goal = &area->gameObject();
+    } else {
+        float best = 1e30f;
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Water")) {
+            if (!o->GetComponent<BoxCollider>() || !o->GetComponent<BoxCollider>()->isTrigger) continue;  // the bed
+            const float d = (o->transform().position() - t.position()).sqrMagnitude();
+            if (d < best) best = d, goal = o;
+        }
     }
     crashClock_ += dt;
-    buttons->gas = 1;
-    buttons->brake = 0;
-    if (water) {
-        const Vector3 local = t.InverseTransformPoint(water->transform().position());
+    if (goal) {
+        // Looking back from the goal: the first solid thing seen must be the truck.
+        Vector3 from = goal->transform().position(), to = t.position();
+        from.y = to.y = 1.0f;
+        RaycastHit hit;
+        const bool blocked = Physics::Linecast(from, to, hit) && hit.collider &&
+                             hit.collider->attachedRigidbody() != truckObj->GetComponent<Rigidbody>();
+        if (!crashLocked_ && blocked) {
+            DriveCourse(dt);  // something solid in the way: keep to the course
+            return;
+        }
+        crashLocked_ = true;
+        const Vector3 local = t.InverseTransformPoint(goal->transform().position());
+        buttons->gas = 1;
+        buttons->brake = 0;
         buttons->steer = std::clamp(std::atan2(local.x, local.z) * Mathf::Rad2Deg / 20.0f, -1.0f, 1.0f);
         return;
     }
-    buttons->steer = crashClock_ < 6 ? 0.0f : (std::sin(crashClock_ * 3.0f) > 0 ? 1.0f : -1.0f);
+    // Nothing to drive into: flat out over the open ground and, once fast, hard turns from
+    // side to side, so the load flies or the truck rolls.
+    const float speed = truckObj->GetComponent<VehicleController>()->speedKmh();
+    if (speed < tuning_.crashKmh) swerveClock_ = 0;
+    swerveClock_ += dt;
+    buttons->gas = 1;
+    buttons->brake = 0;
+    buttons->steer = swerveClock_ <= dt ? 0.0f : (std::sin(swerveClock_ * 1.5f) > 0 ? 1.0f : -1.0f);
+}
+
+void Autopilot::DriveCourse(float dt) {
+    crash_ = false;
+    Drive(dt);
+    crash_ = true;
 }
 
 }  // namespace kh::app

@@ -12,13 +12,18 @@ public:
         float cornerKmh = 14;      // at a full-lock turn
         float arrivalKmh = 22;     // close to the target
         float fullLockDeg = 35;    // heading error that means full steering
+        float maxBrake = 0.15f;    // share of the brake pedal used
+        float slowing = 1.5f;      // m/s² planned when slowing for a turn ahead
+        float lateralG = 0.25f;    // the sharpest turn, as sideways pull in g
+        float crashKmh = 40;       // the crash driver's hard turns start at this speed
     };
 
     Autopilot() = default;
     explicit Autopilot(Tuning t) : tuning_(t) {}
 
-    // Instead of the checkpoints, drive flat out into the nearest ground off the way or water
-    // and throw the truck about there: the losing paths, on purpose.
+    // Lose on purpose, the nearest way the level offers: the race's crash zone, the nearest
+    // water (along the course until nothing stands in the way), a cargo spill on a pick-up
+    // level once the free resets are spent, else flat out and swerving over open ground.
     void SetCrash(bool crash) { crash_ = crash; }
 
     // Sets the buttons for the coming frame; does nothing before the truck exists or after
@@ -29,11 +34,14 @@ public:
 
 private:
     void Crash(float dt);
+    void DriveCourse(float dt);
     Tuning tuning_;
     bool crash_ = false;
     std::size_t raceTarget_ = 0;
     Ref<GameObject> raceMarker_;  // where the race path's next waypoint is
     float crashClock_ = 0;
+    float swerveClock_ = 0;
+    bool crashLocked_ = false;  // the way into the goal was clear once: no more looking
     float stuckFor_ = 0;
     float upsideDownFor_ = 0;
     int resetsPressed_ = 0;

@@ -92,7 +92,8 @@ public:
         for (;;) {
             RunSummary s = Drive(mode, level);
             runs_.push_back(s);
-            if (!s.finished) return Finish(1);
+            // Free drive has no end of its own: its time limit is where it ends.
+            if (!s.finished) return Finish(mode == GAME_MODES::FREE ? 0 : 1);
             auto* screen = HudMenuManager::instance->gameOverMenu->GetComponent<GameOverMenuManager>();
             if (retriesLeft > 0) {
                 --retriesLeft;

@@ -1,5 +1,6 @@
 #include "RunWatcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/core.h>
 
@@ -12,6 +13,7 @@
 #include "level/WaterHook.h"
 #include "level/Timer.h"
 #include "platform/Time.h"
+#include "platform/physics/Colliders.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "results/GameOverMenuManager.h"
 #include "state/MConstants.h"
@@ -52,6 +54,7 @@ bool RunWatcher::Observe() {
     }
     wasResetting_ = resetting;
     goodsBefore_ = goods;
+    piecesLoaded_ = std::max(piecesLoaded_, goods);
     // The flag outlives its level (only a pick-up zone clears it), so only a rise seen here counts.
     if (!MConstants::isPassengerPicked) pickPending_ = true;
     if (!picked_ && pickPending_ && MConstants::isPassengerPicked && started_) {
@@ -71,11 +74,31 @@ bool RunWatcher::Observe() {
     if (hud && hud->gameOverMenu && hud->gameOverMenu->activeInHierarchy()) {
         ended_ = true;
         endTime_ = Time::time();
+        piecesDelivered_ = MConstants::isPlayerWin ? PiecesOnTruck() : 0;
         say_(fmt::format("{}         clock {}  isPlayerWin={} isGoodDown={} isTimeOver={} isPassengerMissed={}",
                          MConstants::isPlayerWin ? "won " : "lost", Clock(), MConstants::isPlayerWin,
                          MConstants::isGoodDown, MConstants::isTimeOver, MConstants::isPassengerMissed));
     }
     return ended_;
+}
+
+int RunWatcher::PiecesOnTruck() {
+    auto* spawner = TruckSpawnManager::instance.get();
+    GameObject* truck = spawner ? spawner->playerPosition.get() : nullptr;
+    if (!truck) return 0;
+    const BoxCollider* chassis = nullptr;
+    for (auto* c : truck->GetComponentsInChildren<BoxCollider>())
+        if (c->CompareTag("PlayerCollider")) chassis = c;
+    if (!chassis) return 0;
+    // On the bed: over the chassis, not beside it on the road.
+    const Transform& t = chassis->transform();
+    const Vector3 half = chassis->size * 0.5f;
+    int n = 0;
+    for (GameObject* piece : GameObject::FindGameObjectsWithTag("Goods")) {
+        const Vector3 p = t.InverseTransformPoint(piece->transform().position()) - chassis->center;
+        if (std::fabs(p.x) <= half.x + 0.2f && std::fabs(p.z) <= half.z + 0.2f && p.y > 0 && p.y < 5) ++n;
+    }
+    return n;
 }
 
 std::string RunWatcher::Ending() const {
@@ -86,6 +109,9 @@ std::string RunWatcher::Ending() const {
         if (levels && MConstants::CurrentGameMode != GAME_MODES::FREE && levels->CurrentLevel().isSurvivalMission &&
             MConstants::isGameOver && Timer::Instance && Timer::Instance->timerLabel->text == "00 : 00")
             return "survived the time";
+        if (piecesDelivered_ < piecesLoaded_)
+            return piecesDelivered_ == 0 ? "reached the finish, the load lost"
+                                         : fmt::format("delivered {} of {} pieces", piecesDelivered_, piecesLoaded_);
         return "delivered";
     }
     if (MConstants::isPassengerMissed) return "missed the pick-up";
@@ -116,6 +142,8 @@ RunSummary RunWatcher::Summary(const std::string& mode, int level, int truck) co
     s.ending = ended_ ? Ending() : "";
     s.coins = coins_;
     s.cargoDrops = cargoDrops_;
+    s.piecesLoaded = piecesLoaded_;
+    s.piecesDelivered = piecesDelivered_;
     s.pickedUp = picked_;
     s.laps = laps_;
     s.gameSeconds = (ended_ ? endTime_ : Time::time()) - startTime_;
@@ -155,6 +183,7 @@ nlohmann::ordered_json RunSummary::ToJson() const {
     j["checkpoints"] = checkpoints;
     j["resets"] = resets;
     j["cargoDrops"] = cargoDrops;
+    j["pieces"] = {{"loaded", piecesLoaded}, {"delivered", piecesDelivered}};
     j["coins"] = coins;
     j["pickedUp"] = pickedUp;
     j["laps"] = laps;

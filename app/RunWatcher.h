@@ -20,6 +20,8 @@ struct RunSummary {
     std::string ending;  // how the run ended, in words ("delivered", "drove into water", ...)
     int coins = 0;
     int cargoDrops = 0;
+    int piecesLoaded = 0;     // the most cargo pieces aboard at once (the snow heap is one)
+    int piecesDelivered = 0;  // pieces still on the truck at a win
     bool pickedUp = false;
     int laps = 0;
     std::string clock;
@@ -44,6 +46,7 @@ public:
 
 private:
     std::string Clock() const;
+    static int PiecesOnTruck();
     Say say_;
     Ref<GameObject> lastResetPoint_;
     bool started_ = false;
@@ -56,6 +59,8 @@ private:
     int cargoDrops_ = 0;
     int laps_ = 0;
     int goodsBefore_ = 0;
+    int piecesLoaded_ = 0;
+    int piecesDelivered_ = 0;
     bool picked_ = false;
     bool pickPending_ = false;  // the pick-up flag was seen clear during this run
     double startTime_ = 0;

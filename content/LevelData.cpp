@@ -62,6 +62,14 @@ float Positive(const Field& f, const std::string& key) {
     return v;
 }
 
+SurfaceDesign ReadSurface(const Field& owner, const std::string& key) {
+    Field f = owner.At(key);
+    SurfaceDesign d{f.Float("friction"), f.Float("bounciness")};
+    if (!(d.friction >= 0)) f.Fail("friction", "must be 0 or more");
+    if (!(d.bounciness >= 0 && d.bounciness <= 1)) f.Fail("bounciness", "must be 0 to 1");
+    return d;
+}
+
 }  // namespace
 
 const LevelDesign* SceneDesign::Find(int number) const {
@@ -169,6 +177,25 @@ std::vector<TruckDesign> LoadTruckSpecs() {
     }
     if (out.empty()) file.root().Fail("trucks", "needs at least one truck");
     return out;
+}
+
+}  // namespace kh::content
+
+namespace kh::content {
+
+MaterialsDesign LoadMaterials() {
+    DesignerFile file("data/materials.json");
+    Field root = file.root();
+    MaterialsDesign m;
+    m.land = ReadSurface(root, "Land");
+    m.road = ReadSurface(root, "road");
+    m.rock = ReadSurface(root, "rock");
+    m.waterBed = ReadSurface(root, "waterBed");
+    m.truckBed = ReadSurface(root, "truckBed");
+    m.truckBody = ReadSurface(root, "truckBody");
+    Field cargo = root.At("cargo");
+    for (std::size_t k = 0; k < m.cargo.size(); ++k) m.cargo[k] = ReadSurface(cargo, kGoods[k]);
+    return m;
 }
 
 }  // namespace kh::content

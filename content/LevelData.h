@@ -1,6 +1,7 @@
 #pragma once
 // Designer data of the driving scenes (content/data/*_levels.json) and of the trucks
 // (content/data/trucks.json), checked when loaded.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,26 @@ struct LevelDesign {
     std::optional<RaceDesign> race;  // a lap race has no checkpoint chain
 };
 
+// A surface as designers set it: friction coefficient and bounciness (0 to 1).
+struct SurfaceDesign {
+    float friction = 0.5f;
+    float bounciness = 0;
+};
+
+// Every surface of the driving scenes and the trucks (content/data/materials.json). The values
+// here are the defaults for designs built in code.
+struct MaterialsDesign {
+    SurfaceDesign land{0.8f, 0};
+    SurfaceDesign road{0.9f, 0};
+    SurfaceDesign rock{0.7f, 0.1f};
+    SurfaceDesign waterBed{0.3f, 0};
+    SurfaceDesign truckBed{0.7f, 0};   // the chassis top the load rests on, and its rails
+    SurfaceDesign truckBody{0.5f, 0};  // the cab
+    // One per loose cargo kind, in GOODS_TYPES order (the snow heap has none).
+    std::array<SurfaceDesign, 9> cargo{{{0.8f, 0},     {0.9f, 0},     {0.4f, 0.1f}, {0.55f, 0.05f}, {0.6f, 0.05f},
+                                        {0.6f, 0.05f}, {0.8f, 0},     {0.3f, 0.15f}, {0.35f, 0.1f}}};
+};
+
 struct SceneDesign {
     std::string scene;
     std::vector<int> ranksList;
@@ -85,6 +106,7 @@ struct TruckDesign {
 // Throw DesignerDataError naming the file and the field.
 SceneDesign LoadSceneDesign(const std::string& relative);
 std::vector<TruckDesign> LoadTruckSpecs();
+MaterialsDesign LoadMaterials();
 
 // The level files of the three driving scenes.
 inline const char* const kOffroadLevels = "data/offroad_levels.json";

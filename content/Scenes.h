@@ -17,7 +17,9 @@ void RegisterScenes();
 bool SceneHasLevel(const std::string& scene, int level);
 
 // Builds a driving scene's objects from its designer data (inside a scene load or a build).
-void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& trucks);
+// Surfaces default to the built-in values (those of content/data/materials.json).
+void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& trucks,
+                       const MaterialsDesign& materials = MaterialsDesign{});
 // The five truck templates from content/data/trucks.json, in the profile's order.
 std::vector<Prefab> TruckPrefabs();
 

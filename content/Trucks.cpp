@@ -24,6 +24,7 @@ namespace kh::content {
 namespace {
 
 constexpr float kSuspensionTravel = 0.5f;
+constexpr float kSpringSag = 0.05f;  // metres a wheel sinks under another share of the truck's weight
 constexpr float kChassisHeight = 0.5f;
 constexpr float kRail = 0.12f;
 constexpr float kRailHeight = 0.6f;  // a load higher than the sides can still slip over them
@@ -68,7 +69,8 @@ constexpr LoadKind kLoads[] = {
 static_assert(std::size(kLoads) == 10, "one load per cargo kind");
 
 // A load of loose pieces laid out in a grid on the bed, inactive until shown.
-GameObject& BuildLoad(GameObject& root, const TruckDesign& design, const Layout& l, const LoadKind& kind) {
+GameObject& BuildLoad(GameObject& root, const TruckDesign& design, const Layout& l, const LoadKind& kind,
+                      const SurfaceDesign& surface) {
     auto& load = GameObject::Create(std::string("Load_") + kind.name, &root.transform());
     load.SetActive(false);
     const float bedWidth = design.body.x - 2 * kRail;
@@ -97,7 +99,9 @@ GameObject& BuildLoad(GameObject& root, const TruckDesign& design, const Layout&
                     l.bedTop + 0.01f + size.y * (static_cast<float>(layer) + 0.5f) + 0.005f * static_cast<float>(layer),
                     bedCentreZ - bedLength / 2 + cellZ * (static_cast<float>(r) + 0.5f)};
                 piece.AddComponent<Rigidbody>().mass = kind.mass;
-                piece.AddComponent<BoxCollider>().size = size;
+                auto& box = piece.AddComponent<BoxCollider>();
+                box.size = size;
+                box.material = {surface.friction, surface.bounciness};
                 piece.AddComponent<MeshRenderer>().material = {kind.name};
                 piece.AddComponent<CrateController>();
             }
@@ -106,8 +110,8 @@ GameObject& BuildLoad(GameObject& root, const TruckDesign& design, const Layout&
 
 }  // namespace
 
-Prefab TruckPrefab(const TruckDesign& design) {
-    return Prefab("Truck_" + design.name, [design](GameObject& root) {
+Prefab TruckPrefab(const TruckDesign& design, const MaterialsDesign& materials) {
+    return Prefab("Truck_" + design.name, [design, materials](GameObject& root) {
         root.tag = "PlayerMain";
         auto& rb = root.AddComponent<Rigidbody>();
         rb.mass = design.mass;
@@ -125,12 +129,16 @@ Prefab TruckPrefab(const TruckDesign& design) {
         auto& body = GameObject::Create("Body", &root.transform());
         body.tag = "PlayerCollider";
         body.transform().localPosition = {0, l.chassisY, 0};
-        body.AddComponent<BoxCollider>().size = {design.body.x, kChassisHeight, design.body.z};
+        auto& chassis = body.AddComponent<BoxCollider>();
+        chassis.size = {design.body.x, kChassisHeight, design.body.z};
+        chassis.material = {materials.truckBed.friction, materials.truckBed.bounciness};
         auto& bodyMesh = body.AddComponent<MeshRenderer>();
         bodyMesh.material = {"truck_paint"};
         auto& cab = GameObject::Create("Cab", &root.transform());
         cab.transform().localPosition = {0, l.bedTop + l.cabHeight / 2, l.cabZ};
-        cab.AddComponent<BoxCollider>().size = {design.body.x, l.cabHeight, l.cabLength};
+        auto& cabBox = cab.AddComponent<BoxCollider>();
+        cabBox.size = {design.body.x, l.cabHeight, l.cabLength};
+        cabBox.material = {materials.truckBody.friction, materials.truckBody.bounciness};
         auto& cabMesh = cab.AddComponent<MeshRenderer>();
         cabMesh.material = {"truck_paint"};
         const struct {
@@ -142,7 +150,9 @@ Prefab TruckPrefab(const TruckDesign& design) {
         for (const auto& r : rails) {
             auto& rail = GameObject::Create(r.name, &root.transform());
             rail.transform().localPosition = r.at;
-            rail.AddComponent<BoxCollider>().size = r.size;
+            auto& railBox = rail.AddComponent<BoxCollider>();
+            railBox.size = r.size;
+            railBox.material = {materials.truckBed.friction, materials.truckBed.bounciness};
         }
 
         auto& trigger = GameObject::Create("BodyTrigger", &root.transform());
@@ -169,10 +179,11 @@ Prefab TruckPrefab(const TruckDesign& design) {
             auto& wc = wheel.AddComponent<WheelCollider>();
             wc.radius = design.wheelRadius;
             wc.suspensionDistance = kSuspensionTravel;
-            // The spring carries the truck's share of the weight at half travel and stiffens by
-            // one more share over the whole travel; critically damped, so the drop at spawn does not bounce.
+            // The spring carries the truck's share of the weight at half travel and sinks 5 cm
+            // more under another share, as a truck's leaf springs do: a heavy load at the back
+            // tips it only a fraction of a degree. Critically damped, so the drop at spawn does not bounce.
             const float share = design.mass / 4.0f;
-            wc.suspensionSpring.spring = share * 9.81f / kSuspensionTravel;
+            wc.suspensionSpring.spring = share * 9.81f / kSpringSag;
             wc.suspensionSpring.damper = 1.0f * 2.0f * std::sqrt(wc.suspensionSpring.spring * share);
             wc.mass = 40;
             // The normal and the wet wheel mesh; the wet one shows while the wheel is in water.
@@ -186,7 +197,9 @@ Prefab TruckPrefab(const TruckDesign& design) {
         }
 
         auto& goods = root.AddComponent<GoodsBehaviourController>();
-        for (const LoadKind& kind : kLoads) goods.GoodsItemList.push_back(&BuildLoad(root, design, l, kind));
+        for (std::size_t k = 0; k < std::size(kLoads); ++k)
+            goods.GoodsItemList.push_back(&BuildLoad(root, design, l, kLoads[k],
+                                                     k < materials.cargo.size() ? materials.cargo[k] : SurfaceDesign{}));
         root.AddComponent<Resettrigger>();
         root.AddComponent<WaterHook>();
 

@@ -7,10 +7,18 @@ namespace kh {
 
 class Rigidbody;
 
+// A collider's surface. A contact takes the geometric mean of both sides' friction and the
+// larger bounciness (0: no bounce, 1: full), as physics engines usually combine them.
+struct PhysicsMaterial {
+    float friction = 0.5f;
+    float bounciness = 0;
+};
+
 class Collider : public Component {
 public:
     bool isTrigger = false;
     bool enabled = true;
+    PhysicsMaterial material;  // read when a contact starts
 
     // The rigid body this collider moves with, if any (set by the physics layer).
     Rigidbody* attachedRigidbody() const { return rigidbody_; }

@@ -75,6 +75,8 @@ TEST(PlayCommand, TheAutopilotWinsEveryContentLevel) {
             const std::string number = std::to_string(level.number);
             auto j = Play(dir, std::string("--unlocked --mode ") + mode + " --level " + number);
             EXPECT_EQ(j["result"], "won") << mode << " level " << level.number << ": " << j.dump();
+            EXPECT_GT(j["pieces"]["loaded"].get<int>(), 0) << mode << " level " << level.number;
+            EXPECT_EQ(j["pieces"]["delivered"], j["pieces"]["loaded"]) << mode << " level " << level.number << ": " << j.dump();
             EXPECT_EQ(LevelStarts(dir), Starts{(*mode == 'm' ? "level_start_m " : "level_start ") + number});
             if (level.isPickUpLevel) {
                 EXPECT_EQ(j["pickedUp"], true) << mode << " level " << level.number;

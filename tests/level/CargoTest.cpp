@@ -32,6 +32,7 @@ TEST(Cargo, TheLevelsKindIsLoadedAndAPickUpLevelLoadsNothingUntilThePickUp) {
         if (pickUp) l.pickup = kh::content::PickupDesign{{{100, 0, 30}, 0}, false, 0};
         rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
         auto* goods = rig.truck().GetComponent<GoodsBehaviourController>();
+        ASSERT_NE(goods, nullptr);
         ASSERT_EQ(goods->GoodsItemList.size(), 10u);
         for (std::size_t k = 0; k < 10; ++k)
             EXPECT_EQ(goods->GoodsItemList[k]->activeSelf(), !pickUp && k == 3) << "load " << k;
@@ -65,8 +66,9 @@ TEST(Cargo, AnyDropInFreeDriveChangesNothing) {
     SceneRig rig(false);
     rig.LoadLevels({StraightLevel(1)}, GAME_MODES::FREE, 1, true);
     auto& land = Ground("Land");
-    auto& goods = *rig.truck().GetComponent<GoodsBehaviourController>();
-    goods.GoodsItemList[0]->SetActive(true);
+    auto* goods = rig.truck().GetComponent<GoodsBehaviourController>();
+    ASSERT_NE(goods, nullptr);
+    goods->GoodsItemList[0]->SetActive(true);
     rig.engine.Step(0.02);
     Pieces().front()->OnCollisionEnter(Touch(land));
     EXPECT_EQ(rig.hud().playerHealth, 2);

@@ -175,3 +175,36 @@ TEST(LapRace, WithoutAnExplosionObjectTheCrashEndsTheRunAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The content's lap race in the real physics: the truck is put through the checker and then
+// parked in the finish area.
+TEST(LapRaceScene, AParkedArrivalInTheFinishAreaEndsTheRunOnTheGameOverScreen) {
+    SceneRig rig;
+    rig.Load(kh::content::LoadSceneDesign(kh::content::kOffroadLevels), GAME_MODES::LEVEL, 5);
+    rig.PressStart();
+    auto* area = FinishLineController::instance.get();
+    ASSERT_NE(area, nullptr);
+    // Teleporting would leave the load behind to fall on "Land": the race is run without it.
+    for (auto* piece : kh::GameObject::FindGameObjectsWithTag("Goods")) piece->SetActive(false);
+    auto place = [&](const kh::Vector3& at) {
+        rig.truck().transform().SetPosition(at + kh::Vector3{0, 1, 0});
+        rig.truck().transform().SetRotation(kh::Quaternion::identity());
+        rig.truckBody().SetVelocity(kh::Vector3::zero());
+        rig.truckBody().SetAngularVelocity(kh::Vector3::zero());
+    };
+    place(kh::GameObject::Find("FinishChecker")->transform().position());
+    rig.engine.StepFor(0.5, 0.02);
+    ASSERT_TRUE(area->isValidFinishLineCrossing);
+    place(area->transform().position());
+    rig.engine.StepFor(0.5, 0.02);
+    EXPECT_TRUE(rig.hud().parkingProgress->activeSelf());
+    EXPECT_FALSE(rig.hud().gameOverMenu->activeSelf()) << "parking takes its time";
+    rig.engine.StepFor(5, 0.02);
+    EXPECT_TRUE(rig.hud().gameOverMenu->activeSelf());
+    EXPECT_TRUE(MConstants::isPlayerWin);
+    EXPECT_FALSE(rig.hud().parkingProgress->activeSelf());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Contacts of a step: read from Bullet's manifolds after the step, compared with the previous
 // step's pairs, and delivered to scripts only once Bullet is done.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -19,13 +20,24 @@ Vector3 PointVelocity(const ColliderEntry& c, const btVector3& point) {
 }
 }  // namespace
 
-ColliderEntry* PhysicsWorldImpl::Resolve(const btCollisionObject* o, int part) const {
+ColliderEntry* PhysicsWorldImpl::Resolve(const btCollisionObject* o, int part) {
     if (o->getUserIndex() == kTagCollider) return static_cast<ColliderEntry*>(o->getUserPointer());
     if (o->getUserIndex() != kTagBody) return nullptr;
     const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
     if (part >= 0 && static_cast<std::size_t>(part) < b->children.size())
         return b->children[static_cast<std::size_t>(part)];
     return b->children.size() == 1 ? b->children[0] : nullptr;
+}
+
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
+                      const btCollisionObjectWrapper* w1, int, int index1) {
+    const ColliderEntry* c0 = PhysicsWorldImpl::Resolve(w0->getCollisionObject(), index0);
+    const ColliderEntry* c1 = PhysicsWorldImpl::Resolve(w1->getCollisionObject(), index1);
+    const PhysicsMaterial m0 = c0 ? c0->collider->material : PhysicsMaterial{};
+    const PhysicsMaterial m1 = c1 ? c1->collider->material : PhysicsMaterial{};
+    point.m_combinedFriction = std::sqrt(std::max(0.0f, m0.friction) * std::max(0.0f, m1.friction));
+    point.m_combinedRestitution = std::clamp(std::max(m0.bounciness, m1.bounciness), 0.0f, 1.0f);
+    return true;
 }
 
 void PhysicsWorldImpl::Collect() {

@@ -34,6 +34,7 @@ void PhysicsWorldImpl::Step(float dt) {
     for (auto& b : bodies)
         if (b->inWorld) ApplyCommands(*b, dt);
     StepWheels(dt);
+    CarryRiders(dt);
     for (auto& b : bodies)
         if (b->inWorld) {
             b->preLinear = b->body->getLinearVelocity();
@@ -42,7 +43,9 @@ void PhysicsWorldImpl::Step(float dt) {
     // No substeps and no interpolation: exactly one step of dt.
     world.stepSimulation(dt, 0, dt);
     WriteBack();
+    FollowCarriers();
     Collect();
+    SettleRiders();
     BuildEvents();
     Deliver();
 }
@@ -54,7 +57,14 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
         rb.force_ = rb.impulse_ = rb.torque_ = rb.angularImpulse_ = Vector3::zero();
         rb.angularAcceleration_ = rb.angularVelocityChange_ = Vector3::zero();
     };
-    if (b.kinematic) {
+    if (b.carrier) {
+        // A script's push or set velocity hands a rider back to the solver first.
+        const bool commanded = rb.velocitySet_ || rb.angularVelocitySet_ || NonZero(rb.force_) || NonZero(rb.impulse_) ||
+                               NonZero(rb.torque_) || NonZero(rb.angularImpulse_) || NonZero(rb.angularAcceleration_) ||
+                               NonZero(rb.angularVelocityChange_);
+        if (commanded) Release(b);
+    }
+    if (b.kinematic || b.carrier) {
         rb.velocitySet_ = rb.angularVelocitySet_ = false;
         clear();
         return;
@@ -107,142 +117,190 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
 
 void PhysicsWorldImpl::StepWheels(float dt) {
     for (auto& b : bodies) b->wheels = b->groundedWheels = 0;
-    auto simulated = [](const ColliderEntry& c) { return c.role == Role::Wheel && c.body && c.body->inWorld; };
-
-    // Pass 1: suspension casts, so each wheel knows how many share its body's load.
-    for (auto& cp : colliders) {
-        ColliderEntry& c = *cp;
-        if (!simulated(c)) continue;
-        auto& w = *static_cast<WheelCollider*>(c.collider);
-        const Transform& t = w.transform();
-        BodyEntry& b = *c.body;
-        ++b.wheels;
-        const Quaternion q = t.rotation();
-        const Vector3 up = q * Vector3::up();
-        const Vector3 mount = t.TransformPoint(w.center);
-        const float travel = std::max(0.0f, w.suspensionDistance);
-        const float r = std::max(w.radius, 1e-3f);
-        RaycastHit hit;
-        ColliderEntry* ground = nullptr;
-        const bool grounded = CastRay(ToBt(mount), ToBt(mount - up * (travel + r)), Physics::AllLayers, false, &b,
-                                      hit, &ground);
-        c.wheelGrounded = grounded;
-        c.wheelUp = ToBt(up);
-        c.wheelGround = ground;
-        float compression = 0;
-        if (grounded) {
-            c.wheelDistance = Vector3::Distance(mount, hit.point);
-            c.wheelPoint = ToBt(hit.point);
-            c.wheelNormal = ToBt(hit.normal);
-            compression = std::clamp(travel - (c.wheelDistance - r), 0.0f, travel);
-            ++b.groundedWheels;
-        }
-        w.compression_ = compression;
-        w.grounded_ = grounded;
-        w.simulated_ = true;
-        // The trigger sensor sits where the wheel is now.
-        const Vector3 centre = mount - up * (travel - compression);
-        c.object->setWorldTransform(btTransform(ToBt(q), ToBt(centre)));
+    // Every wheel is cast before any pushes, so each knows how many share its body's load.
+    for (ColliderEntry* c : wheels) CastWheel(*c);
+    // Every load is judged from the body's motion before any wheel pushes: a push applied at
+    // once would change what the next wheel's damper sees, and the truck would lean to one side.
+    for (ColliderEntry* c : wheels) {
+        c->wheelPush.setZero();
+        LoadWheel(*c, dt);
     }
+    for (ColliderEntry* c : wheels)
+        if (!c->wheelPush.isZero()) c->body->body->applyImpulse(c->wheelPush, c->wheelPushAt);
+    SolveTyres(dt);
+}
 
-    // Pass 2: suspension pushes and the tyre set-up of each grounded wheel.
-    const float g = gravity.length();
-    for (auto& cp : colliders) {
-        ColliderEntry& c = *cp;
-        if (!simulated(c)) continue;
-        auto& w = *static_cast<WheelCollider*>(c.collider);
-        BodyEntry& b = *c.body;
-        btRigidBody& body = *b.body;
-        const float r = std::max(w.radius, 1e-3f);
-        const float travel = std::max(0.0f, w.suspensionDistance);
-        c.wheelTyre = false;
-        if (!c.wheelGrounded) {
-            // Free wheel: motor and brake spin it up and down, bearing drag slows it.
-            const float inertia = std::max(0.5f * w.mass * r * r, 1e-3f);
-            float omega = w.angularVelocity_ + w.motorTorque / inertia * dt;
-            const float brake = std::max(0.0f, w.brakeTorque) / inertia * dt;
-            omega = std::fabs(omega) <= brake ? 0.0f : omega - std::copysign(brake, omega);
-            omega -= omega * std::clamp(w.wheelDampingRate * dt, 0.0f, 1.0f);
-            w.angularVelocity_ = omega;
-            w.rpm_ = omega * 60.0f / 6.2831853f;
-            w.spinDegrees_ = std::fmod(w.spinDegrees_ + omega * dt * Mathf::Rad2Deg, 360.0f);
-            w.hit_ = WheelHit{};
-            c.wheelWasGrounded = false;
-            continue;
-        }
-        const btVector3 up = c.wheelUp;
-        const btVector3 n = c.wheelNormal;
-        const float x = w.compression_;
-        // The compression rate from the body's velocity now: a rate taken from the last two
-        // casts lags a step, and with it the damper pushes the wrong way as the body turns
-        // round at the bottom of a drop, which makes a landing truck bounce higher each time.
-        const btVector3 mountRel = c.wheelPoint + up * c.wheelDistance - body.getCenterOfMassPosition();
-        const float xdot = -body.getVelocityInLocalPoint(mountRel).dot(up);
-        c.wheelLastCompression = x;
-        c.wheelWasGrounded = true;
-
-        // The spring carries its share of the body's weight at the target position.
-        const JointSpring& s = w.suspensionSpring;
-        const float sprung = b.kinematic || b.wheels == 0 ? 0.0f : std::max(b.rb->mass, 0.0f) / static_cast<float>(b.wheels);
-        // The damper may at most stop the wheel's share of the body in one step, never fling it.
-        const float damping = sprung > 0 ? std::min(s.damper, sprung / dt) : s.damper;
-        const float bottomedOut = std::max(0.0f, r - c.wheelDistance);
-        float load = sprung * g + s.spring * (x - travel * std::clamp(s.targetPosition, 0.0f, 1.0f)) + damping * xdot;
-        // Bump stop: ground closer than the fully compressed wheel pushes hard, and is damped too.
-        if (bottomedOut > 0) load += 10.0f * s.spring * bottomedOut + std::max(0.0f, sprung / dt * xdot);
-        load = std::max(load, 0.0f);
-
-        w.hit_ = WheelHit{};
-        w.hit_.point = FromBt(c.wheelPoint);
-        w.hit_.normal = FromBt(n);
-        w.hit_.force = load;
-        w.hit_.collider = c.wheelGround ? c.wheelGround->collider : nullptr;
-
-        const Quaternion steer = w.transform().rotation() * Quaternion::AngleAxis(w.steerAngle, Vector3::up());
-        btVector3 fwd = ToBt(steer * Vector3::forward());
-        fwd -= n * fwd.dot(n);
-        if (fwd.length2() > 1e-8f) {
-            c.wheelFwd = fwd.normalized();
-            c.wheelSide = ToBt(Vector3::Cross(FromBt(n), FromBt(c.wheelFwd))).normalized();
-            w.hit_.forwardDir = FromBt(c.wheelFwd);
-            w.hit_.sidewaysDir = FromBt(c.wheelSide);
-            const btVector3 v = body.getVelocityInLocalPoint(c.wheelPoint - body.getCenterOfMassPosition());
-            w.angularVelocity_ = v.dot(c.wheelFwd) / r;
-            c.wheelTyre = !b.kinematic;
-        } else {
-            w.angularVelocity_ = 0;
-        }
-        w.rpm_ = w.angularVelocity_ * 60.0f / 6.2831853f;
-        w.spinDegrees_ = std::fmod(w.spinDegrees_ + w.angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
-        if (b.kinematic) continue;
-
-        const btVector3 at = c.wheelPoint + up * w.forceAppPointDistance - body.getCenterOfMassPosition();
-        body.applyImpulse(up * (load * dt), at);
-        if (w.motorTorque != 0) body.activate(true);
-        if (!c.wheelTyre) continue;
-        const float denomF = body.computeImpulseDenominator(c.wheelPoint, c.wheelFwd);
-        const float denomS = body.computeImpulseDenominator(c.wheelPoint, c.wheelSide);
-        c.wheelMassF = denomF > 0 ? 1.0f / denomF : 0.0f;
-        c.wheelMassS = denomS > 0 ? 1.0f / denomS : 0.0f;
-        c.wheelDrive = w.motorTorque / r * dt;
-        c.wheelResist = (std::max(0.0f, w.brakeTorque) / r + 0.015f * load) * dt;  // brakes + rolling
-        c.wheelGripF = std::max(0.0f, w.forwardFriction.stiffness) * load * dt;
-        c.wheelGripS = std::max(0.0f, w.sidewaysFriction.stiffness) * load * dt;
-        c.wheelPl = c.wheelPs = 0;
-        c.wheelSlipF = c.wheelSlipS = 0;
+void PhysicsWorldImpl::CastWheel(ColliderEntry& c) {
+    auto& w = *static_cast<WheelCollider*>(c.collider);
+    const Transform& t = w.transform();
+    BodyEntry& b = *c.body;
+    ++b.wheels;
+    const Quaternion q = t.rotation();
+    const Vector3 up = q * Vector3::up();
+    const Vector3 mount = t.TransformPoint(w.center);
+    const float travel = std::max(0.0f, w.suspensionDistance);
+    const float r = std::max(w.radius, 1e-3f);
+    RaycastHit hit;
+    ColliderEntry* ground = nullptr;
+    const bool grounded = CastRay(ToBt(mount), ToBt(mount - up * (travel + r)), Physics::AllLayers, false, &b,
+                                  hit, &ground);
+    c.wheelGrounded = grounded;
+    c.wheelUp = ToBt(up);
+    c.wheelGround = ground;
+    float compression = 0;
+    if (grounded) {
+        c.wheelDistance = Vector3::Distance(mount, hit.point);
+        c.wheelPoint = ToBt(hit.point);
+        c.wheelNormal = ToBt(hit.normal);
+        compression = std::clamp(travel - (c.wheelDistance - r), 0.0f, travel);
+        ++b.groundedWheels;
     }
+    w.compression_ = compression;
+    w.grounded_ = grounded;
+    w.simulated_ = true;
+    // The trigger sensor sits where the wheel is now.
+    const Vector3 centre = mount - up * (travel - compression);
+    c.object->setWorldTransform(btTransform(ToBt(q), ToBt(centre)));
+}
 
-    // Pass 3: tyre impulses, a few Gauss-Seidel rounds so wheels sharing a body agree.
-    // Velocities are judged as they will be after this step's gravity.
+void PhysicsWorldImpl::SpinFreeWheel(ColliderEntry& c, float dt) {
+    // Motor and brake spin it up and down, bearing drag slows it.
+    auto& w = *static_cast<WheelCollider*>(c.collider);
+    const float r = std::max(w.radius, 1e-3f);
+    const float inertia = std::max(0.5f * w.mass * r * r, 1e-3f);
+    float omega = w.angularVelocity_ + w.motorTorque / inertia * dt;
+    const float brake = std::max(0.0f, w.brakeTorque) / inertia * dt;
+    omega = std::fabs(omega) <= brake ? 0.0f : omega - std::copysign(brake, omega);
+    omega -= omega * std::clamp(w.wheelDampingRate * dt, 0.0f, 1.0f);
+    w.angularVelocity_ = omega;
+    w.rpm_ = omega * 60.0f / 6.2831853f;
+    w.spinDegrees_ = std::fmod(w.spinDegrees_ + omega * dt * Mathf::Rad2Deg, 360.0f);
+    w.hit_ = WheelHit{};
+    c.wheelWasGrounded = false;
+}
+
+float PhysicsWorldImpl::SuspensionLoad(ColliderEntry& c, float dt) {
+    auto& w = *static_cast<WheelCollider*>(c.collider);
+    BodyEntry& b = *c.body;
+    const btRigidBody& body = *b.body;
+    const float r = std::max(w.radius, 1e-3f);
+    const float travel = std::max(0.0f, w.suspensionDistance);
+    const btVector3 up = c.wheelUp;
+    const float x = w.compression_;
+    // The compression rate from the body's velocity now: a rate taken from the last two
+    // casts lags a step, and with it the damper pushes the wrong way as the body turns
+    // round at the bottom of a drop, which makes a landing truck bounce higher each time.
+    const btVector3 mountRel = c.wheelPoint + up * c.wheelDistance - body.getCenterOfMassPosition();
+    const float xdot = -body.getVelocityInLocalPoint(mountRel).dot(up);
+    c.wheelLastCompression = x;
+    c.wheelWasGrounded = true;
+
+    // The spring carries its share of the body's weight at the target position.
+    const JointSpring& s = w.suspensionSpring;
+    const float sprung = b.kinematic || b.wheels == 0 ? 0.0f : std::max(b.rb->mass, 0.0f) / static_cast<float>(b.wheels);
+    // The damper may at most stop the wheel's share of the body in one step, never fling it.
+    const float damping = sprung > 0 ? std::min(s.damper, sprung / dt) : s.damper;
+    const float bottomedOut = std::max(0.0f, r - c.wheelDistance);
+    float load = sprung * gravity.length() + s.spring * (x - travel * std::clamp(s.targetPosition, 0.0f, 1.0f)) +
+                 damping * xdot;
+    // Bump stop: ground closer than the fully compressed wheel pushes hard, and is damped too.
+    if (bottomedOut > 0) load += 10.0f * s.spring * bottomedOut + std::max(0.0f, sprung / dt * xdot);
+    return std::max(load, 0.0f);
+}
+
+void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
+    c.wheelTyre = false;
+    if (!c.wheelGrounded) {
+        c.wheelAnchored = false;
+        SpinFreeWheel(c, dt);
+        return;
+    }
+    auto& w = *static_cast<WheelCollider*>(c.collider);
+    BodyEntry& b = *c.body;
+    btRigidBody& body = *b.body;
+    const float r = std::max(w.radius, 1e-3f);
+    const btVector3 up = c.wheelUp;
+    const btVector3 n = c.wheelNormal;
+    const float load = SuspensionLoad(c, dt);
+
+    w.hit_ = WheelHit{};
+    w.hit_.point = FromBt(c.wheelPoint);
+    w.hit_.normal = FromBt(n);
+    w.hit_.force = load;
+    w.hit_.collider = c.wheelGround ? c.wheelGround->collider : nullptr;
+
+    const Quaternion steer = w.transform().rotation() * Quaternion::AngleAxis(w.steerAngle, Vector3::up());
+    btVector3 fwd = ToBt(steer * Vector3::forward());
+    fwd -= n * fwd.dot(n);
+    if (fwd.length2() > 1e-8f) {
+        c.wheelFwd = fwd.normalized();
+        c.wheelSide = ToBt(Vector3::Cross(FromBt(n), FromBt(c.wheelFwd))).normalized();
+        w.hit_.forwardDir = FromBt(c.wheelFwd);
+        w.hit_.sidewaysDir = FromBt(c.wheelSide);
+        const btVector3 v = body.getVelocityInLocalPoint(c.wheelPoint - body.getCenterOfMassPosition());
+        w.angularVelocity_ = v.dot(c.wheelFwd) / r;
+        c.wheelTyre = !b.kinematic;
+    } else {
+        w.angularVelocity_ = 0;
+    }
+    w.rpm_ = w.angularVelocity_ * 60.0f / 6.2831853f;
+    w.spinDegrees_ = std::fmod(w.spinDegrees_ + w.angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
+    if (b.kinematic) return;
+
+    c.wheelPush = up * (load * dt);
+    c.wheelPushAt = c.wheelPoint + up * w.forceAppPointDistance - body.getCenterOfMassPosition();
+    if (w.motorTorque != 0) body.activate(true);
+    if (!c.wheelTyre) return;
+    const float denomF = body.computeImpulseDenominator(c.wheelPoint, c.wheelFwd);
+    const float denomS = body.computeImpulseDenominator(c.wheelPoint, c.wheelSide);
+    c.wheelMassF = denomF > 0 ? 1.0f / denomF : 0.0f;
+    c.wheelMassS = denomS > 0 ? 1.0f / denomS : 0.0f;
+    c.wheelDrive = w.motorTorque / r * dt;
+    c.wheelResist = (std::max(0.0f, w.brakeTorque) / r + 0.015f * load) * dt;  // brakes + rolling
+    c.wheelGripF = std::max(0.0f, w.forwardFriction.stiffness) * load * dt;
+    c.wheelGripS = std::max(0.0f, w.sidewaysFriction.stiffness) * load * dt;
+    c.wheelPl = c.wheelPs = 0;
+    c.wheelSlipF = c.wheelSlipS = 0;
+    HoldWheel(c, body, dt);
+}
+
+void PhysicsWorldImpl::HoldWheel(ColliderEntry& c, const btRigidBody& body, float dt) {
+    constexpr float kHoldBelow = 0.05f;  // m/s
+    constexpr float kLetGo = 0.1f;       // m of drift: it is sliding, not standing
+    constexpr float kPullBack = 0.2f;    // share of the drift taken back each step
+    const auto& w = *static_cast<const WheelCollider*>(c.collider);
+    const float vf = body.getVelocityInLocalPoint(c.wheelPoint - body.getCenterOfMassPosition()).dot(c.wheelFwd);
+    const bool braked = w.motorTorque == 0 && w.brakeTorque > 0;
+    c.wheelHoldSpeed = 0;
+    if (!braked || (!c.wheelAnchored && std::fabs(vf) > kHoldBelow)) {
+        c.wheelAnchored = false;
+        return;
+    }
+    if (!c.wheelAnchored) {
+        c.wheelAnchored = true;
+        c.wheelAnchor = c.wheelPoint;
+        return;
+    }
+    const float drift = (c.wheelPoint - c.wheelAnchor).dot(c.wheelFwd);
+    if (std::fabs(drift) > kLetGo) {
+        c.wheelAnchored = false;
+        return;
+    }
+    c.wheelHoldSpeed = -drift * kPullBack / dt;
+}
+
+void PhysicsWorldImpl::SolveTyres(float dt) {
+    // A few Gauss-Seidel rounds so wheels sharing a body agree. Velocities are judged as they
+    // will be after this step's gravity.
     constexpr int kRounds = 4;
     for (int round = 0; round < kRounds; ++round)
-        for (auto& cp : colliders) {
+        for (ColliderEntry* cp : wheels) {
             ColliderEntry& c = *cp;
-            if (!simulated(c) || !c.wheelTyre) continue;
+            if (!c.wheelTyre) continue;
             btRigidBody& body = *c.body->body;
             const btVector3 rel = c.wheelPoint - body.getCenterOfMassPosition();
             const btVector3 v = body.getVelocityInLocalPoint(rel) + body.getGravity() * dt;
-            const float vf = v.dot(c.wheelFwd), vs = v.dot(c.wheelSide);
+            const float vf = v.dot(c.wheelFwd) - c.wheelHoldSpeed, vs = v.dot(c.wheelSide);
             const float resistWas = c.wheelPl - (round == 0 ? 0.0f : c.wheelDrive);
             const float resist = std::clamp(resistWas - vf * c.wheelMassF, -c.wheelResist, c.wheelResist);
             float pl = c.wheelDrive + resist;
@@ -261,9 +319,9 @@ void PhysicsWorldImpl::StepWheels(float dt) {
             c.wheelPl = pl;
             c.wheelPs = ps;
         }
-    for (auto& cp : colliders) {
+    for (ColliderEntry* cp : wheels) {
         ColliderEntry& c = *cp;
-        if (!simulated(c) || !c.wheelTyre) continue;
+        if (!c.wheelTyre) continue;
         auto& w = *static_cast<WheelCollider*>(c.collider);
         w.hit_.forwardSlip = c.wheelSlipF;
         w.hit_.sidewaysSlip = c.wheelSlipS;
@@ -275,7 +333,7 @@ void PhysicsWorldImpl::WriteBack() {
     for (int depth = 0; depth <= maxDepth; ++depth)
         for (auto& bp : bodies) {
             BodyEntry& b = *bp;
-            if (!b.inWorld || b.depth != depth) continue;
+            if (!b.inWorld || b.depth != depth || b.carrier) continue;  // riders follow their carrier
             Rigidbody& rb = *b.rb;
             rb.velocity_ = FromBt(b.body->getLinearVelocity());
             rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());

@@ -91,6 +91,7 @@ void PhysicsWorldImpl::Sync() {
         if (!b.active) continue;
         if (b.dirty) RebuildBody(b);
         PushBodyPose(b);
+        if (b.carrier) continue;  // a rider is out of the world, part of its vehicle's shape
         if (!b.inWorld || b.readd) {
             if (b.inWorld) world.removeRigidBody(b.body.get());
             world.addRigidBody(b.body.get());
@@ -105,6 +106,9 @@ void PhysicsWorldImpl::Sync() {
         }
         maxDepth = std::max(maxDepth, b.depth);
     }
+    wheels.clear();
+    for (auto& c : colliders)
+        if (c->role == Role::Wheel && c->body && c->body->inWorld) wheels.push_back(c.get());
 }
 
 void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
@@ -112,7 +116,12 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
     b.hasWheels = false;  // set again by the wheels in SyncCollider
     b.active = b.object->activeInHierarchy();
     if (!b.active) {
-        if (b.inWorld) world.removeRigidBody(b.body.get());
+        if (b.inWorld) {
+            if (b.carrier) Release(b);
+            for (auto& r : bodies)
+                if (r->carrier == &b) Release(*r);
+            world.removeRigidBody(b.body.get());
+        }
         b.inWorld = false;
         return;
     }
@@ -135,7 +144,7 @@ void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
         rb.velocity_ = rb.angularVelocity_ = Vector3::zero();
     }
     if (rb.centerOfMassChanged_) b.dirty = true;
-    if (!b.dirty && !b.kinematic && rb.mass != b.mass) {
+    if (!b.dirty && !b.kinematic && !b.carrier && rb.mass != b.mass) {
         const float m = std::max(rb.mass, 1e-4f);
         btVector3 inertia(0, 0, 0);
         if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(m, inertia);
@@ -202,6 +211,9 @@ bool PhysicsWorldImpl::BuildShape(ColliderEntry& c) {
 void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
     Collider& col = *c.collider;
     const GameObject& o = col.gameObject();
+    // Most colliders of a scene sit on inactive objects (other levels, the loads not shown):
+    // out of the world they stay out, for the price of two flags.
+    if (c.role == Role::Out && !c.body && !(o.activeInHierarchy() && col.enabled)) return;
     const Transform& t = o.transform();
     BodyEntry* owner = FindOwner(o);
     col.SetAttachedRigidbody(owner ? owner->rb : nullptr);
@@ -292,6 +304,9 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
 }
 
 void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
+    if (b.carrier) Release(b);
+    for (auto& r : bodies)
+        if (r->carrier == &b) Release(*r);
     btCompoundShape& cs = *b.compound;
     while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
     b.children.clear();
@@ -339,7 +354,7 @@ void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
         b.body->setMassProps(m, inertia);
         flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     }
-    b.body->setCollisionFlags(flags);
+    b.body->setCollisionFlags(flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     b.body->updateInertiaTensor();
     b.mass = rb.mass;
     b.gravitySet = false;
@@ -371,6 +386,7 @@ void PhysicsWorldImpl::PushBodyPose(BodyEntry& b) {
         if (b.posed && t.localPosition == b.lastLocalPos && t.localRotation == b.lastLocalRot &&
             t.parent() == b.lastParent)
             return;
+        if (b.carrier) Release(b);  // moved by a script: off the vehicle
         const Vector3 p = t.position();
         const Quaternion q = t.rotation().normalized();
         const btTransform T = ToBt(p + q * b.com, q);

@@ -67,6 +67,8 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.
     world.setLatencyMotionStateInterpolation(false);
     world.setForceUpdateAllAabbs(false);
+    // Every body asks for it (CF_CUSTOM_MATERIAL_CALLBACK): contacts combine both colliders' materials.
+    gContactAddedCallback = &CombineMaterials;
     current.reserve(64);
     previous.reserve(64);
     events.reserve(128);
@@ -165,6 +167,7 @@ void PhysicsWorldImpl::DropPairs(const ColliderEntry* c) {
 }
 
 void PhysicsWorldImpl::Detach(ColliderEntry& c) {
+    if (c.body && c.body->carrier) Release(*c.body);  // its shape is in the vehicle's compound
     if (c.role == Role::Child && c.body && c.body->compound) {
         // The compound must not keep a pointer to a shape that is about to go.
         c.body->compound->removeChildShape(c.shape.get());
@@ -180,6 +183,9 @@ void PhysicsWorldImpl::Detach(ColliderEntry& c) {
 
 void PhysicsWorldImpl::RemoveBody(BodyEntry& b, bool componentAlive) {
     (void)componentAlive;
+    if (b.carrier) Release(b);
+    for (auto& r : bodies)
+        if (r->carrier == &b) Release(*r);
     if (b.inWorld) world.removeRigidBody(b.body.get());
     b.inWorld = false;
     for (auto& c : colliders) {

@@ -60,6 +60,7 @@ struct ColliderEntry {
     float wheelLastCompression = 0;
     bool wheelWasGrounded = false;
     ColliderEntry* wheelGround = nullptr;
+    btVector3 wheelPush{0, 0, 0}, wheelPushAt{0, 0, 0};  // the suspension's impulse and where it acts
     // Tyre impulses of this step, solved a few rounds over all wheels of a body.
     bool wheelTyre = false;
     btVector3 wheelFwd, wheelSide;
@@ -67,6 +68,11 @@ struct ColliderEntry {
     float wheelDrive = 0, wheelResist = 0, wheelGripF = 0, wheelGripS = 0;
     float wheelPl = 0, wheelPs = 0;
     float wheelSlipF = 0, wheelSlipS = 0;
+    // A braked wheel at a standstill holds its spot on the ground: the drift from it is pulled
+    // back, so velocity-level tyre impulses cannot let the truck walk away step by step.
+    bool wheelAnchored = false;
+    btVector3 wheelAnchor{0, 0, 0};
+    float wheelHoldSpeed = 0;  // forward speed that pulls the wheel back to its spot
 
     bool IsTriggerRole() const { return role == Role::Trigger; }
     bool OwnObject() const { return role == Role::Static || role == Role::Trigger || role == Role::Wheel ||
@@ -102,6 +108,24 @@ struct BodyEntry {
     bool useGravity = false, gravitySet = false;
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
     int wheels = 0, groundedWheels = 0;
+    // Riding (PhysicsRiders.cpp): a loose body at rest on a vehicle moves with it, out of the
+    // solver, until the forces on it would make it slide or lift.
+    BodyEntry* carrier = nullptr;  // the vehicle it rides
+    BodyEntry* support = nullptr;  // what it rests on: the carrier or another of its riders
+    btTransform rideOffset;        // its centre-of-mass frame in the carrier's
+    btVector3 rideNormal{0, 1, 0};  // the support's normal, in the carrier's frame
+    float rideFriction = 0;
+    btVector3 ridePointVelocity{0, 0, 0};  // the carrier's velocity where it rides, last step
+    btVector3 rideAccel{0, 0, 0};          // that spot's acceleration, smoothed over a few steps
+    bool rideHit = false;                  // something loose struck it this step
+    // Coming to rest on a vehicle: this step's best support and how long it has been at rest.
+    BodyEntry* restCarrier = nullptr;
+    BodyEntry* restSupport = nullptr;
+    btVector3 restNormal{0, 1, 0};
+    float restUp = 0, restFriction = 0;
+    bool restBlocked = false;
+    int restSteps = 0;
+    bool Loose() const { return !kinematic && !hasWheels; }
 };
 
 // One touching collider pair in a step; `a` has the lower id.
@@ -125,6 +149,10 @@ struct ContactEvent {
     Collider* other = nullptr;
     Collision collision;
 };
+
+// Bullet's contact-added hook: friction and bounciness of a new contact from both colliders.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int part0, int index0,
+                      const btCollisionObjectWrapper* w1, int part1, int index1);
 
 // Decides which Bullet pairs exist at all (see the rules in PhysicsWorld.h).
 struct PairFilter : btOverlapFilterCallback {
@@ -155,7 +183,21 @@ struct PhysicsWorldImpl {
     // The step.
     void Step(float dt);
     void ApplyCommands(BodyEntry& b, float dt);
+    // Riders: the load and inertia of each on its carrier, releases, captures after the step.
+    void CarryRiders(float dt);
+    void FollowCarriers();
+    void SettleRiders();
+    void Capture(BodyEntry& r, BodyEntry& carrier);
+    void Release(BodyEntry& r);
+    // The wheel step: cast every wheel, then each one's suspension push and tyre set-up,
+    // then the tyre impulses of all wheels together.
     void StepWheels(float dt);
+    void CastWheel(ColliderEntry& c);
+    void SpinFreeWheel(ColliderEntry& c, float dt);
+    float SuspensionLoad(ColliderEntry& c, float dt);
+    void LoadWheel(ColliderEntry& c, float dt);
+    void HoldWheel(ColliderEntry& c, const btRigidBody& body, float dt);
+    void SolveTyres(float dt);
     void WriteBack();
     void Collect();
     void BuildEvents();
@@ -164,7 +206,8 @@ struct PhysicsWorldImpl {
     void Deliver();
 
     // Queries.
-    ColliderEntry* Resolve(const btCollisionObject* o, int part) const;
+    // The collider behind a Bullet object and, for a body, its compound child index.
+    static ColliderEntry* Resolve(const btCollisionObject* o, int part);
     bool CastRay(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers,
                  const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry);
     int MoveCharacter(CharacterController& cc, const Vector3& motion);
@@ -179,6 +222,7 @@ struct PhysicsWorldImpl {
 
     std::vector<std::unique_ptr<BodyEntry>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
+    std::vector<ColliderEntry*> wheels;  // the simulated wheels, listed at each sync
     std::unordered_map<const GameObject*, BodyEntry*> bodyByObject;
     std::unordered_map<const Collider*, ColliderEntry*> colliderByComponent;
     std::uint32_t nextId = 1;

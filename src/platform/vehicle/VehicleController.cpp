@@ -63,9 +63,12 @@ void VehicleController::FixedUpdate() {
         if (handbrake_ && !steers_[i]) w.brakeTorque = std::max(w.brakeTorque, maxBrakeTorque);
         w.steerAngle = steers_[i] ? steerAngle : 0;
     }
-    // Idle drag: a truck with no input rolls to a stop instead of coasting for ever.
-    if (drive == 0 && braking == 0 && !handbrake_)
-        for (WheelCollider* w : wheels_) w->brakeTorque = std::max(w->brakeTorque, 0.02f * maxBrakeTorque);
+    // Idle drag: a truck with no input rolls to a stop instead of coasting for ever, and once
+    // (nearly) stopped it holds, as a truck in gear does, instead of creeping.
+    if (drive == 0 && braking == 0 && !handbrake_) {
+        const float idle = std::fabs(speed) < kHoldBelowKmh ? maxBrakeTorque : 0.02f * maxBrakeTorque;
+        for (WheelCollider* w : wheels_) w->brakeTorque = std::max(w->brakeTorque, idle);
+    }
 }
 
 }  // namespace kh

@@ -21,6 +21,7 @@ public:
     float maxSteerAngle = 32;        // degrees at the front wheels
     float topSpeedKmh = 80;
     float reverseTopSpeedKmh = 20;
+    static constexpr float kHoldBelowKmh = 1;  // with no input a truck slower than this holds still
     Ref<GameObject> attachedTrailer;  // a trailer hitched under the truck, if any
 
     // The inputs used in the last physics step (0 to 1; steer −1 to 1).

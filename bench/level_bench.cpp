@@ -1,0 +1,85 @@
+// Every content level played headless with the autopilot, as `kravenholt play --autopilot`
+// plays it: prints each level's real-time factor (game seconds of the run per wall-clock
+// second, scene set-up, saves and the game-over screen's first second included), the same
+// against CPU time (without the waits for the disk), the pieces delivered, and the lowest.
+#include <fmt/core.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "PlaySession.h"
+#include "content/LevelData.h"
+#include "support/TempDirBench.h"
+
+namespace {
+
+// Runs one level with standard output sent to a file, and returns what it printed.
+double CpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+std::string PlayQuietly(const kh::app::CommonOptions& common, const kh::app::PlayOptions& options, double& wall,
+                        double& cpu) {
+    const std::string path = common.dataDir + "/bench-out.json";
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    if (!std::freopen(path.c_str(), "w", stdout)) return "";
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
+    kh::app::RunPlay(common, options);
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu = CpuSeconds() - cpuStart;
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int main() {
+    const std::pair<const char*, const char*> scenes[] = {{kh::content::kOffroadLevels, "level"},
+                                                          {kh::content::kSnowLevels, "mountain"},
+                                                          {kh::content::kSummerLevels, "mountain"}};
+    double lowest = 1e30, lowestCpu = 1e30;
+    fmt::print("{:<10} {:>5} {:>8} {:>12} {:>8} {:>10}  {}\n", "mode", "level", "game s", "real-time x", "cpu x", "pieces",
+               "ending");
+    for (auto [file, mode] : scenes)
+        for (const auto& level : kh::content::LoadSceneDesign(file).levels) {
+            kh::bench::TempDir dir;
+            kh::app::CommonOptions common{dir.path()};
+            kh::app::PlayOptions options;
+            options.mode = mode;
+            options.level = level.number;
+            options.autopilot = true;
+            options.unlocked = true;  // every level, as a fresh profile has only the first open
+            options.json = true;
+            double wall = 0, cpu = 0;
+            const auto j = nlohmann::json::parse(PlayQuietly(common, options, wall, cpu), nullptr, false);
+            if (j.is_discarded()) {
+                fmt::print("{:<10} {:>5}  no summary\n", mode, level.number);
+                return 1;
+            }
+            const double game = j["gameSeconds"].get<double>();
+            const double factor = game / wall;
+            lowest = std::min(lowest, factor);
+            lowestCpu = std::min(lowestCpu, game / cpu);
+            fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>4}/{:<5}  {}\n", mode, level.number, game, factor, game / cpu,
+                       j["pieces"]["delivered"].get<int>(), j["pieces"]["loaded"].get<int>(), j["ending"].get<std::string>());
+        }
+    fmt::print("lowest real-time factor {:.0f}x, against CPU time {:.0f}x\n", lowest, lowestCpu);
+    return 0;
+}

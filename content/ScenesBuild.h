@@ -1,0 +1,49 @@
+#pragma once
+// Internal to the scene builders: the parts a driving scene is built from, one file each
+// (ground and road, level objects, lap race, HUD and screens). Not for game code.
+#include <string>
+#include <vector>
+
+#include "content/LevelData.h"
+#include "content/SceneParts.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+
+class HudMenuManager;
+class Level;
+
+namespace kh {
+class MobileDrivingButtons;
+}
+
+namespace kh::content::scenes {
+
+inline constexpr float kRoadWidth = 14;
+
+// Shared small builders (ScenesBuild.cpp; named children and labels are in SceneParts.h).
+void Place(GameObject& o, const Pose& p);
+// The designer's surface on a collider.
+void SetSurface(Collider& c, const SurfaceDesign& s);
+// A box whose designer position is the centre of its top face.
+GameObject& BuildBox(GameObject& parent, const std::string& name, const BoxDesign& box, const std::string& tag);
+// A trigger box standing on the ground at `pose`.
+GameObject& TriggerBox(GameObject& parent, const std::string& name, const Pose& pose, const Vector3& size);
+
+// Ground, road and water (ScenesGround.cpp).
+void BuildGround(const MaterialsDesign& materials);
+void BuildRoad(GameObject& level, const std::vector<Vector3>& points, const MaterialsDesign& materials);
+void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsDesign& materials);
+
+// Level objects (ScenesLevel.cpp).
+void BuildCoin(GameObject& level, const Vector3& at, int n);
+Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials);
+
+// The lap race (ScenesRace.cpp); its finish area ends the run through the HUD's parking indicator.
+void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud,
+               const MaterialsDesign& materials);
+
+// The HUD and the screens over the run (ScenesHud.cpp).
+HudMenuManager& BuildHud(MobileDrivingButtons& buttons);
+
+}  // namespace kh::content::scenes

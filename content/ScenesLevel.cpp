@@ -1,0 +1,157 @@
+#include "content/ScenesBuild.h"
+#include "level/CheckPoint.h"
+#include "level/CoinCollector.h"
+#include "level/Level.h"
+#include "level/PickPassengers.h"
+#include "level/stopmovement.h"
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Rendering.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/TrafficCar.h"
+
+namespace kh::content::scenes {
+
+namespace {
+
+constexpr float kCheckpointRadius = 7;
+
+// One checkpoint: the trigger sphere, its target (the spot it stands for) and a mesh.
+CheckPoint& BuildCheckPoint(GameObject& level, const std::string& name, const Pose& pose) {
+    auto& o = Child(level, name);
+    Place(o, pose);
+    auto& sphere = o.AddComponent<SphereCollider>();
+    sphere.radius = kCheckpointRadius;
+    sphere.isTrigger = true;
+    sphere.enabled = false;  // armed by the checkpoint before it
+    o.AddComponent<MeshRenderer>().material = {"checkpoint_ring"};
+    auto& cp = o.AddComponent<CheckPoint>();
+    auto& target = Child(o, "Target");
+    target.transform().localPosition = Vector3::zero();
+    cp.target = &target;
+    return cp;
+}
+
+void BuildPickup(GameObject& level, const PickupDesign& design) {
+    auto& zone = Child(level, "PickupZone");
+    Place(zone, design.pose);
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.size = {9, 4, 9};
+    box.center = {0, 2, 0};
+    box.isTrigger = true;
+    zone.AddComponent<MeshRenderer>().material = {"pickup_zone"};
+    auto& pick = zone.AddComponent<PickPassengers>();
+    auto& cam = Child(zone, "CutSceneCamera");
+    cam.transform().localPosition = {8, 6, -8};
+    cam.AddComponent<Camera>();
+    pick.innerCam = &cam;
+    auto& goods = Child(zone, "GoodsToPick");
+    goods.transform().localPosition = {6, 0, 0};
+    goods.AddComponent<MeshRenderer>().material = {"cargo_pile"};
+    pick.GoodsToPick = &goods;
+    pick.IsSnowLevel = design.crane;
+    pick.AnimationTime = design.animationTime;
+    if (design.crane) {
+        auto& crane = Child(zone, "LoaderCrane");
+        crane.transform().localPosition = {5, 0, 5};
+        auto& animator = crane.AddComponent<Animator>();
+        animator.enabled = false;  // the cut-scene starts it
+        pick.LoaderObject = &animator;
+        auto& sound = crane.AddComponent<AudioSource>();
+        sound.clip = "crane_motor";
+        sound.enabled = false;
+        pick.CrainSound = &sound;
+    }
+}
+
+void BuildTraffic(GameObject& level, const Pose& pose, int n) {
+    auto& car = Child(level, "TrafficCar" + std::to_string(n));
+    Place(car, pose);
+    car.AddComponent<Rigidbody>().SetKinematic(true);
+    auto& body = car.AddComponent<BoxCollider>();
+    body.size = {2, 1.6f, 4.5f};
+    body.center = {0, 0.8f, 0};
+    car.AddComponent<TrafficCar>();
+    car.AddComponent<TrafficAI>();
+    auto& stopper = Child(car, "Stopper");
+    stopper.transform().localPosition = {0, 1, 9};
+    auto& zone = stopper.AddComponent<BoxCollider>();
+    zone.size = {8, 3, 10};
+    zone.isTrigger = true;
+    stopper.AddComponent<stopmovement>();
+}
+
+// The checkpoint chain from the start checkpoint to the finish, and the road through it.
+void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesign& materials) {
+    std::vector<CheckPoint*> chain;
+    for (std::size_t i = 0; i < design.checkpoints.size(); ++i)
+        chain.push_back(&BuildCheckPoint(obj, "CheckPoint_" + std::to_string(i + 1), design.checkpoints[i]));
+    chain.push_back(&BuildCheckPoint(obj, "Finish", design.finish));
+    CheckPoint& first = *chain.front();
+    first.isStartPoint = true;
+    if (auto* sphere = first.GetComponent<SphereCollider>()) sphere->enabled = true;
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        chain[i]->nextPoint = &chain[i + 1]->gameObject();
+        // Only the start checkpoint runs its first-frame arming of its successor; the rest
+        // are armed one at a time as the truck passes. A checkpoint's trigger reaches its
+        // script whether the script is enabled or not.
+        if (i > 0) chain[i]->SetEnabled(false);
+    }
+    CheckPoint& finish = *chain.back();
+    finish.isFinishPoint = true;
+    finish.SetEnabled(false);
+    finish.nextPoint = &Child(finish.gameObject(), "FinishBanner", false);
+
+    std::vector<Vector3> way{design.start.position};
+    for (const auto& c : design.checkpoints) way.push_back(c.position);
+    way.push_back(design.finish.position);
+    BuildRoad(obj, way, materials);
+}
+
+}  // namespace
+
+void BuildCoin(GameObject& level, const Vector3& at, int n) {
+    auto& coin = Child(level, "Coin" + std::to_string(n));
+    coin.transform().SetPosition(at);
+    auto& sphere = coin.AddComponent<SphereCollider>();
+    sphere.radius = 1.5f;
+    sphere.isTrigger = true;
+    coin.AddComponent<MeshRenderer>().material = {"gold_coin"};
+    coin.AddComponent<CoinCollector>();
+}
+
+Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials) {
+    auto& obj = GameObject::Create("Level_" + std::to_string(design.number));
+    obj.SetActive(false);
+    auto& level = obj.AddComponent<Level>();
+    level.time = design.time;
+    level.isTimedMission = design.isTimedMission;
+    level.isSurvivalMission = design.isSurvivalMission;
+    level.goodType = design.goodType;
+    level.isPickUpLevel = design.isPickUpLevel;
+    level.MissionInfo = design.MissionInfo;
+    level.lvlEnv = design.lvlEnv;
+    auto& start = Child(obj, "StartPoint");
+    Place(start, design.start);
+    level.LastKnownPosition = &start;
+    for (int i = 1; i <= 4; ++i) level.CamerasList.push_back(&Child(obj, "CountdownCamera" + std::to_string(i), false));
+
+    if (design.race)
+        BuildRace(obj, level, *design.race, hud, materials);
+    else
+        BuildChain(obj, design, materials);
+    int n = 0;
+    for (const auto& w : design.water) BuildWater(obj, w, ++n, materials);
+    n = 0;
+    for (const auto& r : design.rocks)
+        SetSurface(*BuildBox(obj, "Rock" + std::to_string(++n), r, "Land").GetComponent<BoxCollider>(), materials.rock);
+    n = 0;
+    for (const auto& c : design.coins) BuildCoin(obj, c, ++n);
+    if (design.pickup) BuildPickup(obj, *design.pickup);
+    n = 0;
+    for (const auto& t : design.traffic) BuildTraffic(obj, t, ++n);
+    return level;
+}
+
+}  // namespace kh::content::scenes

@@ -1,0 +1,76 @@
+#include "content/ParkingProgress.h"
+#include "content/ScenesBuild.h"
+#include "level/HudMenuManager.h"
+#include "level/ExplosionController.h"
+#include "level/FinishLineController.h"
+#include "level/FinishPointMechanism.h"
+#include "level/Level.h"
+#include "platform/Rendering.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/AICar.h"
+#include "platform/vehicle/WaypointPath.h"
+
+namespace kh::content::scenes {
+
+// A lap race: the loop, the checker and the line across it, the finish area beside the
+// line, the prepared wreck that blows up in a crash, and the computer cars.
+void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud,
+               const MaterialsDesign& materials) {
+    auto& pathObj = Child(levelObj, "RacePath");
+    auto& path = pathObj.AddComponent<WaypointPath>();
+    path.points = race.waypoints;
+    std::vector<Vector3> loop = race.waypoints;
+    loop.push_back(race.waypoints.front());
+    BuildRoad(levelObj, loop, materials);
+
+    auto& checker = TriggerBox(levelObj, "FinishChecker", race.checker, {kRoadWidth + 4, 4, 2});
+    auto& check = checker.AddComponent<FinishPointMechanism>();
+    check.isfinishLineCorectChecker = true;
+    auto& hurdle = Child(checker, "Hurdle");
+    hurdle.AddComponent<MeshRenderer>().material = {"barrier"};
+    check.hurdle = &hurdle;
+    TriggerBox(levelObj, "FinishLine", race.line, {kRoadWidth + 4, 4, 2}).AddComponent<FinishPointMechanism>();
+    auto& area = TriggerBox(levelObj, "FinishArea", race.area, {12, 4, 12});
+    auto& finish = area.AddComponent<FinishLineController>();
+    auto& cylinder = Child(area, "ParkingMarker");
+    cylinder.AddComponent<MeshRenderer>().material = {"parking_marker"};
+    finish.cylinder = &cylinder;
+    auto& parking = hud.parkingProgress->AddComponent<ParkingProgress>();
+    parking.marker = &cylinder;
+    parking.fill = &hud.parkingProgress->AddComponent<Image>();
+
+    auto& wreck = Child(levelObj, "Wreck");
+    wreck.transform().SetPosition(race.explosion);
+    auto& boom = wreck.AddComponent<ExplosionController>();
+    auto& hull = Child(wreck, "Hull");
+    hull.AddComponent<MeshRenderer>().material = {"wreck"};
+    boom.partsToDeactive.push_back(&hull);
+    for (int i = 0; i < 3; ++i) {
+        auto& part = Child(wreck, "Part" + std::to_string(i + 1));
+        part.transform().localPosition = {static_cast<float>(i) - 1.0f, 0.5f, 0};
+        part.AddComponent<Rigidbody>().mass = 30;
+        part.AddComponent<BoxCollider>().size = {0.8f, 0.8f, 0.8f};
+        boom.partsToExplode.push_back(&part);
+    }
+    auto& fire = Child(wreck, "Fire", false);
+    fire.AddComponent<MeshRenderer>().material = {"fire"};
+    boom.particle = &fire;
+
+    for (int i = 0; i < race.aiCars; ++i) {
+        auto& car = Child(levelObj, "ComputerCar" + std::to_string(i + 1));
+        car.transform().SetPosition(race.waypoints.front() + Vector3{(i % 2 ? 4.0f : -4.0f), 0, -8.0f * static_cast<float>(i + 1)});
+        car.AddComponent<Rigidbody>().SetKinematic(true);
+        auto& ai = car.AddComponent<AICar>();
+        ai.path = &path;
+        ai.SetDrivingEnabled(false);  // switched on one by one when the countdown ends
+        auto& body = Child(car, "Body");
+        body.tag = "AICarCollider";
+        auto& box = body.AddComponent<BoxCollider>();
+        box.size = {2, 1.5f, 4.2f};
+        box.center = {0, 0.75f, 0};
+        level.smartCarList.push_back(&ai);
+    }
+}
+
+}  // namespace kh::content::scenes
