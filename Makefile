@@ -1,10 +1,13 @@
-# The two commands of the README. Each one installs what is missing, configures and builds first.
+# The README's commands. Each one installs what is missing and configures and builds first.
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 
-.PHONY: run play test deps build release asan tsan bench fuzz clean
+.PHONY: run play test deps build release asan tsan bench lint fuzz clean
 
-run: deps release
+# Only the game, built quietly (its output is in build/release/*.log when a step fails).
+run: deps
+	@scripts/quietly build/release/configure.log cmake --preset release
+	@scripts/quietly build/release/build.log cmake --build --preset release --target kravenholt -j $(JOBS)
 	rm -rf ./build/run-data && ./build/release/app/kravenholt app --autopilot --data-dir ./build/run-data --press PlayButton,LevelCampaignButton,Level1,PlayButton,NextButton
 
 # The app by hand: in a window on the menu scene, or the terminal view where there is no display.
@@ -14,7 +17,7 @@ play: deps release
 test: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
-	ctest --preset $(PRESET)
+	ctest --preset $(PRESET) -j $(JOBS)
 
 deps:
 	@scripts/install-deps
@@ -23,6 +26,7 @@ build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# Everything that ships in Release: the game and the benchmarks.
 release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
@@ -30,14 +34,17 @@ release: deps
 asan:
 	$(MAKE) test PRESET=asan
 
-# The ads and threading tests under ThreadSanitizer (the test preset picks them). Built with
-# clang, whose warnings differ from g++'s: this build looks for races, the others for warnings.
+# The ads and threading tests under ThreadSanitizer (the test preset picks them), built with clang.
 tsan:
 	$(MAKE) test PRESET=tsan
 
 bench: release
 	for b in build/release/bench/*_bench; do $$b; done
 	bench/compare-with-mono build/release
+
+lint: deps
+	cmake --preset debug
+	scripts/lint
 
 fuzz: deps
 	scripts/fuzz-ci

@@ -44,7 +44,7 @@ struct ScriptLine {
 
 }  // namespace
 
-struct WindowFront::Impl {
+struct WindowFront::Impl {  // NOLINT(bugprone-exception-escape): flags the json member's destructor
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* font = nullptr;
@@ -516,7 +516,7 @@ void WindowFront::Draw(const ViewModel& m) {
         }
         for (const auto& [name, text] : m.screen.labels) {
             if (text.empty() || y > y0 + ph / 2) continue;
-            w.Text(x0 + 4 * scale, y, scale, name + ": " + text);
+            w.Text(x0 + 4 * scale, y, scale, fmt::format("{}: {}", name, text));
             y += line;
         }
         y += scale * 2;

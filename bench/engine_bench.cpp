@@ -33,6 +33,7 @@ void BM_EngineFrameVsBareLoop(benchmark::State& state) {
     kh::Engine engine;
     engine.time().fixedDeltaTime = static_cast<float>(kFrame);
     std::vector<kh::Script*> bare;
+    bare.reserve(kObjects);
     for (int i = 0; i < kObjects; ++i) bare.push_back(&kh::GameObject::Create("spinner").AddComponent<Spinner>());
     for (int i = 0; i < 10; ++i) engine.Step(kFrame);  // warm up: first-frame hooks
 

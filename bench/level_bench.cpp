@@ -50,7 +50,7 @@ std::string PlayQuietly(const kh::app::CommonOptions& common, const kh::app::Pla
 
 }  // namespace
 
-int main() {
+int main() {  // NOLINT(bugprone-exception-escape): a failure ends the run with its message
     const std::pair<const char*, const char*> scenes[] = {{kh::content::kOffroadLevels, "level"},
                                                           {kh::content::kSnowLevels, "mountain"},
                                                           {kh::content::kSummerLevels, "mountain"}};

@@ -58,7 +58,7 @@ struct Scene {
         GameObject& ground = GameObject::Create("Ground");
         if (meshGround) {
             ground.transform().localPosition = {-100, 0, -100};
-            std::vector<float> heights(41 * 41);
+            std::vector<float> heights(std::size_t{41} * 41);
             for (int i = 0; i < 41 * 41; ++i) heights[static_cast<std::size_t>(i)] = 0.05f * static_cast<float>((i * 7) % 5);
             ground.AddComponent<MeshCollider>().SetHeightField(41, 41, 5, heights);
         } else {
@@ -89,7 +89,8 @@ struct Scene {
         }
         for (int i = 0; i < crates; ++i) {
             GameObject& c = GameObject::Create("Crate");
-            c.transform().localPosition = {-8.0f + 2.0f * static_cast<float>(i % 8), 0.5f + static_cast<float>(i / 16),
+            const int layer = i / 16;
+            c.transform().localPosition = {-8.0f + 2.0f * static_cast<float>(i % 8), 0.5f + static_cast<float>(layer),
                                            12.0f + 2.0f * static_cast<float>((i / 8) % 2)};
             c.AddComponent<BoxCollider>().size = {0.8f, 0.8f, 0.8f};
             c.AddComponent<Rigidbody>().mass = 30;

@@ -59,7 +59,7 @@ std::string ResolveLinks(const std::string& path) {
         const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
         if (n < 0 || static_cast<std::size_t>(n) >= sizeof buf) Fail("cannot follow the link", at, n < 0 ? errno : ENAMETOOLONG);
         std::string next(buf, static_cast<std::size_t>(n));
-        at = next.starts_with('/') ? next : FolderOf(at) + "/" + next;
+        at = next.starts_with('/') ? next : fmt::format("{}/{}", FolderOf(at), next);
     }
     Fail("cannot follow the link", path, ELOOP);
 }
@@ -191,7 +191,7 @@ void RemoveAbandonedTemporaries(const std::string& path) {
         if (std::string_view(e->d_name).starts_with(prefix)) candidates.emplace_back(e->d_name);
     ::closedir(d);
     for (const std::string& name : candidates) {
-        const std::string p = folder + "/" + name;
+        const std::string p = fmt::format("{}/{}", folder, name);
         Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
         // Its writer holds the lock until the temporary is renamed or removed.
         if (fd.Get() >= 0 && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) ::unlink(p.c_str());
@@ -206,7 +206,7 @@ std::string MoveAside(const std::string& path, std::chrono::system_clock::time_p
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
     const std::string base = fmt::format("{}.unreadable-{}", path, stamp);
     for (int n = 1; n <= 1000; ++n) {
-        const std::string target = n == 1 ? base : fmt::format("{}-{}", base, n);
+        std::string target = n == 1 ? base : fmt::format("{}-{}", base, n);
         // A hard link never replaces an existing name; the original goes only once the copy exists.
         if (::link(path.c_str(), target.c_str()) == 0) {
             if (::unlink(path.c_str()) != 0) {

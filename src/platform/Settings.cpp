@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
@@ -75,8 +76,8 @@ void Settings::LoadOverrides(const std::string& dataDir) {
     }
     if (!j.is_object()) throw std::runtime_error(path + ": expected an object of strings");
     for (auto& [key, value] : j.items()) {
-        if (!Defaults().count(key)) throw std::runtime_error(path + ": unknown setting \"" + key + "\"");
-        if (!value.is_string()) throw std::runtime_error(path + ": setting \"" + key + "\" must be a string");
+        if (!Defaults().count(key)) throw std::runtime_error(fmt::format("{}: unknown setting \"{}\"", path, key));
+        if (!value.is_string()) throw std::runtime_error(fmt::format("{}: setting \"{}\" must be a string", path, key));
         Overrides()[key] = value.get<std::string>();
     }
 }

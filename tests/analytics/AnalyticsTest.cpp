@@ -75,7 +75,16 @@ INSTANTIATE_TEST_SUITE_P(Types, AnalyticsSwitch,
                          ::testing::Values(SwitchCase{AnalyticsType::BUILTIN, true, false},
                                            SwitchCase{AnalyticsType::FIREBASE, false, false},
                                            SwitchCase{AnalyticsType::FACEBOOK, false, false},
-                                           SwitchCase{AnalyticsType::NONE, false, true}));
+                                           SwitchCase{AnalyticsType::NONE, false, true}),
+                         [](const ::testing::TestParamInfo<SwitchCase>& p) -> std::string {
+                             switch (p.param.type) {
+                                 case AnalyticsType::BUILTIN: return "Builtin";
+                                 case AnalyticsType::FIREBASE: return "Firebase";
+                                 case AnalyticsType::FACEBOOK: return "Facebook";
+                                 case AnalyticsType::NONE: return "None";
+                             }
+                             return "Unknown";
+                         });
 
 TEST(Analytics, SwitchIsForcedBackToBuiltinOnEveryActivation) {
     kh::Engine engine;

@@ -51,7 +51,7 @@ struct Picture {
         }
         for (int y = 0; y < height; ++y) {
             const auto* row = raw.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width * 3 + 1) + 1;
-            rgb.insert(rgb.end(), row, row + width * 3);
+            rgb.insert(rgb.end(), row, row + static_cast<std::ptrdiff_t>(width) * 3);
         }
     }
     Rgb At(int x, int y) const {

@@ -67,7 +67,8 @@ TEST_P(PromoVectorTest, LoadsEveryValueAndReencodesTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PromoVectors, PromoVectorTest,
-                         testing::Values("promo_three", "promo_shared_and_null", "promo_at_capacity", "promo_empty"));
+                         testing::Values("promo_three", "promo_shared_and_null", "promo_at_capacity", "promo_empty"),
+                         [](const testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 TEST(PromoFormat, SharedLinkIsWrittenOnceAndNullStaysNull) {
     PromoDataSrialized p;

@@ -21,12 +21,13 @@ void MeshCollider::SetHeightField(int columns, int rows, float cellSize, const s
         throw std::invalid_argument("height field sample count does not match columns x rows");
     std::vector<Vector3> v;
     v.reserve(heights.size());
+    // Row by row, as the samples are laid out: each vertex takes the sample of its own index.
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            v.push_back({static_cast<float>(c) * cellSize, heights[static_cast<std::size_t>(r * columns + c)],
+            v.push_back({static_cast<float>(c) * cellSize, heights[v.size()],
                          static_cast<float>(r) * cellSize});
     std::vector<int> t;
-    t.reserve(static_cast<std::size_t>((columns - 1) * (rows - 1) * 6));
+    t.reserve((static_cast<std::size_t>(columns) - 1) * (static_cast<std::size_t>(rows) - 1) * 6);
     for (int r = 0; r + 1 < rows; ++r)
         for (int c = 0; c + 1 < columns; ++c) {
             const int i = r * columns + c;

@@ -155,7 +155,7 @@ void PhysicsWorldImpl::SettleRiders() {
     }
     // Each solid contact of a loose body: on a vehicle or its load (a support), on anything
     // static (it cannot ride), or against another loose body (neither).
-    auto side = [this](ColliderEntry& self, ColliderEntry& other, const btVector3& normal) {
+    auto side = [](ColliderEntry& self, ColliderEntry& other, const btVector3& normal) {
         BodyEntry* s = self.body;
         if (!s || !s->inWorld || !s->Loose()) return;
         BodyEntry* o = other.body;

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsTestKit.h"
+#include "platform/physics/Physics.h"
 
 namespace kh {
 namespace {
@@ -40,6 +42,26 @@ TEST_F(PhysicsBody, BoxFallsAndRestsOnPlaneAndOnMesh) {
         EXPECT_LT(BodyOf(box).velocity().magnitude(), 0.05f);
         EXPECT_LT(Quaternion::Angle(box.transform().rotation(), Quaternion::identity()), 1.0f);
     }
+}
+
+// Samples are laid out row by row: sample r * columns + c sits at (c, r) cells from the origin.
+TEST_F(PhysicsBody, HeightFieldSamplesGoRowByRow) {
+    Engine e;
+    e.SetPhysics(std::make_unique<PhysicsWorld>());
+    auto* w = PhysicsWorld::Current();
+    const std::vector<float> heights{0, 1, 2, 3, 4, 5};  // 3 columns along x, 2 rows along z
+    GameObject::Create("Ground").AddComponent<MeshCollider>().SetHeightField(3, 2, 10, heights);
+    w->Simulate(kStep);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            // A hair inside the field, so that the edge samples are hit too.
+            const float x = std::clamp(static_cast<float>(c) * 10, 0.01f, 19.99f);
+            const float z = std::clamp(static_cast<float>(r) * 10, 0.01f, 9.99f);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 20, z}, {0, -1, 0}, hit));
+            EXPECT_NEAR(hit.point.y, heights[static_cast<std::size_t>(r * 3 + c)], 0.01f);
+        }
 }
 
 TEST_F(PhysicsBody, FreeFallFollowsGravityAndUseGravityOffFloats) {

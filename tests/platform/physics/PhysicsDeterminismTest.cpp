@@ -21,7 +21,8 @@ std::vector<Pose> RunScene(int steps) {
     std::vector<GameObject*> bodies;
     for (int i = 0; i < 12; ++i) {
         GameObject& c = GameObject::Create("Crate");
-        c.transform().localPosition = {static_cast<float>(i % 3) * 1.1f - 1.1f, 0.5f + static_cast<float>(i / 3) * 1.05f, 8};
+        const int row = i / 3;
+        c.transform().localPosition = {static_cast<float>(i % 3) * 1.1f - 1.1f, 0.5f + static_cast<float>(row) * 1.05f, 8};
         c.transform().localRotation = Quaternion::Euler(0, static_cast<float>(i) * 7, 0);
         c.AddComponent<BoxCollider>();
         c.AddComponent<Rigidbody>().mass = 20;
@@ -56,6 +57,7 @@ TEST(PhysicsDeterminism, TwoWorldsSteppedAlikeGiveBitIdenticalPoses) {
     const auto b = RunScene(300);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit-identical floats are the point
         EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(Pose)), 0) << "body " << i;
     }
     // The run is not trivial: the truck drove into the pile and moved crates.
