@@ -61,7 +61,16 @@ int PhysicsWorld::MoveCharacter(CharacterController& controller, const Vector3& 
 PhysicsWorldImpl::PhysicsWorldImpl() {
     // One new contact point per step lets a box landing flat tip over its first corner;
     // perturbed extra points give it a whole face at once.
-    config.setPlaneConvexMultipointIterations(3, 3);
+    constexpr int kPerturbations = 3, kMinimumPoints = 3;
+    config.setPlaneConvexMultipointIterations(kPerturbations, kMinimumPoints);
+    convexPlane.perturbations = planeConvex.perturbations = kPerturbations;
+    convexPlane.minimumPoints = planeConvex.minimumPoints = kMinimumPoints;
+    planeConvex.m_swapped = true;
+    for (int type = 0; type < MAX_BROADPHASE_COLLISION_TYPES; ++type)
+        if (btBroadphaseProxy::isConvex(type)) {
+            dispatcher.registerCollisionCreateFunc(type, STATIC_PLANE_PROXYTYPE, &convexPlane);
+            dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, type, &planeConvex);
+        }
     world.setGravity(gravity);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.

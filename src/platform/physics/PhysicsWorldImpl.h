@@ -9,6 +9,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/physics/BulletInclude.h"
+#include "platform/physics/ConvexPlaneAlgorithm.h"
 
 namespace kh {
 
@@ -213,6 +214,7 @@ struct PhysicsWorldImpl {
     int MoveCharacter(CharacterController& cc, const Vector3& motion);
 
     btDefaultCollisionConfiguration config;
+    ConvexPlaneAlgorithm::CreateFunc convexPlane, planeConvex;  // outlive the dispatcher that points at them
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
