@@ -2,10 +2,14 @@
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build release asan bench fuzz clean
+.PHONY: run play test deps build release asan bench fuzz clean
 
 run: deps release
 	rm -rf ./build/run-data && ./build/release/app/kravenholt app --autopilot --data-dir ./build/run-data --press PlayButton,LevelCampaignButton,Level1,PlayButton,NextButton
+
+# The app by hand: in a window on the menu scene, or the terminal view where there is no display.
+play: deps release
+	./build/release/app/kravenholt app --data-dir ./build/play-data $(if $(DISPLAY)$(WAYLAND_DISPLAY),--front window,--front terminal)
 
 test: deps
 	cmake --preset $(PRESET)

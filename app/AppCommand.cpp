@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "AppSession.h"
+#include "FrontOptions.h"
 #include "platform/Application.h"
 
 namespace kh::app {
@@ -41,7 +42,8 @@ private:
 };
 
 int RunApp(const CommonOptions& common, AppOptions opt) {
-    opt.interactive = opt.presses.empty() && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    // The view is drawn on the terminal device, so stdout may carry the JSON.
+    opt.interactive = opt.presses.empty() && (opt.front == "window" || (isatty(STDIN_FILENO) && (isatty(STDOUT_FILENO) || opt.json)));
     if (!opt.presses.empty()) {
         Sandbox sandbox(ResolveDataDir(common.dataDir));
         AppOptions dry = opt;
@@ -65,6 +67,7 @@ std::vector<Command> AppCommands(CLI::App& cli, CommonOptions& common) {
     app->add_option("--seed", opt->seed, "Seed of the random numbers (default 1)");
     app->add_option("--max-seconds", opt->maxGameSeconds, "Give up a drive after this much game time (default 900)");
     app->add_flag("--log", opt->log, "Print the game's development log lines on stderr");
+    AddFrontOptions(*app, opt->front, opt->windowScript);
     return {{app, [&common, opt] { return RunApp(common, *opt); }}};
 }
 

@@ -1,17 +1,11 @@
 #include "AppSession.h"
 
-#include <chrono>
-#include <fcntl.h>
 #include <fmt/core.h>
 #include <memory>
-#include <optional>
 #include <stdexcept>
-#include <termios.h>
-#include <thread>
-#include <unistd.h>
 
 #include "Autopilot.h"
-#include "KeyboardDriver.h"
+#include "FrontEnd.h"
 #include "LogRoute.h"
 #include "RunWatcher.h"
 #include "Runtime.h"
@@ -45,56 +39,6 @@ struct BadPress : std::runtime_error {
 const char* ModeWord(GAME_MODES m) {
     return m == GAME_MODES::LEVEL ? "level" : m == GAME_MODES::MOUNTAIN_LEVELS ? "mountain" : "free";
 }
-
-// Menu keys in a terminal: arrows and Tab move, Enter presses, Esc is the back key.
-class MenuKeys {
-public:
-    enum class Key { None, Next, Previous, Enter, Back, Quit };
-
-    MenuKeys() {
-        if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0) {
-            termios raw = saved_;
-            raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-            raw.c_cc[VMIN] = 0;
-            raw.c_cc[VTIME] = 0;
-            raw_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
-        } else {
-            fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
-        }
-    }
-    ~MenuKeys() {
-        if (raw_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-    }
-    MenuKeys(const MenuKeys&) = delete;
-    MenuKeys& operator=(const MenuKeys&) = delete;
-
-    std::vector<Key> Read() {
-        std::vector<Key> keys;
-        char buf[64];
-        const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-        for (ssize_t i = 0; i < n; ++i) {
-            const char c = buf[i];
-            if (c == 27 && i + 2 < n && buf[i + 1] == '[') {
-                const char arrow = buf[i + 2];
-                i += 2;
-                keys.push_back(arrow == 'A' || arrow == 'D' ? Key::Previous : Key::Next);
-            } else if (c == 27) {
-                keys.push_back(Key::Back);
-            } else if (c == '\t') {
-                keys.push_back(Key::Next);
-            } else if (c == '\n' || c == '\r' || c == ' ') {
-                keys.push_back(Key::Enter);
-            } else if (c == 'q' || c == 'Q') {
-                keys.push_back(Key::Quit);
-            }
-        }
-        return keys;
-    }
-
-private:
-    termios saved_{};
-    bool raw_ = false;
-};
 
 class AppSession {
 public:
@@ -240,51 +184,26 @@ private:
         return 0;
     }
 
+    // Played by hand in the window or the terminal view, until the app quits or the player does.
     int RunInteractive() {
-        auto keys = std::make_unique<MenuKeys>();
-        std::unique_ptr<KeyboardDriver> driving;
-        int focus = 0;
-        std::string header, drawn;
-        while (!Quitting()) {
-            Screen s = ReadScreen();
-            if (s.layer == "driving" || s.layer == "pause menu") {
-                if (!driving) {
-                    keys.reset();
-                    driving = std::make_unique<KeyboardDriver>();
-                }
-                if (!driving->Poll()) break;
-                Step();
-                continue;
-            }
-            if (driving) {
-                driving.reset();
-                keys = std::make_unique<MenuKeys>();
-            }
-            const std::string h = s.Title();
-            if (h != header) {
-                header = h;
-                focus = 0;
-            }
-            const int count = static_cast<int>(s.buttons.size());
-            bool quit = false;
-            for (auto k : keys->Read()) {
-                if (k == MenuKeys::Key::Quit) quit = true;
-                if (count == 0) continue;
-                if (k == MenuKeys::Key::Next) focus = (focus + 1) % count;
-                if (k == MenuKeys::Key::Previous) focus = (focus + count - 1) % count;
-                if (k == MenuKeys::Key::Enter) Press(s.buttons[static_cast<std::size_t>(focus)].name);
-                if (k == MenuKeys::Key::Back) Press(kBackKey);
-            }
-            if (quit) break;
-            const std::string view = s.Draw(count ? focus : -1);
-            if (view != drawn) {
-                drawn = view;
-                fmt::print("\x1b[H\x1b[2J{}\n  arrows/Tab move, Enter presses, Esc is the back key, Q quits\n", view);
-                std::fflush(stdout);
-            }
+        front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        std::unique_ptr<RunWatcher> watcher;
+        std::string scene;
+        while (!Quitting() && front_->Poll()) {
             Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            // Each driving scene reached is watched, so the run's lines reach the log.
+            const std::string now = SceneManager::GetActiveScene().name;
+            if (now != scene) {
+                scene = now;
+                watcher.reset();
+                if (now != MConstants::MenuScene)
+                    watcher = std::make_unique<RunWatcher>([this](const std::string& l) { front_->Log(l); });
+            }
+            if (watcher) watcher->Observe();
+            front_->Frame();
+            if (opt_.json) Observe();
         }
+        front_.reset();
         return 0;
     }
 
@@ -292,6 +211,7 @@ private:
     LogRoute log_;
     Runtime rt_;
     std::string shownKey_;
+    std::unique_ptr<FrontEnd> front_;
 };
 
 }  // namespace

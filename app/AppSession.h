@@ -20,6 +20,8 @@ struct AppOptions {
     bool log = false;    // the game's development log lines on stderr
     bool quiet = false;  // print nothing but a bad press (the dry run)
     bool interactive = false;
+    std::string front = "auto";  // interactive: "window", "terminal" or "auto"
+    std::string windowScript;   // test hook of the window
 };
 
 inline constexpr const char* kBackKey = "back-key";

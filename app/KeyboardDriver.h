@@ -1,33 +1,36 @@
 #pragma once
-// Interactive play in a terminal: keys drive the on-screen buttons, and a small top-down
-// view with the clock is drawn a few times a second.
-#include <string>
-
+// Keys to the driving: the on-screen driving buttons that the trucks read, and the HUD's
+// reset and pause (the pause menu's resume, retry and exit while it is open).
 namespace kh::app {
 
 class KeyboardDriver {
 public:
-    KeyboardDriver();
-    ~KeyboardDriver();
-    KeyboardDriver(const KeyboardDriver&) = delete;
-    KeyboardDriver& operator=(const KeyboardDriver&) = delete;
+    // A terminal sends no key releases, so its keys step settings that hold: W or Up steps
+    // the throttle up (reverse, off, half, full), S or Down steps it down; A or D steers a
+    // half lock further that way (countering first comes back to straight); Space centres
+    // the steering and lifts the throttle.
+    void Step(char key);
+    // A window knows which keys are held: these drive while held, with no steps.
+    void Hold(bool up, bool down, bool left, bool right);
+    // A game controller's triggers (throttle -1 to 1) and stick (steer -1 to 1).
+    void Set(float throttle, float steer) {
+        throttle_ = throttle;
+        steer_ = steer;
+    }
+    // Writes the controls to the driving buttons, when they take input.
+    void Apply() const;
 
-    // Waits up to a frame for keys, applies what was typed since the last call; false once
-    // the player quits or the input ends (a pipe or file read to its end).
-    bool Poll();
-    bool inputEnded() const { return ended_; }
+    // R resets the truck, P pauses; paused: P resumes, R retries, X leaves for the menu.
+    // True when the key did one of these.
+    static bool Action(char key);
+    static bool Paused();
+
+    float throttle() const { return throttle_; }
+    float steer() const { return steer_; }
 
 private:
-    void Apply(char key);
-    void Draw();
-    bool raw_ = false;
-    double heldUntil_[4] = {0, 0, 0, 0};  // up, down, left, right
-    double lastDraw_ = -1;
-    bool quit_ = false;
-    bool ended_ = false;
+    float throttle_ = 0;  // -1 reverse or brake, 0 off, 0.5, 1 full
+    float steer_ = 0;     // -1 full left to 1 full right
 };
-
-// The top-down view: the truck, the target and the checkpoints around it, as text lines.
-std::string TopDownView(int width, int height, float metresPerCell);
 
 }  // namespace kh::app

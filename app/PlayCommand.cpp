@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 #include <memory>
 
+#include "FrontOptions.h"
 #include "PlaySession.h"
 
 namespace kh::app {
@@ -70,6 +71,7 @@ std::vector<Command> PlayCommands(CLI::App& cli, CommonOptions& common) {
     play->add_flag("--unlocked", opt->unlocked,
                    "Development: also play locked levels and trucks; a locked truck is not saved as the selected one");
     play->add_flag("--log", opt->log, "Print the game's development log lines on stderr");
+    AddFrontOptions(*play, opt->front, opt->windowScript);
     return {{play, [&common, opt] { return RunPlay(common, *opt); }}};
 }
 

@@ -1,12 +1,12 @@
 #include "PlaySession.h"
 
 #include <fmt/core.h>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "Autopilot.h"
-#include "KeyboardDriver.h"
+#include "FrontEnd.h"
 #include "LogRoute.h"
 #include "RunWatcher.h"
 #include "Runtime.h"
@@ -137,7 +137,8 @@ public:
 
 private:
     void Say(const std::string& line) {
-        if (!opt_.json) fmt::print("{}\n", line);
+        if (front_) front_->Log(line);
+        else if (!opt_.json) fmt::print("{}\n", line);
     }
 
     // Free drive has no level list, so none of its levels is locked.
@@ -229,19 +230,19 @@ private:
         auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); });
         Autopilot pilot;
         pilot.SetCrash(opt_.crash);
-        std::optional<KeyboardDriver> keys;
-        if (!opt_.autopilot) keys.emplace();
+        if (!opt_.autopilot && !front_) front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
         // Unscaled: the pause menu slows game time to a crawl, and the limit must still end a paused run.
         const double start = Time::unscaledTime();
         for (;;) {
             if (opt_.autopilot) {
                 pilot.Drive(static_cast<float>(kHeadlessFrame));
-            } else if (!keys->Poll()) {
-                if (keys->inputEnded()) Say("end of input: the run stops");
+            } else if (!front_->Poll()) {
+                if (front_->inputEnded()) Say("end of input: the run stops");
                 break;  // the player quit
             }
             const int loads = sceneLoads_;
             Step();
+            if (front_) front_->Frame();
             if (sceneLoads_ != loads) {
                 // The pause menu's retry reloaded the level, or its exit left for the menu.
                 if (SceneManager::GetActiveScene().name == MConstants::MenuScene) {
@@ -274,6 +275,7 @@ private:
     }
 
     int Finish(int code) {
+        front_.reset();  // the view gives the terminal back (and its lines) before the summary
         const RunSummary& last = runs_.back();
         if (opt_.json) {
             auto j = last.ToJson();
@@ -304,6 +306,7 @@ private:
     bool sceneJustLoaded_ = false;
     int sceneLoads_ = 0;
     std::vector<RunSummary> runs_;
+    std::unique_ptr<FrontEnd> front_;
 };
 
 }  // namespace

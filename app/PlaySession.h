@@ -22,6 +22,8 @@ struct PlayOptions {
     double maxGameSeconds = 900;
     bool unlocked = false;  // play locked trucks and levels (development)
     bool log = false;       // the game's development log lines on stderr
+    std::string front = "auto";  // keyboard play: "window", "terminal" or "auto"
+    std::string windowScript;   // test hook of the window
 };
 
 // Exit code: 0 every run came to its end, 1 a run did not end in time or failed, 2 bad

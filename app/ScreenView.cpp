@@ -95,6 +95,9 @@ void ReadDrivingScene(Screen& s) {
         s.layer = "game over";
         if (hud->ReasonToFail && !MConstants::isPlayerWin) s.labels.emplace_back("ReasonToFail", hud->ReasonToFail->text);
         Collect(s, *hud->gameOverMenu);
+    } else if (Shown(hud->reviveMenu)) {
+        s.layer = "revive";
+        Collect(s, *hud->reviveMenu);
     } else if (spawner && Shown(spawner->PauseMenu)) {
         s.layer = "pause menu";
     } else if (ready && Shown(ready->MissionInfo)) {

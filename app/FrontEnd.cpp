@@ -1,0 +1,94 @@
+#include "FrontEnd.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "TerminalFront.h"
+#include "WindowFront.h"
+#include "platform/Engine.h"
+
+namespace kh::app {
+
+namespace {
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+FrontEnd::FrontEnd(double frameSeconds, double drawSeconds) : frameSeconds_(frameSeconds), drawSeconds_(drawSeconds) {
+    nextFrame_ = nextDraw_ = Now();
+    // Keys read before the first drawing need to know where they land.
+    model_ = BuildViewModel();
+}
+
+double FrontEnd::SecondsToNextFrame() const { return nextFrame_ - Now(); }
+
+void FrontEnd::FrameStarted() {
+    const double now = Now();
+    // A late frame starts the beat again instead of running frames back to back to catch up.
+    nextFrame_ = now - nextFrame_ > frameSeconds_ ? now + frameSeconds_ : nextFrame_ + frameSeconds_;
+    if (backHeld_) {
+        Engine::Current().input().Release(KeyCode::Escape);
+        backHeld_ = false;
+    }
+    if (model_.driving.present && model_.overlay == Overlay::None) driver_.Apply();
+}
+
+void FrontEnd::Frame() {
+    const double now = Now();
+    if (now < nextDraw_) return;
+    nextDraw_ = now - nextDraw_ > drawSeconds_ ? now + drawSeconds_ : nextDraw_ + drawSeconds_;
+    model_ = BuildViewModel();
+    const std::string where = model_.screen.Title();
+    if (where != focusScreen_) {
+        focusScreen_ = where;
+        focus_ = 0;
+    }
+    const int count = static_cast<int>(model_.screen.buttons.size());
+    if (focus_ >= count) focus_ = count ? count - 1 : 0;
+    Draw(model_);
+}
+
+void FrontEnd::MoveFocus(int by) {
+    const int count = static_cast<int>(model_.screen.buttons.size());
+    if (count) focus_ = ((focus_ + by) % count + count) % count;
+}
+
+void FrontEnd::PressFocused() {
+    const auto& buttons = model_.screen.buttons;
+    if (focus_ >= 0 && focus_ < static_cast<int>(buttons.size())) Tap(buttons[static_cast<std::size_t>(focus_)]);
+}
+
+void FrontEnd::Tap(const ScreenButton& b) {
+    // A widget lying over the button takes the tap, as on the phone.
+    Button* target = b.coveredBy ? b.coveredBy.get() : b.button.get();
+    if (target) target->Press();
+}
+
+void FrontEnd::BackKey() {
+    Engine::Current().input().Press(KeyCode::Escape);
+    backHeld_ = true;
+}
+
+FrontChoice FrontChoiceNamed(const std::string& name) {
+    if (name == "window") return FrontChoice::Window;
+    if (name == "terminal") return FrontChoice::Terminal;
+    if (name == "auto") return FrontChoice::Auto;
+    throw std::invalid_argument("unknown front end \"" + name + "\" (window, terminal or auto)");
+}
+
+std::unique_ptr<FrontEnd> MakeFrontEnd(const FrontOptions& o) {
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool window =
+        o.choice == FrontChoice::Window || (o.choice == FrontChoice::Auto && display && isatty(STDIN_FILENO));
+    if (window) {
+        if (auto w = WindowFront::Open(o.windowScript, o.json)) return w;
+        if (o.choice == FrontChoice::Window) throw std::runtime_error("the window could not be opened: " + WindowFront::Error());
+    }
+    return std::make_unique<TerminalFront>(o.json);
+}
+
+}  // namespace kh::app

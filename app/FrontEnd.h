@@ -1,0 +1,68 @@
+#pragma once
+// A front end draws the view model and hands the player's input back through the engine's
+// input state, the widgets' taps and the driving buttons. The session runs the frames:
+// Poll, one engine frame, then Frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KeyboardDriver.h"
+#include "ViewModel.h"
+
+namespace kh::app {
+
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+
+    // Waits until the next frame is due, reading input meanwhile; false once the player
+    // quits (Q, the window closed, Ctrl-C, the input ended).
+    virtual bool Poll() = 0;
+    // After the engine frame: builds the view model and draws it when a drawing is due.
+    void Frame();
+    // A line of the run's printout (checkpoints, coins, drops...).
+    virtual void Log(const std::string& line) = 0;
+    virtual bool inputEnded() const { return false; }
+
+protected:
+    explicit FrontEnd(double frameSeconds, double drawSeconds);
+    virtual void Draw(const ViewModel& model) = 0;
+    // Frames are paced to real time: Poll reads input until this reaches 0.
+    double SecondsToNextFrame() const;
+    // Called by Poll when the frame is due: the next beat, and the held controls applied.
+    void FrameStarted();
+
+    // Menu navigation shared by the front ends: focus moves over the drawn buttons.
+    void MoveFocus(int by);
+    void PressFocused();
+    void Tap(const ScreenButton& b);
+    // The back key, down for one frame.
+    void BackKey();
+
+    ViewModel model_;  // the last one drawn
+    int focus_ = 0;
+    KeyboardDriver driver_;
+
+private:
+    double frameSeconds_, drawSeconds_;
+    double nextFrame_ = 0, nextDraw_ = 0;
+    std::string focusScreen_;
+    bool backHeld_ = false;
+};
+
+enum class FrontChoice { Auto, Window, Terminal };
+
+struct FrontOptions {
+    FrontChoice choice = FrontChoice::Auto;
+    bool json = false;          // stdout is for JSON: the view goes to the terminal device
+    std::string windowScript;   // test hook: synthetic events and screenshots (window only)
+};
+
+// "window", "terminal" or "auto"; throws std::invalid_argument on anything else.
+FrontChoice FrontChoiceNamed(const std::string& name);
+
+// The window where a display is there and the keys come from a terminal (or when asked),
+// else the terminal view.
+std::unique_ptr<FrontEnd> MakeFrontEnd(const FrontOptions& options);
+
+}  // namespace kh::app

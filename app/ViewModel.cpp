@@ -1,0 +1,144 @@
+#include "ViewModel.h"
+
+#include <cmath>
+
+#include "level/CheckPoint.h"
+#include "level/CheckPointController.h"
+#include "level/CoinCollector.h"
+#include "level/CrateController.h"
+#include "level/HudMenuManager.h"
+#include "level/LevelsManager.h"
+#include "level/PickPassengers.h"
+#include "level/ReadyToGO.h"
+#include "level/Timer.h"
+#include "level/TruckSpawnManager.h"
+#include "platform/Rendering.h"
+#include "platform/physics/Colliders.h"
+#include "platform/vehicle/AICar.h"
+#include "platform/vehicle/TrafficCar.h"
+#include "platform/vehicle/VehicleController.h"
+#include "results/GameOverMenuManager.h"
+
+namespace kh::app {
+
+namespace {
+
+bool Shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+float Heading(const Transform& t) {
+    const Vector3 f = t.forward();
+    return std::atan2(f.x, f.z);
+}
+
+ViewBox Box(const GameObject& o, float width, float length) {
+    const Vector3 p = o.transform().position();
+    return {p.x, p.z, width / 2, length / 2, Heading(o.transform())};
+}
+
+ViewBox ColliderBox(const GameObject& o, const BoxCollider& c) {
+    const Vector3 s = o.transform().localScale;
+    return Box(o, c.size.x * s.x, c.size.z * s.z);
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+void ReadGround(DrivingView& d) {
+    for (const auto& owned : GameObject::All()) {
+        const GameObject& o = *owned;
+        if (!o.activeInHierarchy()) continue;
+        const auto* box = o.GetComponent<BoxCollider>();
+        if (box && StartsWith(o.name, "Road")) d.roads.push_back(ColliderBox(o, *box));
+        // The water's volume carries its mesh; the bed under it is not drawn.
+        if (box && o.CompareTag("Water") && o.GetComponent<MeshRenderer>()) d.water.push_back(ColliderBox(o, *box));
+        if (box && o.CompareTag("Land")) d.rocks.push_back(ColliderBox(o, *box));
+        if (o.GetComponent<CoinCollector>()) d.coins.push_back(Box(o, 3, 3));
+        if (o.GetComponent<TrafficCar>()) d.traffic.push_back(Box(o, 2, 4.5f));
+        if (o.GetComponent<AICar>()) d.computerCars.push_back(Box(o, 2, 4.2f));
+        if (auto* pick = o.GetComponent<PickPassengers>(); pick && box) {
+            d.hasPickup = true;
+            d.pickup = ColliderBox(o, *box);
+        }
+    }
+    GameObject* armed = CheckPointController::instance ? CheckPointController::instance->targetCheckPoint.get() : nullptr;
+    for (auto* cp : GameObject::FindObjectsOfType<CheckPoint>()) {
+        const GameObject& o = cp->gameObject();
+        const auto* sphere = o.GetComponent<SphereCollider>();
+        const Vector3 p = o.transform().position();
+        d.checkpoints.push_back({p.x, p.z, sphere ? sphere->radius : 5, armed && (armed == &o || armed == cp->target.get()),
+                                 cp->isFinishPoint});
+    }
+}
+
+// The truck and its load. Pieces leave the truck's hierarchy when they start, so they are
+// found in the scene; they count as aboard while they lie over the truck.
+void ReadTruck(ViewModel& v, GameObject& truck) {
+    auto& d = v.driving;
+    d.present = true;
+    d.truck = Box(truck, 2.6f, 7.5f);
+    if (auto* body = truck.GetComponent<BoxCollider>()) d.truck = ColliderBox(truck, *body);
+    if (auto* vehicle = truck.GetComponent<VehicleController>()) v.hud.speedKmh = std::fabs(vehicle->speedKmh());
+    for (auto* piece : GameObject::FindObjectsOfType<CrateController>()) {
+        const GameObject& o = piece->gameObject();
+        const auto* box = o.GetComponent<BoxCollider>();
+        d.cargo.push_back(box ? ColliderBox(o, *box) : Box(o, 1, 1));
+        const Vector3 local = truck.transform().InverseTransformPoint(o.transform().position());
+        ++v.hud.pieces;
+        if (std::fabs(local.x) < d.truck.halfWidth + 0.5f && std::fabs(local.z) < d.truck.halfLength + 0.5f && local.y > -0.5f)
+            ++v.hud.piecesAboard;
+    }
+    for (const auto& cp : d.checkpoints)
+        if (cp.armed) {
+            const float dx = cp.x - d.truck.x, dz = cp.z - d.truck.z;
+            float bearing = (std::atan2(dx, dz) - d.truck.heading) * Mathf::Rad2Deg;
+            while (bearing > 180) bearing -= 360;
+            while (bearing < -180) bearing += 360;
+            v.hud.hasTarget = true;
+            v.hud.targetMetres = std::sqrt(dx * dx + dz * dz);
+            v.hud.targetBearing = bearing;
+        }
+}
+
+void ReadHud(ViewModel& v) {
+    auto* hud = HudMenuManager::instance.get();
+    if (!hud) return;
+    v.hud.resetsLeft = hud->playerHealth;
+    if (Timer::Instance && Timer::Instance->timerLabel) v.hud.clock = Timer::Instance->timerLabel->text;
+    if (!hud->lapText.empty() && hud->lapText.front() && hud->lapText.front()->gameObject().activeInHierarchy())
+        v.hud.lap = hud->lapText.front()->text;
+    if (!hud->posText.empty() && hud->posText.front()) v.hud.position = hud->posText.front()->text;
+    if (auto* ready = GameObject::FindObjectOfType<ReadyToGO>(); ready && ready->MissionInfo)
+        if (auto* text = ready->MissionInfo->GetComponent<Text>()) v.hud.mission = text->text;
+    if (Shown(hud->loading))
+        v.overlay = Overlay::Loading;
+    else if (Shown(hud->gameOverMenu))
+        v.overlay = Overlay::GameOver;
+    else if (Shown(hud->reviveMenu))
+        v.overlay = Overlay::Revive;
+    else if (auto* s = TruckSpawnManager::instance.get(); s && Shown(s->PauseMenu))
+        v.overlay = Overlay::Pause;
+    else if (v.screen.layer == "start panel")
+        v.overlay = Overlay::StartPanel;
+    if (hud->gameOverMenu)
+        if (auto* over = hud->gameOverMenu->GetComponent<GameOverMenuManager>(); over && over->goldReward)
+            v.reward = over->goldReward->text;
+}
+
+}  // namespace
+
+ViewModel BuildViewModel() {
+    ViewModel v;
+    v.screen = ReadScreen();
+    if (!HudMenuManager::instance) return v;
+    ReadGround(v.driving);
+    ReadHud(v);
+    // The lap and place labels are always there; they mean something only in a race.
+    if (v.driving.computerCars.empty()) {
+        v.hud.lap.clear();
+        v.hud.position.clear();
+    }
+    auto* spawner = TruckSpawnManager::instance.get();
+    if (GameObject* truck = spawner ? spawner->playerPosition.get() : nullptr) ReadTruck(v, *truck);
+    return v;
+}
+
+}  // namespace kh::app

@@ -1,0 +1,60 @@
+#pragma once
+// What a front end draws, built from the running scenes once per drawn frame and then only
+// read: the driving scene from above, the HUD, the current screen and its overlays. It holds
+// no game state of its own; headless runs never build one.
+#include <string>
+#include <vector>
+
+#include "ScreenView.h"
+
+namespace kh::app {
+
+// A rectangle on the ground seen from above: centre, half extents along its own axes, and
+// the heading of its long (z) axis in radians, clockwise from north (+z).
+struct ViewBox {
+    float x = 0, z = 0;
+    float halfWidth = 0, halfLength = 0;
+    float heading = 0;
+};
+
+struct ViewCheckPoint {
+    float x = 0, z = 0, radius = 0;
+    bool armed = false;   // the one to reach next
+    bool finish = false;
+};
+
+struct DrivingView {
+    bool present = false;  // a driving scene with its truck
+    std::vector<ViewBox> roads, water, rocks;
+    std::vector<ViewCheckPoint> checkpoints;
+    bool hasPickup = false;
+    ViewBox pickup;
+    std::vector<ViewBox> coins, traffic, computerCars;
+    ViewBox truck;
+    std::vector<ViewBox> cargo;  // every piece of the shown load, aboard or not
+};
+
+struct HudView {
+    std::string clock;
+    float speedKmh = 0;
+    int resetsLeft = 0;
+    int piecesAboard = 0, pieces = 0;
+    std::string mission, lap, position;
+    // The armed checkpoint from the truck: metres and the bearing in degrees, + to the right.
+    bool hasTarget = false;
+    float targetMetres = 0, targetBearing = 0;
+};
+
+enum class Overlay { None, StartPanel, Pause, Revive, GameOver, Loading };
+
+struct ViewModel {
+    Screen screen;
+    DrivingView driving;
+    HudView hud;
+    Overlay overlay = Overlay::None;
+    std::string reward;  // the game-over screen's gold reward
+};
+
+ViewModel BuildViewModel();
+
+}  // namespace kh::app

@@ -1,0 +1,126 @@
+// The terminal view played by hand in tmux: keys by send-keys, the screen by capture-pane.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunCommand.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string Shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        std::size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        pclose(p);
+    }
+    return out;
+}
+
+// A tmux server of the test's own, on its own socket, gone at the end.
+class Tmux {
+public:
+    Tmux() : socket_("kh-front-" + std::to_string(getpid())) {}
+    ~Tmux() { Shell(Cmd("kill-server") + " 2>/dev/null"); }
+    Tmux(const Tmux&) = delete;
+    Tmux& operator=(const Tmux&) = delete;
+    std::string Cmd(const std::string& args) const { return "tmux -f /dev/null -L " + socket_ + " " + args; }
+    void Start(const std::string& shellCommand) {
+        Shell(Cmd("new-session -d -x 110 -y 40 \"" + shellCommand + "\""));
+    }
+    void Keys(const std::string& keys) { Shell(Cmd("send-keys -t 0 " + keys)); }
+    std::string Screen() { return Shell(Cmd("capture-pane -p -t 0")); }
+
+private:
+    std::string socket_;
+};
+
+struct Status {
+    bool seen = false;
+    int speed = 0, resets = 0, gas = 0, steer = 0, bearing = 0;
+};
+
+Status ReadStatus(const std::string& screen) {
+    static const std::regex line(
+        R"(speed (\d+) km/h  resets (\d+)  load \d+/\d+  gas ([+-]\d+)% steer ([+-]\d+)%(?:.*next \d+ m ([+-]\d+) deg)?)");
+    std::smatch m;
+    Status s;
+    if (!std::regex_search(screen, m, line)) return s;
+    s.seen = true;
+    s.speed = std::stoi(m[1]);
+    s.resets = std::stoi(m[2]);
+    s.gas = std::stoi(m[3]);
+    s.steer = std::stoi(m[4]);
+    s.bearing = m[5].matched ? std::stoi(m[5]) : 0;
+    return s;
+}
+
+TEST(TerminalPlay, ThrottleAndSteeringHeldTogetherThroughTheCurveTheLogKeepsTheCheckpoints) {
+    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
+    kh::test::TempDir dir;
+    Tmux tmux;
+    tmux.Start(std::string("'") + KH_KRAVENHOLT_EXE + "' play --front terminal --level 1 --data-dir " + dir.path() +
+               "; echo EXITED \\$?; stty -a; sleep 60");
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    std::string screen;
+    bool together = false;
+    Status s;
+    // A player reading the screen: half throttle, and steering towards the next checkpoint by
+    // the bearing the status line shows, in the held steps the terminal keys give.
+    while (steady_clock::now() - start < seconds(120)) {
+        std::this_thread::sleep_for(milliseconds(150));
+        screen = tmux.Screen();
+        if (screen.find("checkpoint 3 passed") != std::string::npos) break;
+        s = ReadStatus(screen);
+        if (!s.seen) continue;
+        if (s.gas < 50) tmux.Keys("w");
+        if (s.gas > 50) tmux.Keys("s");
+        const int want = s.bearing > 25 ? 100 : s.bearing > 6 ? 50 : s.bearing < -25 ? -100 : s.bearing < -6 ? -50 : 0;
+        if (want > s.steer) tmux.Keys("d");
+        if (want < s.steer) tmux.Keys("a");
+        together = together || (s.gas > 0 && s.steer != 0 && s.speed > 0);
+    }
+    ASSERT_NE(screen.find("checkpoint 3 passed"), std::string::npos) << screen;
+    EXPECT_TRUE(together) << "no frame drove with throttle and steering held at once";
+    // The first checkpoint's line is still in the log pane after the later ones.
+    EXPECT_NE(screen.find("checkpoint 1 passed"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("checkpoint 2 passed"), std::string::npos) << screen;
+    s = ReadStatus(screen);
+    EXPECT_TRUE(s.seen) << screen;
+    EXPECT_GT(s.speed, 0) << screen;
+    EXPECT_EQ(s.resets, 2) << screen;
+
+    // Ctrl-C ends the run; the terminal is back in its own mode and the run's lines are printed.
+    tmux.Keys("C-c");
+    for (int i = 0; i < 50 && screen.find("EXITED") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(milliseconds(100));
+        screen = tmux.Screen();
+    }
+    ASSERT_NE(screen.find("EXITED 1"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("checkpoint 1 passed"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("level 1: unfinished"), std::string::npos) << screen;
+    EXPECT_TRUE(std::regex_search(screen, std::regex(R"((^|\s)icanon\b)"))) << "still in the view's key mode\n" << screen;
+    EXPECT_TRUE(std::regex_search(screen, std::regex(R"((^|\s)echo\b)"))) << screen;
+}
+
+TEST(TerminalPlay, KeysFromAPipeWithJsonPrintOnlyTheJson) {
+    kh::test::TempDir dir;
+    // Throttle, steering, the pause: the view's announcements and the run's lines stay off stdout.
+    const auto r = kh::test::RunKravenholtFed("play --json --max-seconds 2 --data-dir " + dir.path(), "(printf wwdp; sleep 4)");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    ASSERT_TRUE(nlohmann::json::accept(r.out)) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "unfinished");
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The window under Xvfb: from the main menu into level 1 by synthetic mouse and key events,
+// a few seconds of driving, the pause; the screenshots are checked for what they must show
+// and kept in front-artefacts/ of the build folder (build/<preset>/front-artefacts).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+// Reads the window's own screenshots: 8-bit RGB, unfiltered rows.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    explicit Picture(const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        std::vector<unsigned char> d((std::istreambuf_iterator<char>(f)), {});
+        auto u32 = [&](std::size_t at) { return (d[at] << 24) | (d[at + 1] << 16) | (d[at + 2] << 8) | d[at + 3]; };
+        std::vector<unsigned char> packed;
+        for (std::size_t at = 8; at + 8 <= d.size();) {
+            const std::size_t n = static_cast<std::size_t>(u32(at));
+            const std::string type(d.begin() + static_cast<long>(at) + 4, d.begin() + static_cast<long>(at) + 8);
+            if (type == "IHDR") {
+                width = u32(at + 8);
+                height = u32(at + 12);
+            }
+            if (type == "IDAT") packed.insert(packed.end(), d.begin() + static_cast<long>(at) + 8, d.begin() + static_cast<long>(at + 8 + n));
+            at += 12 + n;
+        }
+        std::vector<unsigned char> raw(static_cast<std::size_t>(width * 3 + 1) * static_cast<std::size_t>(height));
+        uLongf size = raw.size();
+        if (width <= 0 || uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK) {
+            width = height = 0;
+            return;
+        }
+        for (int y = 0; y < height; ++y) {
+            const auto* row = raw.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width * 3 + 1) + 1;
+            rgb.insert(rgb.end(), row, row + width * 3);
+        }
+    }
+    Rgb At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
+        const auto* p = rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels of colour `c` within `radius` of (x, y).
+    int Near(double x, double y, int radius, Rgb c) const {
+        int n = 0;
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) n += At(static_cast<int>(x) + dx, static_cast<int>(y) + dy) == c;
+        return n;
+    }
+    int InRect(const nlohmann::json& r, Rgb c) const {
+        int n = 0;
+        for (int y = r[1].get<int>(); y < r[1].get<int>() + r[3].get<int>(); ++y)
+            for (int x = r[0].get<int>(); x < r[0].get<int>() + r[2].get<int>(); ++x) n += At(x, y) == c;
+        return n;
+    }
+};
+
+// The window's palette.
+constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kArmed{255, 60, 220}, kButton{70, 90, 140},
+    kText{255, 255, 255}, kPanel{30, 30, 40}, kGround{70, 110, 50};
+
+nlohmann::json Marks(const fs::path& shot) {
+    std::ifstream f(shot.string() + ".json");
+    return f ? nlohmann::json::parse(f) : nlohmann::json();
+}
+
+TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMatters) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    const fs::path out = fs::path(KH_KRAVENHOLT_EXE).parent_path().parent_path() / "front-artefacts";
+    fs::create_directories(out);
+    for (const char* name : {"menu.png", "driving.png", "pause.png"}) fs::remove(out / name);
+    kh::test::TempDir dir;
+    const std::string script = dir.file("window.script");
+    std::ofstream(script) << "until MAIN_MENU\n"
+                             "shot " << (out / "menu.png").string() << "\n"
+                             "click PlayButton\n"
+                             "until MODE_SELCT_MENU\n"
+                             "click LevelCampaignButton\n"
+                             "until ENVIORNMENT_SELECTION\n"
+                             "click Level1\n"
+                             "until VEHICLE_MENU\n"
+                             "click PlayButton\n"
+                             "until start panel\n"
+                             "tap Return\n"
+                             "until driving\n"
+                             "down W\n"
+                             "wait 1.5\n"
+                             "down D\n"
+                             "wait 0.4\n"
+                             "up D\n"
+                             "wait 1.5\n"
+                             "shot " << (out / "driving.png").string() << "\n"
+                             "up W\n"
+                             "tap P\n"
+                             "until pause menu\n"
+                             "wait 0.3\n"
+                             "shot " << (out / "pause.png").string() << "\n"
+                             "quit\n";
+    const std::string cmd = "timeout -k 10 180 xvfb-run -a -s '-screen 0 1280x800x24' '" + std::string(KH_KRAVENHOLT_EXE) +
+                            "' app --front window --window-script '" + script + "' --data-dir '" + dir.path() + "' 2>&1";
+    std::string printed;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        std::size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) printed.append(buf.data(), n);
+        EXPECT_EQ(pclose(p), 0) << printed;
+    }
+    EXPECT_NE(printed.find("start"), std::string::npos) << "the run started\n" << printed;
+
+    // The main menu: its play button is drawn, with its caption.
+    const Picture menu((out / "menu.png").string());
+    const auto menuMarks = Marks(out / "menu.png");
+    ASSERT_GT(menu.width, 0) << printed;
+    EXPECT_EQ(menuMarks["screen"], "UIScene · MAIN_MENU");
+    const nlohmann::json* play = nullptr;
+    for (const auto& w : menuMarks["widgets"])
+        if (w["name"] == "PlayButton") play = &w;
+    ASSERT_TRUE(play) << menuMarks.dump();
+    EXPECT_GT(menu.InRect((*play)["rect"], kButton), 100);
+    EXPECT_GT(menu.InRect((*play)["rect"], kText), 20) << "the caption";
+
+    // Driving: the truck where it is, its load on it, the road, the armed checkpoint's ring.
+    const Picture drive((out / "driving.png").string());
+    const auto m = Marks(out / "driving.png");
+    ASSERT_GT(drive.width, 0);
+    EXPECT_EQ(m["overlay"], "none");
+    EXPECT_GT(m["speedKmh"].get<double>(), 3) << "it drove";
+    EXPECT_GT(drive.Near(m["truckRear"][0], m["truckRear"][1], 1, kTruck), 0) << m.dump();
+    ASSERT_FALSE(m["cargo"].empty());
+    for (const auto& piece : m["cargo"]) EXPECT_GT(drive.Near(piece[0], piece[1], 1, kCargo), 0) << piece;
+    int roadsSeen = 0;
+    for (const auto& r : m["roads"]) roadsSeen += drive.Near(r[0], r[1], 3, kRoad) > 0;
+    EXPECT_GT(roadsSeen, 0);
+    int rings = 0;
+    for (const auto& cp : m["checkpoints"]) {
+        if (!cp["armed"]) continue;
+        const double x = cp["at"][0], y = cp["at"][1], r = cp["radius"];
+        rings += drive.Near(x + r - 1, y, 2, kArmed) > 0 && drive.Near(x - r + 1, y, 2, kArmed) > 0;
+    }
+    EXPECT_EQ(rings, 1) << "one armed checkpoint, drawn as its ring";
+
+    // Paused: the panel with its title over a darkened drive.
+    const Picture pause((out / "pause.png").string());
+    const auto pm = Marks(out / "pause.png");
+    ASSERT_GT(pause.width, 0);
+    EXPECT_EQ(pm["overlay"], "pause");
+    ASSERT_TRUE(pm.contains("panel"));
+    EXPECT_GT(pause.InRect(pm["panel"], kPanel), 1000);
+    EXPECT_GT(pause.InRect(pm["panel"], kText), 50) << "PAUSED and the keys";
+    EXPECT_EQ(pause.Near(5, pause.height - 5, 2, kGround), 0) << "the drive behind is darkened";
+}
+
+}  // namespace
