@@ -140,6 +140,7 @@ void PhysicsWorldImpl::Register(Component& c) {
         b->alive = rb->Watch();
         b->id = nextId++;
         bodyByObject.emplace(obj, b.get());
+        ++bodiesVersion;
         bodies.push_back(std::move(b));
         return;
     }
@@ -187,6 +188,7 @@ void PhysicsWorldImpl::Detach(ColliderEntry& c) {
         world.removeCollisionObject(c.object.get());
         c.inWorld = false;
     }
+    c.steady = false;
     c.role = Role::Out;
 }
 
@@ -209,6 +211,7 @@ void PhysicsWorldImpl::RemoveBody(BodyEntry& b, bool componentAlive) {
     }
     b.children.clear();
     bodyByObject.erase(b.object);
+    ++bodiesVersion;
 }
 
 void PhysicsWorldImpl::Purge() {
