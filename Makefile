@@ -2,7 +2,7 @@
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 
-.PHONY: run play test deps build release asan bench fuzz clean
+.PHONY: run play test deps build release asan tsan bench fuzz clean
 
 run: deps release
 	rm -rf ./build/run-data && ./build/release/app/kravenholt app --autopilot --data-dir ./build/run-data --press PlayButton,LevelCampaignButton,Level1,PlayButton,NextButton
@@ -29,6 +29,11 @@ release: deps
 
 asan:
 	$(MAKE) test PRESET=asan
+
+# The ads and threading tests under ThreadSanitizer (the test preset picks them). Built with
+# clang, whose warnings differ from g++'s: this build looks for races, the others for warnings.
+tsan:
+	$(MAKE) test PRESET=tsan
 
 bench: release
 	for b in build/release/bench/*_bench; do $$b; done

@@ -68,6 +68,7 @@ std::vector<Command> AppCommands(CLI::App& cli, CommonOptions& common) {
     app->add_option("--max-seconds", opt->maxGameSeconds, "Give up a drive after this much game time (default 900)");
     app->add_flag("--log", opt->log, "Print the game's development log lines on stderr");
     AddFrontOptions(*app, opt->front, opt->windowScript);
+    AddAdOptions(*app, opt->ads);
     return {{app, [&common, opt] { return RunApp(common, *opt); }}};
 }
 

@@ -68,6 +68,7 @@ private:
             GameObject::DontDestroyOnLoad(analytics);
             GameObject::Create("TaldoAnalysisManager").AddComponent<TaldoAnalysisManager>();
         });
+        ads_ = std::make_unique<AdsRun>(rt_.engine(), opt_.ads, opt_.seed, [this](const std::string& l) { Say(l); });
         // The promo owner lives for the whole app run too; the profile owner is the menu
         // scene's to create.
         if (!PromoDataController::Instance) GameObject::Instantiate(content::PromoOwnerPrefab());
@@ -85,6 +86,7 @@ private:
             rt_.engine().RunFrame();
         else
             rt_.engine().Step(kHeadlessFrame);
+        ads_->Observe();
     }
 
     // Prints the screen when something visible changed; true when it did.
@@ -210,6 +212,7 @@ private:
     AppOptions opt_;
     LogRoute log_;
     Runtime rt_;
+    std::unique_ptr<AdsRun> ads_;
     std::string shownKey_;
     std::unique_ptr<FrontEnd> front_;
 };
@@ -221,6 +224,9 @@ int RunAppSession(const CommonOptions& common, const AppOptions& options) {
         AppSession session(common, options);
         return session.Run();
     } catch (const BadPress& e) {
+        fmt::print(stderr, "kravenholt app: {}\n", e.what());
+        return 2;
+    } catch (const std::invalid_argument& e) {  // a bad --ads text or device setting
         fmt::print(stderr, "kravenholt app: {}\n", e.what());
         return 2;
     } catch (const std::exception& e) {

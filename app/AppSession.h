@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsPrintout.h"
 #include "Commands.h"
 
 namespace kh::app {
@@ -22,6 +23,7 @@ struct AppOptions {
     bool interactive = false;
     std::string front = "auto";  // interactive: "window", "terminal" or "auto"
     std::string windowScript;   // test hook of the window
+    AdOptions ads;
 };
 
 inline constexpr const char* kBackKey = "back-key";

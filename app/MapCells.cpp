@@ -53,6 +53,7 @@ std::string MapCells(const DrivingView& v, int cols, int rows, float dx, float d
         }
         at(x, y) = c;
     };
+    for (const auto& b : v.tracks) plot(b.x, b.z, ',');
     for (const auto& b : v.coins) plot(b.x, b.z, '$');
     for (const auto& cp : v.checkpoints) plot(cp.x, cp.z, cp.armed ? '@' : cp.finish ? 'F' : 'o', cp.armed);
     for (const auto& b : v.traffic) plot(b.x, b.z, 'T');

@@ -2,7 +2,7 @@
 // The driving view from above as a grid of characters, north up, the truck in the middle:
 // '.' ground, '#' road, '~' water, '^' rock, 'P' pick-up zone, '$' coin, 'o' checkpoint,
 // '@' the armed one ('*' on the edge when it lies beyond), 'F' finish, 'T' traffic, 'C'
-// computer car, '+' cargo, the truck as an arrow of its heading in eight directions.
+// computer car, ',' tyre tracks, '+' cargo, the truck as an arrow of its heading in eight directions.
 #include <string>
 
 #include "ViewModel.h"

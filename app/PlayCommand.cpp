@@ -72,6 +72,8 @@ std::vector<Command> PlayCommands(CLI::App& cli, CommonOptions& common) {
                    "Development: also play locked levels and trucks; a locked truck is not saved as the selected one");
     play->add_flag("--log", opt->log, "Print the game's development log lines on stderr");
     AddFrontOptions(*play, opt->front, opt->windowScript);
+    play->add_flag("--double-reward", opt->doubleReward, "After a win, press the game-over screen's double-reward video button");
+    AddAdOptions(*play, opt->ads);
     return {{play, [&common, opt] { return RunPlay(common, *opt); }}};
 }
 

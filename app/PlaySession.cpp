@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "Autopilot.h"
@@ -62,6 +63,11 @@ public:
             GameObject::Create("Analytics").AddComponent<AnalyticsScript>();
             GameObject::Create("TaldoAnalysisManager").AddComponent<TaldoAnalysisManager>();
         });
+        try {
+            ads_ = std::make_unique<AdsRun>(e, opt.ads, opt.seed, [this](const std::string& l) { Say(l); });
+        } catch (const std::invalid_argument& bad) {
+            throw BadArguments(bad.what());
+        }
         content::CreateRecordOwners();
         if (!PlayerDataController::Instance) throw std::runtime_error("the profile could not be loaded");
         CheckSaved();
@@ -95,6 +101,10 @@ public:
             // Free drive has no end of its own: its time limit is where it ends.
             if (!s.finished) return Finish(mode == GAME_MODES::FREE ? 0 : 1);
             auto* screen = HudMenuManager::instance->gameOverMenu->GetComponent<GameOverMenuManager>();
+            if (opt_.doubleReward && s.won) {
+                DoubleReward(*screen);
+                runs_.back().gold = PlayerDataController::Instance->playerData.PlayerGold;
+            }
             if (retriesLeft > 0) {
                 --retriesLeft;
                 Say(fmt::format("retry        level {}", level));
@@ -218,6 +228,14 @@ private:
         if (lend) p.CurrentSelectedVehicle = selected;
         sceneJustLoaded_ = e.activeScene().buildIndex != id || e.activeScene().name != before;
         if (sceneJustLoaded_) ++sceneLoads_;
+        if (ads_->Observe()) reviveAccepted_ = true;
+    }
+
+    // The game-over screen's double-reward button, then the frames its video plays.
+    void DoubleReward(GameOverMenuManager& screen) {
+        Say("double       the game-over screen's video for double coins");
+        screen.DoubleRewards();
+        for (int i = 0; i < 60; ++i) Step();
     }
 
     // The truck the driving scene spawned.
@@ -242,6 +260,8 @@ private:
             }
             const int loads = sceneLoads_;
             Step();
+            // A revived run goes on to be won.
+            if (std::exchange(reviveAccepted_, false)) pilot.SetCrash(false);
             if (front_) front_->Frame();
             if (sceneLoads_ != loads) {
                 // The pause menu's retry reloaded the level, or its exit left for the menu.
@@ -301,6 +321,8 @@ private:
     PlayOptions opt_;
     LogRoute log_;
     Runtime rt_;
+    std::unique_ptr<AdsRun> ads_;
+    bool reviveAccepted_ = false;
     int truck_ = 1;
     bool lockedTruck_ = false;
     bool sceneJustLoaded_ = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "AdsPrintout.h"
 #include "Commands.h"
 
 namespace kh::app {
@@ -24,6 +25,8 @@ struct PlayOptions {
     bool log = false;       // the game's development log lines on stderr
     std::string front = "auto";  // keyboard play: "window", "terminal" or "auto"
     std::string windowScript;   // test hook of the window
+    bool doubleReward = false;  // after a win, ask the game-over screen's video for double coins
+    AdOptions ads;
 };
 
 // Exit code: 0 every run came to its end, 1 a run did not end in time or failed, 2 bad

@@ -46,11 +46,11 @@ int Show(const CommonOptions& common, const SaveOptions& opt) {
     if (opt.promo) {
         auto& owner = CreateOwner<PromoDataController>(content::PromoOwnerPrefab());
         if (Unsaved(owner, "show", "promo record")) return 1;
-        fmt::print("{}\n", PromoToJson(owner.playerData).dump(2));
+        PrintJson(stdout, owner.playerData);
     } else {
         auto& owner = CreateOwner<PlayerDataController>(content::ProfileOwnerPrefab());
         if (Unsaved(owner, "show")) return 1;
-        fmt::print("{}\n", ProfileToJson(owner.playerData).dump(2));
+        PrintJson(stdout, owner.playerData);
     }
     return 0;
 }
@@ -80,7 +80,7 @@ int Set(const CommonOptions& common, const SaveOptions& opt) {
     for (const auto& [field, value] : edits) SetProfileField(owner.playerData, field, value);
     owner.Save();
     if (Unsaved(owner, "set")) return 1;
-    fmt::print("{}\n", ProfileToJson(owner.playerData).dump(2));
+    PrintJson(stdout, owner.playerData);
     return 0;
 }
 

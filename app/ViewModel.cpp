@@ -6,6 +6,7 @@
 #include "level/CheckPointController.h"
 #include "level/CoinCollector.h"
 #include "level/CrateController.h"
+#include "level/FinishLineController.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelsManager.h"
 #include "level/PickPassengers.h"
@@ -15,6 +16,7 @@
 #include "platform/Rendering.h"
 #include "platform/physics/Colliders.h"
 #include "platform/vehicle/AICar.h"
+#include "platform/vehicle/Skidmarks.h"
 #include "platform/vehicle/TrafficCar.h"
 #include "platform/vehicle/VehicleController.h"
 #include "results/GameOverMenuManager.h"
@@ -130,9 +132,13 @@ ViewModel BuildViewModel() {
     v.screen = ReadScreen();
     if (!HudMenuManager::instance) return v;
     ReadGround(v.driving);
+    if (auto* marks = GameObject::FindObjectOfType<Skidmarks>())
+        for (const auto& m : marks->marks())
+            if (m.serial) v.driving.tracks.push_back({m.position.x, m.position.z, 0.2f, 0.2f});
     ReadHud(v);
-    // The lap and place labels are always there; they mean something only in a race.
-    if (v.driving.computerCars.empty()) {
+    // The lap and place labels are always there; they mean something only in a race (free
+    // drive has a computer car of its own, roaming).
+    if (!FinishLineController::instance) {
         v.hud.lap.clear();
         v.hud.position.clear();
     }

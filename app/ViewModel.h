@@ -30,6 +30,7 @@ struct DrivingView {
     bool hasPickup = false;
     ViewBox pickup;
     std::vector<ViewBox> coins, traffic, computerCars;
+    std::vector<ViewBox> tracks;  // tyre marks of the skid-mark manager, one point each
     ViewBox truck;
     std::vector<ViewBox> cargo;  // every piece of the shown load, aboard or not
 };

@@ -11,7 +11,7 @@
 
 #include "AsciiText.h"
 #include "BitmapFont.h"
-#include "PngFile.h"
+#include "platform/PngFile.h"
 #include "platform/Engine.h"
 
 namespace kh::app {

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "state/ProfileFormat.h"
+#include "support/BenchProfile.h"
 
 namespace {
 std::size_t g_allocations = 0;
@@ -30,17 +31,9 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-const std::string kLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+using kh::bench::kLibrary;
 
-PlayerDataSerializeable Profile() {
-    PlayerDataSerializeable p;
-    p.PlayerGold = 1500;
-    p.PlayerCash = 2500;
-    for (int i = 1; i <= 5; ++i)
-        p.CarsList.push_back({i, i * 1000, 300 * i, i % 3, 0.2f * i, 0.3f * i, 0.4f * i, 0.5f * i, i > 1, false});
-    for (int i = 1; i <= 3; ++i) p.envioronmentList.push_back({i, 5000 * (i - 1), i > 1});
-    return p;
-}
+PlayerDataSerializeable Profile() { return kh::bench::BenchProfile(); }
 
 void ReportAllocations(benchmark::State& state, std::size_t before) {
     state.counters["allocs_per_op"] =

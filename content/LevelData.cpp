@@ -137,6 +137,16 @@ SceneDesign LoadSceneDesign(const std::string& relative) {
         design.coins = ReadPoints(l, "coins");
         design.water = ReadBoxes(l, "water");
         design.rocks = ReadBoxes(l, "rocks");
+        if (l.Has("ramps")) {
+            Field list = l.Array("ramps");
+            for (std::size_t r = 0; r < list.Size(); ++r) {
+                Field f = list[r];
+                RampDesign ramp{Vec(f, "position"), Vec(f, "size"), f.FloatOr("heading", 0), f.Float("angle")};
+                if (!(ramp.size.x > 0 && ramp.size.y > 0 && ramp.size.z > 0)) f.Fail("size", "every size must be above 0");
+                if (!(ramp.angle > 0 && ramp.angle < 45)) f.Fail("angle", "must be above 0 and below 45 degrees");
+                design.ramps.push_back(ramp);
+            }
+        }
         if (l.Has("pickup")) {
             Field p = l.At("pickup");
             design.pickup = PickupDesign{ReadPose(p), p.BoolOr("crane", false), p.FloatOr("AnimationTime", 6)};

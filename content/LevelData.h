@@ -23,6 +23,14 @@ struct BoxDesign {
     float heading = 0;
 };
 
+// A stunt ramp: a drivable slab on the ground, its far end raised by `angle` degrees.
+struct RampDesign {
+    Vector3 position;  // where its low end meets the ground, middle of the edge
+    Vector3 size;      // width, thickness, length
+    float heading = 0;
+    float angle = 10;
+};
+
 struct PickupDesign {
     Pose pose;
     bool crane = false;       // the snow variant with the loader crane
@@ -53,6 +61,7 @@ struct LevelDesign {
     std::vector<Vector3> coins;
     std::vector<BoxDesign> water;  // trigger volumes with a solid bed, tagged "Water"
     std::vector<BoxDesign> rocks;  // solid, tagged "Land"
+    std::vector<RampDesign> ramps;
     std::optional<PickupDesign> pickup;
     std::vector<Pose> traffic;   // traffic cars, each with a stopper in front
     std::optional<RaceDesign> race;  // a lap race has no checkpoint chain

@@ -5,7 +5,7 @@
 #include "content/DesignerData.h"
 #include "content/LiesOver.h"
 #include "content/Owners.h"
-#include "content/QuietAdsPolicy.h"
+#include "content/AdObjects.h"
 #include "content/SceneParts.h"
 #include "menu/EnviornmentSelectionMenu.h"
 #include "menu/EnvironmentLockController.h"
@@ -164,7 +164,7 @@ MenuDesign LoadMenuDesign() {
     d.endlessModeInfo = root.String("endlessModeInfo");
     d.exitQuestion = root.String("exitQuestion");
     d.profileOwner = ProfileOwnerPrefab();
-    d.adsPolicy = QuietAdsPolicyPrefab();
+    d.adsPolicy = AdsManagerPrefab();
     return d;
 }
 

@@ -7,14 +7,18 @@
 #include "content/MenuScene.h"
 #include "content/ScenesBuild.h"
 #include "content/Trucks.h"
+#include "effects/Helper.h"
+#include "effects/LayerCullingScript.h"
 #include "level/CheckPointController.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelsManager.h"
 #include "level/TruckCamera.h"
 #include "level/TruckSpawnManager.h"
 #include "platform/Audio.h"
+#include "platform/Rendering.h"
 #include "platform/Engine.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
+#include "platform/vehicle/Skidmarks.h"
 #include "results/PauseMenuManager.h"
 
 namespace kh::content {
@@ -28,6 +32,10 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
     cameraObj.tag = "MainCamera";
     auto& camera = cameraObj.AddComponent<TruckCamera>();
     camera.actualCamera = &cameraObj.AddComponent<Camera>();
+    cameraObj.AddComponent<LayerCullingScript>();
+
+    // The car package's one skid-mark manager, which the wheels' tracks feed.
+    GameObject::Create("Skidmarks").AddComponent<Skidmarks>();
 
     auto& buttons = GameObject::Create("MobileDrivingButtons").AddComponent<MobileDrivingButtons>();
 
@@ -36,6 +44,11 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
     minimap.root = &minimapObj;
     auto& follower = GameObject::Create("PlayerFollower").AddComponent<Follower>();
     follower.SetEnabled(false);
+    // The guide arrow rides above the truck and points at the checkpoint to reach next.
+    auto& arrow = Child(follower.gameObject(), "GuideArrow");
+    arrow.transform().localPosition = {0, 4.5f, 0};
+    arrow.AddComponent<MeshRenderer>().material = {"guide_arrow"};
+    arrow.AddComponent<Helper>().DistanceToHide = 20;
 
     auto& cpc = GameObject::Create("CheckPointController").AddComponent<CheckPointController>();
     cpc.pickAudioSource = &cpc.gameObject().AddComponent<AudioSource>();
@@ -56,12 +69,15 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
         for (const auto& c : design.freeCoins) BuildCoin(free, c, ++n);
         n = 0;
         for (const auto& w : design.freeWater) BuildWater(free, w, ++n, materials);
+        BuildRoamingCars(free);
         manager.freeMode = &free;
     }
     int highest = 0;
     for (const auto& l : design.levels) highest = std::max(highest, l.number);
     manager.Levels.resize(static_cast<std::size_t>(highest));
     for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l, hud, materials);
+
+    BuildDemoTrucks(trucks.size());
 
     auto& spawnerObj = GameObject::Create("TruckSpawnManager");
     auto& spawner = spawnerObj.AddComponent<TruckSpawnManager>();

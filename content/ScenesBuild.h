@@ -20,6 +20,9 @@ class MobileDrivingButtons;
 namespace kh::content::scenes {
 
 inline constexpr float kRoadWidth = 14;
+// Layers the main camera draws only nearby: small props (coins) and scenery (rocks).
+inline constexpr int kPropsLayer = 9;
+inline constexpr int kSceneryLayer = 14;
 
 // Shared small builders (ScenesBuild.cpp; named children and labels are in SceneParts.h).
 void Place(GameObject& o, const Pose& p);
@@ -42,6 +45,11 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const Material
 // The lap race (ScenesRace.cpp); its finish area ends the run through the HUD's parking indicator.
 void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud,
                const MaterialsDesign& materials);
+
+// Scenery and helpers that are no part of a level (ScenesProps.cpp): the parked demo trucks,
+// one model per truck, and free drive's roaming computer car on its own loop.
+void BuildDemoTrucks(std::size_t trucks);
+void BuildRoamingCars(GameObject& freeMode);
 
 // The HUD and the screens over the run (ScenesHud.cpp).
 HudMenuManager& BuildHud(MobileDrivingButtons& buttons);

@@ -1,9 +1,16 @@
+#include <cmath>
+
 #include "content/ScenesBuild.h"
+#include "effects/HurdleCreator.h"
+#include "effects/Rotator.h"
+#include "effects/SelfDecativator.h"
+#include "effects/StartHider.h"
+#include "effects/lightOnoff.h"
+#include "effects/stopits.h"
 #include "level/CheckPoint.h"
 #include "level/CoinCollector.h"
 #include "level/Level.h"
 #include "level/PickPassengers.h"
-#include "level/stopmovement.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Rendering.h"
@@ -50,6 +57,13 @@ void BuildPickup(GameObject& level, const PickupDesign& design) {
     goods.transform().localPosition = {6, 0, 0};
     goods.AddComponent<MeshRenderer>().material = {"cargo_pile"};
     pick.GoodsToPick = &goods;
+    auto& beacon = Child(zone, "Beacon");
+    beacon.transform().localPosition = {0, 5, 0};
+    auto& lamp = Child(beacon, "Lamp");
+    lamp.AddComponent<MeshRenderer>().material = {"beacon_lamp"};
+    auto& blink = beacon.AddComponent<lightOnoff>();
+    blink.Lights = &lamp;
+    blink.OnOffTime = 0.5f;
     pick.IsSnowLevel = design.crane;
     pick.AnimationTime = design.animationTime;
     if (design.crane) {
@@ -62,6 +76,12 @@ void BuildPickup(GameObject& level, const PickupDesign& design) {
         sound.clip = "crane_motor";
         sound.enabled = false;
         pick.CrainSound = &sound;
+        auto& hook = Child(crane, "Hook");
+        hook.transform().localPosition = {0, 7, 0};
+        hook.AddComponent<MeshRenderer>().material = {"crane_hook"};
+        auto& swing = hook.AddComponent<Rotator>();
+        swing._Angle = 10;
+        swing._Period = 1;
     }
 }
 
@@ -79,7 +99,7 @@ void BuildTraffic(GameObject& level, const Pose& pose, int n) {
     auto& zone = stopper.AddComponent<BoxCollider>();
     zone.size = {8, 3, 10};
     zone.isTrigger = true;
-    stopper.AddComponent<stopmovement>();
+    stopper.AddComponent<stopits>();
 }
 
 // The checkpoint chain from the start checkpoint to the finish, and the road through it.
@@ -101,12 +121,51 @@ void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesig
     CheckPoint& finish = *chain.back();
     finish.isFinishPoint = true;
     finish.SetEnabled(false);
-    finish.nextPoint = &Child(finish.gameObject(), "FinishBanner", false);
+    auto& banner = Child(finish.gameObject(), "FinishBanner", false);
+    banner.AddComponent<MeshRenderer>().material = {"finish_banner"};
+    banner.AddComponent<SelfDecativator>().deactiveTime = 10;
+    finish.nextPoint = &banner;
+
+    // A gate over the start checkpoint that folds away once the truck drives through.
+    auto& gate = Child(first.gameObject(), "StartGate");
+    auto& gateZone = gate.AddComponent<BoxCollider>();
+    gateZone.size = {kRoadWidth, 5, 2};
+    gateZone.center = {0, 2.5f, 0};
+    gateZone.isTrigger = true;
+    gate.AddComponent<MeshRenderer>().material = {"start_gate"};
+    gate.AddComponent<StartHider>();
+
+    // The road ends in a barrier a little past the finish.
+    const Vector3 last = design.checkpoints.empty() ? design.start.position : design.checkpoints.back().position;
+    Vector3 on = design.finish.position - last;
+    on.y = 0;
+    auto& end = Child(obj, "RoadEnd");
+    end.transform().SetPosition(design.finish.position + on.normalized() * 30);
+    end.transform().SetRotation(Quaternion::LookRotation(on.normalized()));
+    end.AddComponent<HurdleCreator>().eneyVehicle = Prefab("RoadBarrier", [](GameObject& root) {
+        auto& box = root.AddComponent<BoxCollider>();
+        box.size = {kRoadWidth, 1.2f, 0.6f};
+        box.center = {0, 0.9f, 0};
+        root.AddComponent<MeshRenderer>().material = {"barrier"};
+    });
 
     std::vector<Vector3> way{design.start.position};
     for (const auto& c : design.checkpoints) way.push_back(c.position);
     way.push_back(design.finish.position);
     BuildRoad(obj, way, materials);
+}
+
+// Drivable, so not "Land": the slab's low edge rests on the ground at the designer's point.
+void BuildRamp(GameObject& level, const RampDesign& design, int n, const MaterialsDesign& materials) {
+    auto& ramp = Child(level, "Ramp" + std::to_string(n));
+    const float a = design.angle * Mathf::Deg2Rad, h = design.heading * Mathf::Deg2Rad;
+    const float along = design.size.z / 2 * std::cos(a), up = design.size.z / 2 * std::sin(a);
+    ramp.transform().SetPosition(design.position + Vector3{std::sin(h) * along, up - design.size.y / 2, std::cos(h) * along});
+    ramp.transform().SetRotation(Quaternion::Euler(-design.angle, design.heading, 0));
+    auto& box = ramp.AddComponent<BoxCollider>();
+    box.size = design.size;
+    SetSurface(box, materials.road);
+    ramp.AddComponent<MeshRenderer>().material = {"ramp"};
 }
 
 }  // namespace
@@ -117,6 +176,7 @@ void BuildCoin(GameObject& level, const Vector3& at, int n) {
     auto& sphere = coin.AddComponent<SphereCollider>();
     sphere.radius = 1.5f;
     sphere.isTrigger = true;
+    coin.layer = kPropsLayer;
     coin.AddComponent<MeshRenderer>().material = {"gold_coin"};
     coin.AddComponent<CoinCollector>();
 }
@@ -144,8 +204,13 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const Material
     int n = 0;
     for (const auto& w : design.water) BuildWater(obj, w, ++n, materials);
     n = 0;
-    for (const auto& r : design.rocks)
-        SetSurface(*BuildBox(obj, "Rock" + std::to_string(++n), r, "Land").GetComponent<BoxCollider>(), materials.rock);
+    for (const auto& r : design.rocks) {
+        auto& rock = BuildBox(obj, "Rock" + std::to_string(++n), r, "Land");
+        rock.layer = kSceneryLayer;
+        SetSurface(*rock.GetComponent<BoxCollider>(), materials.rock);
+    }
+    n = 0;
+    for (const auto& r : design.ramps) BuildRamp(obj, r, ++n, materials);
     n = 0;
     for (const auto& c : design.coins) BuildCoin(obj, c, ++n);
     if (design.pickup) BuildPickup(obj, *design.pickup);

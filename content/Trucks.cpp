@@ -10,6 +10,8 @@
 #include "level/HoodCameraManager.h"
 #include "level/Resettrigger.h"
 #include "level/WaterHook.h"
+#include "effects/CustomSkidMarks.h"
+#include "effects/LightsController.h"
 #include "level/WaterWheel.h"
 #include "level/snowCollision.h"
 #include "platform/GameObject.h"
@@ -194,6 +196,15 @@ Prefab TruckPrefab(const TruckDesign& design, const MaterialsDesign& materials) 
             auto& ww = wheel.AddComponent<WaterWheel>();
             ww.WheelTransform = &mesh.transform();
             ww.WaterWheelTransform = &wet.transform();
+            wheel.AddComponent<CustomSkidMarks>();
+        }
+        // Brake lamps at the tail, lit while the brake is pressed.
+        auto& lamps = root.AddComponent<LightsController>();
+        for (float side : {-1.0f, 1.0f}) {
+            auto& lamp = GameObject::Create(side < 0 ? "BrakeLampLeft" : "BrakeLampRight", &root.transform());
+            lamp.transform().localPosition = {side * (design.body.x / 2 - 0.2f), l.chassisY, -design.body.z / 2};
+            lamp.AddComponent<MeshRenderer>().material = {"brake_lamp"};
+            lamps.Lights.emplace_back(&lamp);
         }
 
         auto& goods = root.AddComponent<GoodsBehaviourController>();

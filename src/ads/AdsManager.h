@@ -1,12 +1,14 @@
 #pragma once
-// The ad placement policy: the one place through which screens ask for advertising. The
-// driving scenes test `instance` and skip when there is none; the concrete policy is a
-// subclass (the scenes of this build have none yet, tests use a scripted one).
+// The ad placement policy: the one place through which screens ask for advertising. It keeps
+// no caps or counters: a placement shows an ad whenever the adapter has a suitable one loaded.
+// Every load and show goes through AdmobAdListener::instance. The operations are virtual so
+// that tests can put a scripted policy in its place.
 #include "platform/Script.h"
 
 class AdsManager : public kh::Script {
 public:
     static inline kh::Ref<AdsManager> instance;
+    // The purpose of the pending rewarded video; neither set means free coins in the menus.
     static inline bool isUnLockLevel = false;
     static inline bool isRevive = false;
     static inline bool IsDoubleCoin = false;
@@ -14,24 +16,34 @@ public:
     bool testMode = false;
     bool removeAds = false;
 
-    void Awake() override { instance = this; }
+    void Awake() override;
 
-    virtual bool isMenuAdReadyToShow() = 0;
-    virtual bool isGamePlayAdReadyToShow() = 0;
-    virtual bool isAdReady() = 0;
-    virtual void showMenuInterstitial() = 0;
-    virtual void ShowPlacementAd() = 0;
+    virtual bool isMenuAdReadyToShow();
+    virtual bool isGamePlayAdReadyToShow();
+    virtual bool isAdReady();
+    virtual void showMenuInterstitial();
+    virtual void showAdmob();
+    virtual void ShowPlacementAd();
     // True when an interstitial is now on screen.
-    virtual bool ShowPlacementAdForReset() = 0;
-    virtual void RequestInterstitial() = 0;
-    virtual void RequestBanner() = 0;
-    virtual void RemoveBanner() = 0;
-    virtual void ShowHideNativeAd(bool isShow) = 0;
-    virtual void ResetBols() = 0;
-    virtual void ShowRewardedAdd() = 0;
+    virtual bool ShowPlacementAdForReset();
+    virtual void ShowPauseAd();
+    virtual void RequestInterstitial();
+    virtual void RequestBanner();
+    virtual void RemoveBanner();
+    virtual void ShowHideNativeAd(bool isShow);
+    virtual void ResetBols();
+    virtual void ShowRewardedAdd();
+    virtual void admobRewardedAdCallBack(bool isSucces);
+    virtual void NoRewardedAdAvailable();
 
-    // For the policy's rewarded-video result: a video watched to the end while the
-    // game-over screen asked for double coins pays them through the driving HUD. Returns
-    // true when it did (and clears the request, so one video pays once).
+    // A video watched to the end while the game-over screen asked for double coins pays them
+    // through the driving HUD. Returns true when it did (and clears the request, so one video
+    // pays once).
     static bool PayDoubleCoinIfAsked();
+
+private:
+    // The first chance of a profile's life to show a menu interstitial passes without one.
+    static bool FirstMenuVisit();
+    static bool VideoInterstitialAvailable();
+    static bool StaticInterstitialLoaded();
 };

@@ -2,6 +2,7 @@
 
 #include "level/LevelsManager.h"
 #include "state/PlayerDataController.h"
+#include "state/Saturating.h"
 
 void CoinCollector::OnTriggerEnter(kh::Collider& other) {
     if (!other.CompareTag("PlayerCollider")) return;
@@ -10,7 +11,7 @@ void CoinCollector::OnTriggerEnter(kh::Collider& other) {
     effect.transform().SetRotation(transform().rotation());
     effect.SetActive(true);
     if (PlayerDataController::Instance) {
-        PlayerDataController::Instance->playerData.PlayerGold += kGold;
+        AddSaturating(PlayerDataController::Instance->playerData.PlayerGold, kGold);
         PlayerDataController::Instance->Save();
     }
     gameObject().SetActive(false);

@@ -9,6 +9,7 @@
 #include "results/GameOverMenuManager.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
+#include "state/Saturating.h"
 
 void HudMenuManager::Awake() {
     instance = this;
@@ -31,9 +32,15 @@ void HudMenuManager::GameOver() {
 }
 
 bool HudMenuManager::OffersRevive() const {
-    // A missed pick-up is decided at the finish, which cannot be driven through again.
+    // Accepting puts the truck back at once and the video's answer comes later, so only a
+    // loss that the reset alone undoes is offered: not a time-out (the clock restarts only
+    // if the video pays), not a finished lap race, not a loss while the finish's game-over is
+    // pending or shown, not a missed pick-up (the finish cannot be driven through again).
+    const bool raceOver = LevelsManager::instance &&
+                          LevelsManager::instance->PlayerLaps > LevelsManager::instance->currentLevelsNumbersOfLaps;
     return MConstants::CurrentGameMode != GAME_MODES::FREE && !MConstants::isPlayerWin &&
-           !MConstants::isPassengerMissed && !revive && reviveMenu && AdsManager::instance &&
+           !MConstants::isPassengerMissed && !MConstants::isTimeOver && !raceOver && !IsInvoking("GameOver") &&
+           !(gameOverMenu && gameOverMenu->activeSelf()) && !revive && reviveMenu && AdsManager::instance &&
            AdsManager::instance->isAdReady();
 }
 
@@ -99,7 +106,7 @@ void HudMenuManager::ResetCoins() {
 
 void HudMenuManager::DoubleData() {
     DoubleRewardspanel->SetActive(true);
-    PlayerDataController::Instance->playerData.PlayerGold += MConstants::doublreward;
+    AddSaturating(PlayerDataController::Instance->playerData.PlayerGold, MConstants::doublreward);
     PlayerDataController::Instance->Save();
     if (auto* screen = gameOverMenu->GetComponent<GameOverMenuManager>())
         screen->goldReward->text = std::to_string(MConstants::doublreward);

@@ -19,6 +19,25 @@ const std::map<std::string, std::string>& Settings::Defaults() {
         {"connectivity_probe_url", "https://clients3.google.com/generate_204"},
         {"video_channel_url", "https://www.youtube.com/@kravenholt"},
         {"social_page_url", "https://www.facebook.com/kravenholt"},
+        // Ad units of the game's ad account, and the network's test units (test mode).
+        {"admob_app_id", "ca-app-pub-7316420958132406~4481902736"},
+        {"admob_banner", "ca-app-pub-7316420958132406/1190574820"},
+        {"admob_static", "ca-app-pub-7316420958132406/6068339413"},
+        {"admob_interstitial", "ca-app-pub-7316420958132406/3845129062"},
+        {"admob_rewarded", "ca-app-pub-7316420958132406/9210476581"},
+        {"admob_native_banner", "ca-app-pub-7316420958132406/5527803194"},
+        {"ios_admob_app_id", "ca-app-pub-7316420958132406~8852017463"},
+        {"ios_admob_banner", "ca-app-pub-7316420958132406/2639184570"},
+        {"ios_admob_static", "ca-app-pub-7316420958132406/7406951328"},
+        {"ios_admob_interstitial", "ca-app-pub-7316420958132406/4173068295"},
+        {"ios_admob_rewarded", "ca-app-pub-7316420958132406/1958320746"},
+        {"ios_admob_native_banner", "ca-app-pub-7316420958132406/6724593081"},
+        {"admob_test_banner", "ca-app-pub-0000000000000000/test-banner"},
+        {"admob_test_interstitial", "ca-app-pub-0000000000000000/test-interstitial"},
+        {"admob_test_rewarded", "ca-app-pub-0000000000000000/test-rewarded"},
+        // Device facts for the tier check; empty reads them from the machine.
+        {"device_os", ""},
+        {"device_memory_mb", ""},
     };
     return defaults;
 }

@@ -12,5 +12,6 @@
 std::vector<std::uint8_t> EncodePromo(const PromoDataSrialized& data, const std::string& libraryName);
 
 // Decodes a promo file of any library name; throws kh::nrbf::FormatError on anything that is
-// not a PromoDataSrialized stream. A null list reads as an empty one.
+// not a PromoDataSrialized stream, on an entry object used by two list slots and on a record
+// that written back would pass the record-file cap. A null list reads as an empty one.
 PromoDataSrialized DecodePromo(std::span<const std::uint8_t> bytes);

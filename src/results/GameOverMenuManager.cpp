@@ -13,6 +13,7 @@
 #include "platform/SceneManager.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
+#include "state/Saturating.h"
 
 namespace {
 
@@ -110,9 +111,9 @@ void GameOverMenuManager::OnEnable() {
     skipButton->SetActive(!won && profile.PlayerGold >= kSkipPrice &&
                           MConstants::CurrentLevelNumber < MConstants::MAX_LEVELS &&
                           MConstants::CurrentGameMode != GAME_MODES::FREE);
-    profile.PlayerGold += reward;
-    profile.PlayerCash += outcome_.cashBonus;
-    profile.xpoints += outcome_.experienceBonus;
+    AddSaturating(profile.PlayerGold, reward);
+    AddSaturating(profile.PlayerCash, outcome_.cashBonus);
+    AddSaturating(profile.xpoints, outcome_.experienceBonus);
     PlayerDataController::Instance->Save();
     Currentrewardtext->text = goldReward->text;
     Doublerewardtext->text = std::to_string(MConstants::doublreward);

@@ -42,6 +42,8 @@ kh::Routine PauseMenuManager::ShowAd() {
 }
 
 void PauseMenuManager::Resume() {
+    // Closing the menu ends its ad sequence: the cover it raised goes with it.
+    if (HudMenuManager::instance && HudMenuManager::instance->viewingAd) HudMenuManager::instance->viewingAd->SetActive(false);
     gameObject().SetActive(false);
     kh::Time::SetTimeScale(1);
     RestoreVolumeIfSoundOn();

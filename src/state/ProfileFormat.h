@@ -13,5 +13,7 @@
 std::vector<std::uint8_t> EncodeProfile(const PlayerDataSerializeable& data, const std::string& libraryName);
 
 // Decodes a save file of any library name. Throws kh::nrbf::FormatError on anything that is
-// not a PlayerDataSerializeable stream; a null list reads as an empty one.
+// not a PlayerDataSerializeable stream, on a truck or environment object used by two list
+// slots, and on a profile that written back would pass the record-file cap. A null list reads
+// as an empty one.
 PlayerDataSerializeable DecodeProfile(std::span<const std::uint8_t> bytes);

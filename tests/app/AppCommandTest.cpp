@@ -45,7 +45,8 @@ std::string FileText(const std::string& path) {
 
 TEST(AppCommand, TheRoadOfOneRunFromAFirstStartBackToTheLevelListAndOutThroughTheExitDialog) {
     kh::test::TempDir dir;
-    auto r = RunKravenholt("app --json --autopilot --data-dir " + dir.path() +
+    // Offline: no ads, so the level list offers no video and only the connectivity event joins.
+    auto r = RunKravenholt("app --json --autopilot --net offline --data-dir " + dir.path() +
                            " --press PlayButton,LevelCampaignButton,Level1,PlayButton,NextButton,BackButton,BackButton,back-key");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto lines = Lines(r.out);
@@ -99,6 +100,7 @@ TEST(AppCommand, TheRoadOfOneRunFromAFirstStartBackToTheLevelListAndOutThroughTh
     EXPECT_EQ((*levelList)["labels"]["GoldText"], std::to_string(p.PlayerGold));
 
     EXPECT_EQ(FileText(dir.file("analytics.jsonl")),
+              "{\"event\":\"Ads_Analysis\",\"parameters\":{\"" KH_VERSION "\":\"Net_False\"}}\n"
               "{\"event\":\"MainMenuPlay\",\"parameters\":{}}\n"
               "{\"event\":\"SelectMode\",\"parameters\":{\"GameMode\":\"2\"}}\n"
               "{\"event\":\"level_start\",\"parameters\":{\"level_index\":\"1\"}}\n"
@@ -109,9 +111,11 @@ TEST(AppCommand, AnUnknownWidgetNameStopsWithTheScreensButtonsAndSavesNothing) {
     for (bool existing : {false, true}) {
         kh::test::TempDir dir;
         std::vector<std::uint8_t> before;
+        std::string eventsBefore;
         if (existing) {
             ASSERT_EQ(RunKravenholt("app --data-dir " + dir.path()).exitCode, 0);  // a first start saves
             before = kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20);
+            eventsBefore = FileText(dir.file("analytics.jsonl"));  // the start-up's ad events
         }
         auto r = RunKravenholt("app --data-dir " + dir.path() + " --press PlayButton,LevelCampaignButton,Level1,Nowhere", true);
         EXPECT_EQ(r.exitCode, 2) << r.out;
@@ -119,7 +123,7 @@ TEST(AppCommand, AnUnknownWidgetNameStopsWithTheScreensButtonsAndSavesNothing) {
         EXPECT_NE(r.out.find("VEHICLE_MENU"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("its buttons: PlayButton, BackButton, HomeButton"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("=== UIScene"), std::string::npos) << "stops before it shows anything";
-        EXPECT_FALSE(std::filesystem::exists(dir.file("analytics.jsonl")));
+        EXPECT_EQ(FileText(dir.file("analytics.jsonl")), eventsBefore);
         if (existing)
             EXPECT_EQ(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20), before);
         else

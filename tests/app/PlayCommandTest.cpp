@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "GameOverRanges.h"
@@ -93,8 +94,8 @@ TEST(PlayCommand, BadArgumentsLockedChoicesAndBadValuesGetAMessageAndExitCodeTwo
     const auto before = kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20);
     const std::pair<const char*, const char*> cases[] = {
         {"--autopilot --mode racing", "racing"},
-        {"--autopilot --level 9", "has no level 9"},
-        {"--autopilot --mode mountain --level 6", "has no level 6"},
+        {"--autopilot --level 21", "has no level 21"},
+        {"--autopilot --mode mountain --level 21", "has no level 21"},
         {"--autopilot --truck 6", "no truck 6"},
         {"--autopilot --truck 2", "truck 2 is locked"},
         {"--autopilot --level 2", "level 2 of the level mode is locked: levels 1 to 1 are open"},
@@ -213,39 +214,61 @@ TEST(PlayCommand, RetryReplaysThroughTheGameOverScreen) {
     EXPECT_EQ(LevelStarts(dir), (Starts{"level_start 1", "level_start 1"}));
 }
 
-TEST(PlayCommand, TheHeadlessCampaignPaysWhatTheRewardRulesAllowForItsSeed) {
-    for (int seed : {3, 11}) {
-        kh::test::TempDir dir;
-        auto j = Play(dir, "--campaign --seed " + std::to_string(seed));
-        const auto& runs = j["runs"];
-        const auto levels = kh::content::LoadSceneDesign(kh::content::kOffroadLevels).levels;
-        ASSERT_EQ(runs.size(), levels.size()) << j.dump();
-        int gold = 500, cash = 2000, xp = 0, level = 1;
-        Starts starts;
-        for (const auto& run : runs) {
-            ASSERT_EQ(run["result"], "won") << run.dump();
-            starts.push_back("level_start " + std::to_string(level));
-            // A pick-up is reported only where the level has one, not on the level after it.
-            EXPECT_EQ(run["pickedUp"], levels.at(static_cast<std::size_t>(level - 1)).isPickUpLevel) << run.dump();
-            EXPECT_EQ(run["level"], level++) << "in order";
-            const int reward = run["reward"];
-            auto [low, high] = kh::test::WinRewardBounds(run["level"]);
-            EXPECT_TRUE(reward >= low && reward <= high) << reward;
-            const int c = run["cashAdded"], x = run["experienceAdded"];
-            EXPECT_TRUE(c >= 500 && c <= 999) << c;
-            EXPECT_TRUE(x >= 200 && x <= 299) << x;
-            gold += reward + 10 * run["coins"].get<int>();
-            cash += c;
-            xp += x;
-        }
-        const auto p = Saved(dir);
-        EXPECT_EQ(p.PlayerGold, gold);
-        EXPECT_EQ(p.PlayerCash, cash);
-        EXPECT_EQ(p.xpoints, xp);
-        EXPECT_EQ(p.LastUnlockedLevel, static_cast<int>(levels.size()) + 1);
-        EXPECT_EQ(p.currentSelectLevel, static_cast<int>(levels.size()) + 1);
-        EXPECT_EQ(LevelStarts(dir), starts) << "one per level, as picked from the level list after each win";
+// What a campaign's runs paid, added up, and the level starts it sent.
+struct Paid {
+    int gold = 0, cash = 0, xp = 0;
+    Starts starts;
+};
+
+// Plays a whole campaign through the game-over screen's next level into `dir` and checks each
+// run against the reward rules; `isPickUp(n)` says whether level n has a pick-up.
+void PlayCampaign(const kh::test::TempDir& dir, const std::string& mode, int seed, const std::function<bool(int)>& isPickUp,
+                  Paid& paid) {
+    auto j = Play(dir, "--campaign --mode " + mode + " --seed " + std::to_string(seed));
+    const auto& runs = j["runs"];
+    ASSERT_EQ(runs.size(), 20u) << mode << ": " << j.dump();
+    int level = 1;
+    for (const auto& run : runs) {
+        ASSERT_EQ(run["result"], "won") << mode << ": " << run.dump();
+        EXPECT_EQ(run["pieces"]["delivered"], run["pieces"]["loaded"]) << mode << ": " << run.dump();
+        paid.starts.push_back((mode == "mountain" ? "level_start_m " : "level_start ") + std::to_string(level));
+        // A pick-up is reported only where the level has one, not on the level after it.
+        EXPECT_EQ(run["pickedUp"], isPickUp(level)) << mode << ": " << run.dump();
+        EXPECT_EQ(run["level"], level++) << "in order";
+        const int reward = run["reward"];
+        auto [low, high] = kh::test::WinRewardBounds(run["level"]);
+        EXPECT_TRUE(reward >= low && reward <= high) << mode << ": " << reward;
+        const int c = run["cashAdded"], x = run["experienceAdded"];
+        EXPECT_TRUE(c >= 500 && c <= 999) << c;
+        EXPECT_TRUE(x >= 200 && x <= 299) << x;
+        paid.gold += reward + 10 * run["coins"].get<int>();
+        paid.cash += c;
+        paid.xp += x;
     }
+}
+
+// Both campaigns, one after the other on one profile, as a player would play them.
+TEST(PlayCommand, BothWholeCampaignsPayWhatTheRewardRulesAllowForTheirSeeds) {
+    namespace c = kh::content;
+    const auto offroad = c::LoadSceneDesign(c::kOffroadLevels);
+    const auto snow = c::LoadSceneDesign(c::kSnowLevels), summer = c::LoadSceneDesign(c::kSummerLevels);
+    kh::test::TempDir dir;
+    Paid paid{500, 2000, 0, {}};
+    PlayCampaign(dir, "level", 3, [&](int n) { return offroad.Find(n)->isPickUpLevel; }, paid);
+    PlayCampaign(dir, "mountain", 11, [&](int n) {
+        const auto* l = snow.Find(n) ? snow.Find(n) : summer.Find(n);
+        return l->isPickUpLevel;
+    }, paid);
+    const auto p = Saved(dir);
+    EXPECT_EQ(p.PlayerGold, paid.gold);
+    EXPECT_EQ(p.PlayerCash, paid.cash);
+    EXPECT_EQ(p.xpoints, paid.xp);
+    // The last win opens a level past the end; the selection stays on the last level.
+    EXPECT_EQ(p.LastUnlockedLevel, 21);
+    EXPECT_EQ(p.currentSelectLevel, 20);
+    EXPECT_EQ(p.LastUnlockedMountainLevel, 21);
+    EXPECT_EQ(p.currentSelectMountainLevel, 20);
+    EXPECT_EQ(LevelStarts(dir), paid.starts) << "one per level, as picked from the level list after each win";
 }
 
 }  // namespace

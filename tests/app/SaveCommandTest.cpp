@@ -3,9 +3,21 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include "RecordJson.h"
+#include "platform/FileIO.h"
+#include "promo/PromoFormat.h"
+#include "state/ProfileFormat.h"
+#include "state/RecordFile.h"
+#include "support/ProfileStreams.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
+
+extern char** environ;
 
 namespace {
 
@@ -64,6 +76,71 @@ TEST(SaveCommand, SetChangesFieldsThroughASaveAndRefusesBadInputWithoutTouchingT
     }
     auto after = nlohmann::json::parse(RunKravenholt("save show --data-dir " + dir.path()).out);
     EXPECT_EQ(after, shown) << "refused edits change nothing, not even the valid ones beside them";
+}
+
+// The promo JSON replaces bytes that are not UTF-8 instead of failing on them.
+TEST(SaveCommand, ShowPromoPrintsALinkThatIsNotUtf8) {
+    kh::test::TempDir dir;
+    PromoDataSrialized p;
+    p.PromoListList = {{1, std::string("https://example.com/\xFF\xC0x"), false}};
+    kh::WriteFileAtomic(dir.file("Promodata.Gd"), EncodePromo(p, std::string(kh::test::kGameLibrary)));
+    auto r = RunKravenholt("save show --promo --data-dir " + dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["PromoListList"][0]["gameLink"], "https://example.com/\xEF\xBF\xBD\xEF\xBF\xBDx");
+}
+
+// AddressSanitizer keeps freed blocks in quarantine and adds shadow memory, so a sanitized
+// build holds more than the program itself does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakPerFileByte = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kPeakPerFileByte = 10;
+#else
+constexpr long kPeakPerFileByte = 6;
+#endif
+#else
+constexpr long kPeakPerFileByte = 6;
+#endif
+
+// Peak resident memory of one `save show` over `dir`, in bytes; -1 if it did not exit 0.
+long PeakOfShow(const std::string& dir) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    std::string exe = KH_KRAVENHOLT_EXE, save = "save", show = "show", flag = "--data-dir", folder = dir;
+    char* argv[] = {exe.data(), save.data(), show.data(), flag.data(), folder.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage ru{};
+    if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return ru.ru_maxrss * 1024L;
+}
+
+// Reading and showing a file near the cap costs a small multiple of its size (the whole
+// process, file buffer included), whether it is a valid one or one truck object in 838,503
+// slots (refused, so the first run is shown).
+TEST(SaveCommand, ShowingAFileCostsASmallMultipleOfItsSize) {
+    kh::test::TempDir small, valid, shared;
+    const long base = PeakOfShow(small.path());
+    ASSERT_GT(base, 0);
+    PlayerDataSerializeable p;
+    for (int i = 1; i <= 85000; ++i) p.CarsList.push_back({i, i, i, i, 0.25f, 0.5f, 1.5f, 2.5f, i % 2 == 0, false});
+    const auto bytes = EncodeProfile(p, std::string(kh::test::kGameLibrary));
+    ASSERT_LE(bytes.size(), kh::state::kMaxRecordFileBytes);
+    const auto sharedBytes = kh::test::SharedCarStream(838503);
+    kh::WriteFileAtomic(valid.file("GameState.Gd"), bytes);
+    kh::WriteFileAtomic(shared.file("GameState.Gd"), sharedBytes);
+    for (const auto& [dir, size] : {std::pair{&valid, bytes.size()}, std::pair{&shared, sharedBytes.size()}}) {
+        const long peak = PeakOfShow(dir->path());
+        ASSERT_GT(peak, 0) << dir->path();
+        EXPECT_LE(peak - base, kPeakPerFileByte * static_cast<long>(size)) << "peak " << peak << " against " << base << " for " << size << " bytes";
+    }
+    EXPECT_EQ(nlohmann::json::parse(RunKravenholt("save show --data-dir " + shared.path()).out)["CarsList"].size(), 5u);
 }
 
 TEST(SaveCommand, ResetAsksAndRemovesOnlyOnYes) {

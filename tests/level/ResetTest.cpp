@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "level/CargoRules.h"
+
 #include "level/HoodCameraManager.h"
 #include "results/ReviveMenuManager.h"
 #include "platform/Log.h"
@@ -165,7 +167,9 @@ TEST(HoodView, TheOrbitDragFollowsTheSensitivityAndTheTutorialOnlyOnTheFirstFive
 
 namespace {
 
-TEST(ReviveInAScene, ATimedOutRunOffersTheReviveAndAcceptingPutsTheTruckBackAtOnce) {
+// A time-out is not offered (the clock would restart only if the video pays, and the answer
+// comes later); a cargo loss on a timed level is.
+TEST(ReviveInAScene, ALostTimedRunOffersTheReviveAndAcceptingPutsTheTruckBackAtOnce) {
     kh::test::SceneRig rig;
     rig.AddAds();
     rig.ads->rewardedReady = true;
@@ -175,11 +179,12 @@ TEST(ReviveInAScene, ATimedOutRunOffersTheReviveAndAcceptingPutsTheTruckBackAtOn
     rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
     rig.PressStart();
     rig.truck().transform().SetPosition({140, 0.5f, 60});  // somewhere off the start
-    rig.engine.StepFor(3.2, 0.02);
+    rig.engine.StepFor(2, 0.02);
+    LoseRunByCargo();
     ASSERT_TRUE(rig.hud().reviveMenu->activeSelf()) << "offered instead of the results";
     EXPECT_FALSE(rig.hud().gameOverMenu->activeSelf());
-    EXPECT_EQ(rig.hud().ReasonToFail->text, rig.hud().FailByTimes) << "the time-out's reason, the screen not up";
-    EXPECT_FALSE(rig.hud().FailByTimes.empty());
+    EXPECT_EQ(rig.hud().ReasonToFail->text, rig.hud().FailByGoods) << "the loss's reason, the screen not up";
+    EXPECT_FALSE(rig.hud().FailByGoods.empty());
     auto* dialog = rig.hud().reviveMenu->GetComponent<ReviveMenuManager>();
     dialog->YesRevive();
     const kh::Vector3 p = rig.truck().transform().position();

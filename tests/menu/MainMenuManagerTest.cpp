@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "content/QuietAdsPolicy.h"
+#include <typeinfo>
+
 #include "menu/MenuRig.h"
 #include "platform/Application.h"
 
@@ -15,7 +16,8 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     rig.Open();
     ASSERT_TRUE(PlayerDataController::Instance);
     ASSERT_TRUE(AdsManager::instance);
-    EXPECT_TRUE(dynamic_cast<content::QuietAdsPolicy*>(AdsManager::instance.get()));
+    const AdsManager& created = *AdsManager::instance;
+    EXPECT_EQ(typeid(created), typeid(AdsManager)) << "the placement policy itself, from the template";
     EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU}));
     EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0});
     EXPECT_TRUE(rig.OpenSubMenus().empty());

@@ -1,6 +1,6 @@
 #pragma once
 // The menu scene for tests: the content's "UIScene" on a fresh data folder, with analytics,
-// a scripted ad policy kept across loads (or none, so the navigator creates the quiet one),
+// a scripted ad policy kept across loads (or none, so the navigator creates the real one),
 // and driving scenes that only record that they were loaded.
 #include <map>
 #include <stdexcept>

@@ -15,6 +15,8 @@
 
 #include "platform/FileIO.h"
 #include "platform/nrbf/Error.h"
+#include "state/RecordFile.h"
+#include "support/ProfileStreams.h"
 
 namespace {
 
@@ -113,6 +115,8 @@ struct VectorCase {
     bool reencodesIdentically;  // false where the peer wrote something we never write (null lists)
 };
 
+void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name; }
+
 class ProfileVectorTest : public testing::TestWithParam<VectorCase> {};
 
 // Files the standard writer made load here with every value equal, and encoding what was read
@@ -204,6 +208,46 @@ TEST(ProfileFormat, CorruptedBytesLoadOrAreRefused) {
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+std::string RefusalOf(std::span<const std::uint8_t> bytes) {
+    try {
+        DecodeProfile(bytes);
+    } catch (const kh::nrbf::FormatError& e) {
+        return e.what();
+    }
+    return "accepted";
+}
+
+// The game never puts one truck object in two slots; read as copies, 838,503 slots of a 4 MB
+// file would be as many trucks in memory, in the JSON and in a 40 MB next save.
+TEST(ProfileFormat, OneTruckObjectInSeveralSlotsIsRefused) {
+    for (const std::int32_t slots : {2, 838503}) {
+        const auto bytes = kh::test::SharedCarStream(slots);
+        EXPECT_NE(RefusalOf(bytes).find("the same object as an earlier one"), std::string::npos) << slots << ": " << RefusalOf(bytes);
+    }
+    EXPECT_EQ(DecodeProfile(kh::test::SharedCarStream(1)).CarsList.size(), 1u);
+}
+
+// Whatever the reader takes, the writer can save again under the reader's own cap: trucks
+// written inline in their slots grow by a reference each when saved.
+TEST(ProfileFormat, WhatLoadsSavesBackWithinTheCap) {
+    constexpr std::size_t kCap = kh::state::kMaxRecordFileBytes;
+    const auto grows = kh::test::InlineCarsStream(static_cast<std::int32_t>(kCap / 44));
+    ASSERT_LE(grows.size(), kCap);
+    EXPECT_NE(RefusalOf(grows).find("would not fit in a save file"), std::string::npos) << RefusalOf(grows);
+
+    const auto fits = kh::test::InlineCarsStream(static_cast<std::int32_t>(kCap / 49));
+    const PlayerDataSerializeable p = DecodeProfile(fits);
+    ASSERT_EQ(p.CarsList.size(), kCap / 49);
+    EXPECT_EQ(p.CarsList.back().ID, static_cast<std::int32_t>(kCap / 49));
+    EXPECT_LE(EncodeProfile(p, kLibrary).size(), kCap);
+
+    // Our own files up to the cap load and write back byte for byte.
+    const auto big = EncodeProfile(Garage(85000, 3), kLibrary);
+    ASSERT_GT(big.size(), kCap / 2);
+    ASSERT_LE(big.size(), kCap);
+    EXPECT_EQ(EncodeProfile(DecodeProfile(big), kLibrary), big);
 }
 
 #if defined(KH_MONO) && defined(KH_NRBF_PEER)

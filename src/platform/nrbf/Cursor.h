@@ -18,6 +18,11 @@ public:
     explicit Cursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t Offset() const { return pos_; }
+    // Raw position for a caller's own tight loop of fixed-size reads; it checks against End()
+    // and hands the position back with MoveTo().
+    const std::uint8_t* Here() const { return bytes_.data() + pos_; }
+    const std::uint8_t* End() const { return bytes_.data() + bytes_.size(); }
+    void MoveTo(const std::uint8_t* p) { pos_ = static_cast<std::size_t>(p - bytes_.data()); }
     std::size_t Remaining() const { return bytes_.size() - pos_; }
     bool AtEnd() const { return pos_ == bytes_.size(); }
 
@@ -41,6 +46,16 @@ public:
         return v;
     }
     std::int32_t I32(const char* what) { return Fixed<std::int32_t>(what); }
+    // Copies the next n bytes to `to`.
+    void CopyTo(void* to, std::size_t n, const char* what) {
+        Need(n, what);
+        std::memcpy(to, bytes_.data() + pos_, n);
+        pos_ += n;
+    }
+    void Skip(std::size_t n, const char* what) {
+        Need(n, what);
+        pos_ += n;
+    }
 
     // A count that must be >= 0 and whose items, each at least `minBytes` long, fit in what remains.
     std::int32_t Count(const char* what, std::size_t minBytes);

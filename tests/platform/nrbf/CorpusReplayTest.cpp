@@ -1,12 +1,11 @@
-// Replays the fuzz corpus and the inputs the fuzzer once crashed on (crash-*) through the reader
-// and both decoders, so a regression shows up in the ordinary test run.
+// Replays the fuzz corpus and the inputs the fuzzer once crashed on (crash-*) through both
+// decoders, so a regression shows up in the ordinary test run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/FileIO.h"
 #include "platform/nrbf/Error.h"
-#include "platform/nrbf/Reader.h"
 #include "promo/PromoFormat.h"
 #include "state/ProfileFormat.h"
 
@@ -32,7 +31,6 @@ TEST(NrbfCorpus, EveryInputIsReadOrRefusedCleanly) {
         ++files;
         const std::string name = entry.path().filename().string();
         const auto bytes = kh::ReadFileCapped(entry.path().string(), 1 << 20);
-        RefusedOrRead(name, [&] { (void)kh::nrbf::Read(bytes); });
         RefusedOrRead(name, [&] { (void)DecodeProfile(bytes); });
         RefusedOrRead(name, [&] { (void)DecodePromo(bytes); });
         // Seeds are valid files and must stay loadable.

@@ -1,0 +1,59 @@
+#pragma once
+// The ad side of a command's run: the SDK stand-in with the behaviour the options choose, the
+// device facts, the app-run ad objects, and a printout of every ad request, every ad shown or
+// skipped (and why), every reward paid, and the revive offer with its answer.
+//
+//   --ads TEXT      how the ad network behaves (AdBehaviour: fill=..., nofill=..., latency=...,
+//                   fail=..., reward=watch|skip, show=..., adapters=ready|none|mixed); the
+//                   default fills every kind, so every placement can be reached
+//   --net MODE      the connectivity check: online (default) or offline answer it without any
+//                   traffic; probe sends the real GET to the connectivity_probe_url setting
+//   --revive ANSWER the revive offer's answer: decline (default) or accept
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace kh {
+class Engine;
+}
+
+namespace kh::content {
+class AdNetwork;
+}
+
+namespace kh::app {
+
+struct AdOptions {
+    std::string behaviour;
+    std::string net = "online";
+    std::string revive = "decline";
+};
+
+void AddAdOptions(CLI::App& command, AdOptions& options);
+
+class AdsRun {
+public:
+    using Say = std::function<void(const std::string&)>;
+    // Creates everything an app start creates for ads; throws std::invalid_argument on a bad
+    // --ads text or device setting.
+    AdsRun(Engine& engine, const AdOptions& options, std::uint64_t seed, Say say);
+    ~AdsRun();
+    AdsRun(const AdsRun&) = delete;
+    AdsRun& operator=(const AdsRun&) = delete;
+
+    // Once a frame: answers a revive offer that has just opened. True when it was accepted.
+    bool Observe();
+
+private:
+    AdOptions options_;
+    Say say_;
+    std::unique_ptr<content::AdNetwork> network_;
+    bool offerOpen_ = false;
+};
+
+}  // namespace kh::app

@@ -1,0 +1,61 @@
+#include "content/ScenesBuild.h"
+#include "effects/DemoTruckController.h"
+#include "effects/EnemySelfCreater.h"
+#include "effects/IndicatorController.h"
+#include "platform/Rendering.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/AICar.h"
+#include "platform/vehicle/WaypointPath.h"
+
+namespace kh::content::scenes {
+
+namespace {
+
+// Far from every level's course and free drive's coins.
+const Vector3 kDemoYard{-900, 0, -900};
+const Vector3 kRoamingLoop{900, 0, -900};
+
+Prefab RoamingCar(const std::string& name, const std::string& paint) {
+    return Prefab(name, [paint](GameObject& root) {
+        root.AddComponent<Rigidbody>().SetKinematic(true);
+        auto& box = root.AddComponent<BoxCollider>();
+        box.size = {2, 1.5f, 4.2f};
+        box.center = {0, 0.75f, 0};
+        root.AddComponent<MeshRenderer>().material = {paint};
+        root.AddComponent<AICar>().speed = 9;
+        // The opponent marker shows only outside the profile's mode 1.
+        auto& marker = GameObject::Create("OpponentIndicator", &root.transform());
+        marker.transform().localPosition = {0, 3, 0};
+        marker.AddComponent<MeshRenderer>().material = {"opponent_marker"};
+        marker.AddComponent<IndicatorController>();
+    });
+}
+
+}  // namespace
+
+void BuildDemoTrucks(std::size_t trucks) {
+    auto& yard = GameObject::Create("DemoTrucks");
+    yard.transform().SetPosition(kDemoYard);
+    auto& demo = yard.AddComponent<DemoTruckController>();
+    for (std::size_t i = 0; i < trucks; ++i) {
+        auto& model = Child(yard, "DemoTruck" + std::to_string(i + 1), false);
+        model.transform().localPosition = {static_cast<float>(i) * 6, 0, 0};
+        model.AddComponent<MeshRenderer>().material = {"truck_paint"};
+        demo.DemoTruck.emplace_back(&model);
+    }
+}
+
+void BuildRoamingCars(GameObject& freeMode) {
+    auto& loop = Child(freeMode, "RoamingLoop");
+    auto& path = loop.AddComponent<WaypointPath>();
+    for (const Vector3 d : {Vector3{0, 0, 0}, Vector3{60, 0, 0}, Vector3{60, 0, 60}, Vector3{0, 0, 60}})
+        path.points.push_back(kRoamingLoop + d);
+    auto& spawner = Child(freeMode, "RoamingCarSpawner");
+    spawner.transform().SetPosition(kRoamingLoop);
+    auto& creator = spawner.AddComponent<EnemySelfCreater>();
+    creator.eneyVehicle = {RoamingCar("RoamingPickup", "pickup_paint"), RoamingCar("RoamingVan", "van_paint")};
+    creator.waypointsContainer = &path;
+}
+
+}  // namespace kh::content::scenes

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "content/ContentDir.h"
+#include "content/LevelCheck.h"
+#include "content/LevelData.h"
+#include "state/MConstants.h"
+
+namespace {
+
+using namespace kh::content;
+
+const char* const kFiles[] = {kOffroadLevels, kSnowLevels, kSummerLevels};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+TEST(LevelContent, EveryCourseRunsOnDryOpenGroundInsideTheMapFromAStartOffTheOrigin) {
+    for (const char* file : kFiles) {
+        const auto problems = CheckCourses(LoadSceneDesign(file), file);
+        EXPECT_TRUE(problems.empty()) << Joined(problems);
+    }
+}
+
+// A small level with a straight course along +z, then one fault per row.
+struct Fault {
+    const char* name;
+    std::function<void(SceneDesign&)> apply;
+    const char* expected;  // part of the line naming the field
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+class CourseFaults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(CourseFaults, AreReportedWithTheFileAndTheField) {
+    SceneDesign scene;
+    LevelDesign l;
+    l.number = 1;
+    l.start = {{100, 0, 0}, 0};
+    l.checkpoints = {{{100, 0, 25}, 0}, {{100, 0, 70}, 0}};
+    l.finish = {{100, 0, 115}, 0};
+    l.water.push_back({{130, 0.02f, 70}, {20, 1.5f, 20}, 0});
+    l.rocks.push_back({{80, 1.5f, 40}, {6, 3, 10}, 0});
+    scene.levels.push_back(l);
+    ASSERT_TRUE(CheckCourses(scene, "data/x.json").empty()) << Joined(CheckCourses(scene, "data/x.json"));
+    GetParam().apply(scene);
+    const auto problems = CheckCourses(scene, "data/x.json");
+    const std::string expected = std::string("content/data/x.json: levels[0].") + GetParam().expected;
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                            [&](const std::string& p) { return p.find(expected) != std::string::npos; }))
+        << Joined(problems);
+}
+
+const Fault kFaults[] = {
+    {"StartAtTheOrigin", [](SceneDesign& s) { s.levels[0].start.position = {0, 0, 0}; }, "start: sits at the origin"},
+    {"CheckpointOffTheMap", [](SceneDesign& s) { s.levels[0].finish.position = {100, 0, 1200}; }, "finish: lies off the map"},
+    {"CheckpointInWater", [](SceneDesign& s) { s.levels[0].water[0].position = {100, 0.02f, 25}; },
+     "checkpoints[0]: lies in water 1"},
+    {"WaterAcrossTheWay", [](SceneDesign& s) { s.levels[0].water[0].position = {110, 0.02f, 50}; },
+     "checkpoints[1]: the way to it from checkpoints[0] crosses water 1"},
+    {"RockOnTheWay", [](SceneDesign& s) { s.levels[0].rocks[0].position = {95, 1.5f, 90}; },
+     "finish: the way to it from checkpoints[1] crosses rock 1"},
+    {"RampOnTheWay", [](SceneDesign& s) { s.levels[0].ramps.push_back({{100, 0, 5}, {6, 0.5f, 10}, 0, 12}); },
+     "checkpoints[0]: the way to it from start crosses ramp 1"},
+    {"PickupBesideTheWay",
+     [](SceneDesign& s) {
+         s.levels[0].isPickUpLevel = true;
+         s.levels[0].pickup = PickupDesign{{{112, 0, 50}, 0}};
+     },
+     "pickup: lies 12.0 m off the way"},
+    {"StartInFreeDriveWater",
+     [](SceneDesign& s) {
+         s.freeDrive = true;
+         s.freeWater.push_back({{100, 0.02f, -10}, {20, 1.5f, 10}, 0});
+     },
+     "start: lies in free drive's water 1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Content, CourseFaults, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<Fault>& i) { return std::string(i.param.name); });
+
+// Both ways into a driving scene (the garage's play button and the environment menu) must
+// find the level object there, for every level of both campaigns.
+TEST(LevelContent, EverySceneRuleLandsOnALevelOfItsScene) {
+    std::map<std::string, SceneDesign> scenes;
+    for (const char* file : kFiles) {
+        auto d = LoadSceneDesign(file);
+        scenes[d.scene] = d;
+    }
+    auto has = [&](const std::optional<std::string>& scene, int n) {
+        return scene && scenes.count(*scene) && scenes.at(*scene).Find(n) != nullptr;
+    };
+    for (int n = 1; n <= MConstants::MAX_LEVELS; ++n) {
+        EXPECT_TRUE(has(DrivingSceneForMode(GAME_MODES::LEVEL, n), n)) << "level " << n;
+        EXPECT_TRUE(has(DrivingSceneForMode(GAME_MODES::MOUNTAIN_LEVELS, n), n)) << "mountain level " << n;
+        EXPECT_TRUE(has(EnvironmentMenuSceneFor(1, n), n)) << "level " << n << " from the environment menu";
+        EXPECT_TRUE(has(EnvironmentMenuSceneFor(2, n), n)) << "mountain level " << n << " from the environment menu";
+    }
+    EXPECT_TRUE(scenes.at(MConstants::FreeModeEnv).freeDrive);
+}
+
+nlohmann::json LevelsByNumber(const char* file) {
+    std::ifstream in(ContentDir() + "/" + file);
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& l : doc.at("levels")) out[std::to_string(l["number"].get<int>())] = l;
+    return out;
+}
+
+// A mountain level reached from either menu is the same level in both scenes.
+TEST(LevelContent, AMountainLevelHeldByBothScenesIsTheSameInEach) {
+    const auto snow = LevelsByNumber(kSnowLevels), summer = LevelsByNumber(kSummerLevels);
+    int shared = 0;
+    for (auto it = snow.begin(); it != snow.end(); ++it)
+        if (summer.contains(it.key())) {
+            ++shared;
+            EXPECT_EQ(it.value(), summer.at(it.key())) << "mountain level " << it.key();
+        }
+    EXPECT_GT(shared, 0);
+}
+
+TEST(LevelContent, TheCampaignsUseEveryCargoKindAndEveryKindOfRunAndHazard) {
+    std::set<int> goods;
+    std::set<std::string> kinds;
+    for (const char* file : kFiles)
+        for (const auto& l : LoadSceneDesign(file).levels) {
+            goods.insert(static_cast<int>(l.goodType));
+            kinds.insert(!l.isTimedMission ? "untimed" : l.isSurvivalMission ? "survival" : "timed");
+            if (l.pickup) kinds.insert(l.pickup->crane ? "crane pick-up" : "plain pick-up");
+            if (l.race) kinds.insert("lap race");
+            if (!l.traffic.empty()) kinds.insert("traffic");
+            if (!l.water.empty()) kinds.insert("water");
+            if (!l.rocks.empty()) kinds.insert("rocks");
+            if (!l.ramps.empty()) kinds.insert("ramps");
+            if (!l.coins.empty()) kinds.insert("coins");
+        }
+    EXPECT_EQ(goods.size(), 10u);
+    EXPECT_EQ(kinds, (std::set<std::string>{"untimed", "timed", "survival", "crane pick-up", "plain pick-up", "lap race",
+                                            "traffic", "water", "rocks", "ramps", "coins"}));
+}
+
+}  // namespace
