@@ -48,6 +48,7 @@ int RunApp(const CommonOptions& common, AppOptions opt) {
         Sandbox sandbox(ResolveDataDir(common.dataDir));
         AppOptions dry = opt;
         dry.quiet = true;
+        dry.openLinks = false;
         if (RunAppSession(CommonOptions{sandbox.path()}, dry) == 2) return 2;
     }
     return RunAppSession(common, opt);
@@ -60,10 +61,13 @@ std::vector<Command> AppCommands(CLI::App& cli, CommonOptions& common) {
     CLI::App* app = cli.add_subcommand(
         "app", "Run the app as a phone does: start-up, the menu scene, and every scene the game goes to from there");
     app->add_option("--press", opt->presses,
-                    "Widget names to press in order, comma-separated; \"back-key\" presses the hardware back key")
+                    "Widget names to press in order, comma-separated; \"back-key\" presses the hardware back key; "
+                    "swipe:DX:DY, scroll:D, key:NAME, hold:NAME, release:NAME and slide:WIDGET:VALUE are input")
         ->delimiter(',');
     app->add_flag("--autopilot", opt->autopilot, "Start and drive every driving scene reached with our driver");
     app->add_flag("--json", opt->json, "Print one JSON object per screen change (and one per run)");
+    app->add_flag("--open-links", opt->openLinks,
+                  "Also hand each opened https or store address to the desktop's opener (xdg-open), as one argument");
     app->add_option("--seed", opt->seed, "Seed of the random numbers (default 1)");
     app->add_option("--max-seconds", opt->maxGameSeconds, "Give up a drive after this much game time (default 900)");
     app->add_flag("--log", opt->log, "Print the game's development log lines on stderr");

@@ -1,7 +1,9 @@
 #include "AppSession.h"
 
 #include <fmt/core.h>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "Autopilot.h"
@@ -18,6 +20,9 @@
 #include "content/Scenes.h"
 #include "menu/MainMenuManager.h"
 #include "menu/OutOfCashMenu.h"
+#include "platform/Application.h"
+#include "platform/DesktopOpener.h"
+#include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "promo/PromoDataController.h"
@@ -61,6 +66,7 @@ private:
         // The project's six quality levels; the game picks 1 or 5 by the profile's setting.
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
+        if (opt_.openLinks) rt_.engine().app().urlOpener = DesktopOpener();
         Random::InitState(opt_.seed);
         rt_.engine().Build([] {
             auto& analytics = GameObject::Create("Analytics");
@@ -89,8 +95,28 @@ private:
         ads_->Observe();
     }
 
+    // What left the app since the last look: opened addresses and shares.
+    void ReportOutside() {
+        const auto& app = rt_.engine().app();
+        for (; urlsSeen_ < app.openedUrls.size(); ++urlsSeen_) {
+            const std::string& url = app.openedUrls[urlsSeen_];
+            if (opt_.json && !opt_.quiet)
+                fmt::print("{}\n", nlohmann::ordered_json{{"opened", url}}.dump());
+            else
+                Say("  opens " + url);
+        }
+        for (; sharesSeen_ < app.shares.size(); ++sharesSeen_) {
+            const SharedText& share = app.shares[sharesSeen_];
+            if (opt_.json && !opt_.quiet)
+                fmt::print("{}\n", nlohmann::ordered_json{{"shared", {{"subject", share.subject}, {"text", share.text}}}}.dump());
+            else
+                Say(fmt::format("  share sheet: subject \"{}\", text \"{}\"", share.subject, share.text));
+        }
+    }
+
     // Prints the screen when something visible changed; true when it did.
     bool Observe() {
+        ReportOutside();
         Screen s = ReadScreen();
         std::string key = s.Key();
         if (key == shownKey_) return false;
@@ -120,7 +146,70 @@ private:
         if (!Quitting()) throw std::runtime_error("the screen never settled");
     }
 
+    // "swipe:DX:DY", "scroll:D", "key:NAME", "hold:NAME", "release:NAME", "slide:WIDGET:VALUE";
+    // false when `name` is no input press.
+    bool InputPress(const std::string& name) {
+        const auto colon = name.find(':');
+        if (colon == std::string::npos) return false;
+        const std::string kind = name.substr(0, colon), rest = name.substr(colon + 1);
+        InputState& in = rt_.engine().input();
+        auto number = [&](const std::string& text) {
+            std::size_t used = 0;
+            float v = 0;
+            try {
+                v = std::stof(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != text.size() || !std::isfinite(v)) throw BadPress("\"" + name + "\": \"" + text + "\" is not a number");
+            return v;
+        };
+        if (kind == "swipe") {
+            const auto c = rest.find(':');
+            if (c == std::string::npos) throw BadPress("\"" + name + "\": a swipe is swipe:DX:DY");
+            Say("> " + name);
+            in.Swipe(number(rest.substr(0, c)), number(rest.substr(c + 1)));
+            Step();
+            in.Lift();
+            return true;
+        }
+        if (kind == "scroll") {
+            Say("> " + name);
+            in.Scroll(number(rest));
+            return true;
+        }
+        if (kind == "key" || kind == "hold" || kind == "release") {
+            const auto key = KeyNamed(rest);
+            if (!key) throw BadPress("\"" + name + "\": unknown key; keys: R, LeftShift, Escape, Space, Return");
+            Say("> " + name);
+            if (kind != "release") in.Press(*key);
+            if (kind != "hold") in.Release(*key);
+            return true;
+        }
+        if (kind == "slide") {
+            const auto c = rest.rfind(':');
+            const std::string widget = c == std::string::npos ? rest : rest.substr(0, c);
+            GameObject* o = GameObject::Find(widget);
+            Slider* slider = o ? o->GetComponent<Slider>() : nullptr;
+            if (!slider || c == std::string::npos)
+                throw BadPress(fmt::format("no slider \"{}\" on this screen ({}); a slide is slide:WIDGET:VALUE", widget, ReadScreen().Title()));
+            Say("> " + name);
+            slider->SetValue(number(rest.substr(c + 1)));
+            return true;
+        }
+        return false;
+    }
+
+    static std::optional<KeyCode> KeyNamed(const std::string& k) {
+        static const std::pair<const char*, KeyCode> keys[] = {
+            {"R", KeyCode::R}, {"LeftShift", KeyCode::LeftShift}, {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Return", KeyCode::Return}};
+        for (const auto& [n, code] : keys)
+            if (k == n) return code;
+        return std::nullopt;
+    }
+
     void Press(const std::string& name) {
+        if (InputPress(name)) return;
         if (name == kBackKey) {
             Say("> back key");
             InputState& in = rt_.engine().input();
@@ -211,6 +300,8 @@ private:
 
     AppOptions opt_;
     LogRoute log_;
+    std::size_t urlsSeen_ = 0;
+    std::size_t sharesSeen_ = 0;
     Runtime rt_;
     std::unique_ptr<AdsRun> ads_;
     std::string shownKey_;

@@ -24,9 +24,14 @@ struct AppOptions {
     std::string front = "auto";  // interactive: "window", "terminal" or "auto"
     std::string windowScript;   // test hook of the window
     AdOptions ads;
+    // Hand opened addresses to the desktop's opener (xdg-open); otherwise they are only printed.
+    bool openLinks = false;
 };
 
 inline constexpr const char* kBackKey = "back-key";
+// Input presses: "swipe:DX:DY" (one finger, pixels), "scroll:D" (wheel), "key:NAME" (down
+// and up), "hold:NAME" / "release:NAME", "slide:WIDGET:VALUE" (a shown slider). Key names:
+// R, LeftShift, Escape, Space, Return.
 
 // Exit code: 0 the presses ran (or the app quit), 1 a drive did not end or a scene did not
 // come, 2 a press named no button of its screen (the message lists the buttons there).

@@ -1,14 +1,18 @@
 #include "ScreenView.h"
 
+#include <algorithm>
 #include <fmt/core.h>
 
 #include "content/LiesOver.h"
+#include "garage/VehicleMenuManager.h"
+#include "garage/VehicleMenuManagerOffRoad.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
 #include "menu/LevelUIController.h"
 #include "menu/MainMenuManager.h"
 #include "platform/SceneManager.h"
+#include "promo/PromoButton.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
 
@@ -54,14 +58,55 @@ void Collect(Screen& s, GameObject& root) {
         ScreenButton sb;
         sb.name = b->gameObject().name;
         if (auto* caption = b->GetComponent<Text>()) sb.caption = caption->text;
+        if (auto* toggle = b->GetComponent<Toggle>())
+            sb.state = toggle->isOn() ? "on" : "off";
+        else if (auto* picture = b->GetComponent<Image>(); picture && !b->GetComponent<PromoButton>())
+            sb.state = picture->sprite;  // a promo button's picture changes by itself: not a state
         sb.enabled = b->interactable;
         sb.button = b;
         s.buttons.push_back(std::move(sb));
     }
+    for (auto* slider : root.GetComponentsInChildren<Slider>())
+        s.labels.emplace_back(slider->gameObject().name,
+                              fmt::format("{:.2f} (slider {:.2f} to {:.2f})", slider->value(), slider->minValue, slider->maxValue));
     // A shown widget lying over a button takes its taps.
     for (auto* over : root.GetComponentsInChildren<content::LiesOver>())
         for (auto& sb : s.buttons)
             if (over->below && &sb.button->gameObject() == over->below.get()) sb.coveredBy = over->GetComponent<Button>();
+}
+
+// The truck on show: the profile's selected truck, and the bars as the garage filled them.
+std::optional<ScreenGarage> ReadGarage(GameObject& menu) {
+    auto* full = menu.GetComponent<VehicleMenuManager>();
+    auto* reduced = menu.GetComponent<VehicleMenuManagerOffRoad>();
+    auto* owner = PlayerDataController::Instance.get();
+    if ((!full && !reduced) || !owner) return std::nullopt;
+    const auto& p = owner->playerData;
+    const auto n = static_cast<std::size_t>(p.CurrentSelectedVehicle);
+    if (n < 1 || n > p.CarsList.size()) return std::nullopt;
+    const PlayerCar& car = p.CarsList[n - 1];
+    ScreenGarage g;
+    g.truck = p.CurrentSelectedVehicle;
+    const auto& cars = full ? full->GarageCars : reduced->GarageCars;
+    g.trucks = static_cast<int>(cars.size());
+    if (n <= cars.size() && cars[n - 1])
+        for (auto* t : cars[n - 1]->GetComponentsInChildren<Text>(true)) g.name = t->text;
+    g.locked = car.isLocked;
+    g.fullyUpgraded = car.isFullyUpgraded;
+    g.upgradeLevel = car.UpgradeLevel;
+    if (full) {
+        auto bar = [&](const char* stat, float value, float max, const std::vector<Ref<Image>>& images) {
+            ScreenGarage::Bar b{stat, value, max, 0, 0};
+            if (images.size() > 1 && images[1]) b.now = images[1]->fillAmount;
+            if (!images.empty() && images[0]) b.next = images[0]->fillAmount;
+            g.bars.push_back(b);
+        };
+        bar("Speed", car.Speed, VehicleMenuManager::MAX_SPEED, full->SpeedBars);
+        bar("Acceleration", car.Acceleration, VehicleMenuManager::MAX_ACC, full->AccBars);
+        bar("Control", car.Control, VehicleMenuManager::MAX_CTRL, full->CtrlBars);
+        bar("Nitro", car.N2O, VehicleMenuManager::MAX_N2O, full->N2oBars);
+    }
+    return g;
 }
 
 void ReadMenuScene(Screen& s, MainMenuManager& nav) {
@@ -79,8 +124,20 @@ void ReadMenuScene(Screen& s, MainMenuManager& nav) {
         s.exitDialog = true;
         top = nav.exitMenu.get();
     }
-    if (!top && static_cast<std::size_t>(nav.currentMenuName) < nav.menusList.size())
-        top = nav.menusList[static_cast<std::size_t>(nav.currentMenuName)].get();
+    GameObject* menu = static_cast<std::size_t>(nav.currentMenuName) < nav.menusList.size()
+                           ? nav.menusList[static_cast<std::size_t>(nav.currentMenuName)].get()
+                           : nullptr;
+    if (menu && menu->activeInHierarchy()) {
+        s.garage = ReadGarage(*menu);
+        // A pop-up is drawn over its menu: the menu's labels show through, its buttons do not.
+        if (top) {
+            Screen under;
+            Collect(under, *menu);
+            s.underMenu = MenuName(nav.currentMenuName);
+            s.underLabels = std::move(under.labels);
+        }
+    }
+    if (!top) top = menu;
     if (top && top->activeInHierarchy()) Collect(s, *top);
 }
 
@@ -144,8 +201,35 @@ std::string Screen::Title() const {
     return out;
 }
 
+namespace {
+
+std::string BarText(const ScreenGarage::Bar& b) {
+    static constexpr int kWidth = 20;
+    auto cells = [](float fill) { return static_cast<std::size_t>(std::clamp(static_cast<int>(fill * kWidth + 0.5f), 0, kWidth)); };
+    const std::size_t filled = cells(b.now), upgraded = std::max(filled, cells(b.next));
+    return fmt::format("  {:<13}[{}{}{}] {:.1f} of {:.0f}, {:.1f} after an upgrade\n", b.stat, std::string(filled, '#'),
+                       std::string(upgraded - filled, '+'), std::string(kWidth - upgraded, '.'), b.value, b.max,
+                       b.value + b.value * 10 / 100);
+}
+
+}  // namespace
+
 std::string Screen::Draw(int focus) const {
     std::string out = "=== " + Title() + " ===\n";
+    if (!underMenu.empty()) {
+        out += "  (over " + underMenu + ":";
+        for (const auto& [name, text] : underLabels)
+            if (!text.empty()) out += " " + name + " " + text + ";";
+        out += ")\n";
+    }
+    if (garage) {
+        out += fmt::format("  truck on show: {} of {} \"{}\"{}\n", garage->truck, garage->trucks, garage->name,
+                           garage->locked ? " (locked)"
+                           : garage->fullyUpgraded ? " (fully upgraded)"
+                                                   : fmt::format(" (upgrade level {})", garage->upgradeLevel));
+        if (underMenu.empty())
+            for (const auto& b : garage->bars) out += BarText(b);
+    }
     for (const auto& [name, text] : labels)
         if (!text.empty()) out += fmt::format("  {}: {}\n", name, text);
     if (!levels.empty()) {
@@ -156,8 +240,9 @@ std::string Screen::Draw(int focus) const {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const auto& b = buttons[i];
         if (b.button && b.button->GetComponent<LevelUIController>() && static_cast<int>(i) != focus) continue;
-        out += fmt::format("  {} {}{}{}{}\n", static_cast<int>(i) == focus ? ">" : " ", b.name,
-                           b.caption.empty() ? "" : " \"" + b.caption + "\"", b.enabled ? "" : " (locked)",
+        out += fmt::format("  {} {}{}{}{}{}\n", static_cast<int>(i) == focus ? ">" : " ", b.name,
+                           b.caption.empty() ? "" : " \"" + b.caption + "\"", b.state.empty() ? "" : " [" + b.state + "]",
+                           b.enabled ? "" : " (locked)",
                            b.coveredBy ? " (under " + b.coveredBy->gameObject().name + ")" : "");
     }
     return out;
@@ -172,9 +257,19 @@ nlohmann::ordered_json Screen::ToJson() const {
     if (!layer.empty()) j["layer"] = layer;
     j["labels"] = nlohmann::ordered_json::object();
     for (const auto& [name, text] : labels) j["labels"][name] = text;
+    if (!underMenu.empty()) j["over"] = underMenu;
+    if (garage) {
+        nlohmann::ordered_json g{{"truck", garage->truck},       {"name", garage->name},
+                                 {"locked", garage->locked},     {"fullyUpgraded", garage->fullyUpgraded},
+                                 {"upgradeLevel", garage->upgradeLevel}};
+        for (const auto& b : garage->bars) g["bars"][b.stat] = {{"value", b.value}, {"now", b.now}, {"afterUpgrade", b.next}};
+        j["garage"] = g;
+    }
     j["buttons"] = nlohmann::ordered_json::array();
     for (const auto& b : buttons)
         if (!b.button || !b.button->GetComponent<LevelUIController>()) j["buttons"].push_back(b.name);
+    for (const auto& b : buttons)
+        if (b.state == "on" || b.state == "off") j["toggles"][b.name] = b.state == "on";
     if (!levels.empty()) {
         j["levels"] = nlohmann::ordered_json::array();
         for (const auto& l : levels)

@@ -3,6 +3,7 @@
 // sub-menu (or the layer of a driving scene), the labels, the buttons a tap can reach and
 // the level list. The app command draws it as text, prints it as JSON and presses by name.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace kh::app {
 struct ScreenButton {
     std::string name;
     std::string caption;
+    std::string state;    // a toggle's "on" / "off", or the picture a button shows
     bool enabled = true;  // false: the button ignores taps (a locked level)
     Ref<Button> button;
     Ref<Button> coveredBy;  // a widget lying over it takes the tap
@@ -21,6 +23,22 @@ struct ScreenButton {
 struct ScreenLevel {
     int level = 0;
     char state = ' ';  // '*' current, ' ' open, 'v' free by video, '#' locked
+};
+
+// The garage's truck on show and its four stat bars (none in the off-road garage).
+struct ScreenGarage {
+    int truck = 0;
+    int trucks = 0;
+    std::string name;
+    bool locked = false;
+    bool fullyUpgraded = false;
+    int upgradeLevel = 0;
+    struct Bar {
+        std::string stat;
+        float value = 0, max = 1;
+        float now = 0, next = 0;  // fill amounts: the stat now and after one more upgrade
+    };
+    std::vector<Bar> bars;
 };
 
 struct Screen {
@@ -32,6 +50,10 @@ struct Screen {
     std::vector<std::pair<std::string, std::string>> labels;
     std::vector<ScreenButton> buttons;
     std::vector<ScreenLevel> levels;  // the level list, when shown
+    std::optional<ScreenGarage> garage;
+    // Under an open pop-up: the menu it lies over and that menu's labels.
+    std::string underMenu;
+    std::vector<std::pair<std::string, std::string>> underLabels;
 
     // The pressable button of that name (a covered one hands over to its cover), or none.
     const ScreenButton* Find(const std::string& name) const;

@@ -83,4 +83,11 @@ Field Field::Array(const std::string& key) const {
     return f;
 }
 
+Vector3 VecOf(const Field& a) {
+    if (!a.json().is_array() || a.Size() != 3) a.Fail("", "expected [x, y, z]");
+    return {a[0].FloatValue(), a[1].FloatValue(), a[2].FloatValue()};
+}
+
+Vector3 Vec(const Field& f, const std::string& key) { return VecOf(f.Array(key)); }
+
 }  // namespace kh::content

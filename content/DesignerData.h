@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Math.h"
+
 namespace kh::content {
 
 class DesignerDataError : public std::runtime_error {
@@ -63,5 +65,9 @@ private:
     std::string name_;
     nlohmann::json doc_;
 };
+
+// An [x, y, z] list of finite numbers, as a field's own value or as the member `key`.
+Vector3 VecOf(const Field& a);
+Vector3 Vec(const Field& f, const std::string& key);
 
 }  // namespace kh::content

@@ -24,14 +24,6 @@ int EnumIndex(const Field& f, const std::string& key, const std::array<const cha
     f.Fail(key, "\"" + v + "\" is not one of " + all);
 }
 
-// An [x, y, z] list of finite numbers.
-Vector3 VecOf(const Field& a) {
-    if (!a.json().is_array() || a.Size() != 3) a.Fail("", "expected [x, y, z]");
-    return {a[0].FloatValue(), a[1].FloatValue(), a[2].FloatValue()};
-}
-
-Vector3 Vec(const Field& f, const std::string& key) { return VecOf(f.Array(key)); }
-
 Pose ReadPose(const Field& f) { return {Vec(f, "position"), f.FloatOr("heading", 0)}; }
 
 // A list of [x, y, z] points; none when the member is missing.

@@ -48,23 +48,16 @@ std::vector<std::string> ReadCaptions(const Field& root, const std::string& key)
     return out;
 }
 
-// A button with its caption on the same object.
-Button& Captioned(GameObject& parent, const std::string& name, const std::string& caption, std::function<void()> onClick) {
-    Button& b = ButtonChild(parent, name, std::move(onClick));
-    b.gameObject().AddComponent<Text>().text = caption;
-    return b;
-}
-
 // Back and home buttons of a menu.
 void NavigationButtons(GameObject& menu, MainMenuManager& nav, bool home) {
     Captioned(menu, "BackButton", "BACK", [&nav] { nav.handleBackMenu(); });
     if (home) Captioned(menu, "HomeButton", "HOME", [&nav] { nav.BackToStartMenu(); });
 }
 
-void BuildMainMenu(GameObject& menu, MainMenuManager& nav) {
+void BuildMainMenu(GameObject& menu, MainMenuManager& nav, const MenuDesign& design) {
     Captioned(menu, "PlayButton", "PLAY", [&nav] { nav.StartMenuDrive(); });
     Captioned(menu, "SettingsButton", "SETTINGS", [&nav] { nav.openSettings(); });
-    nav.promoIcon = &Child(menu, "PromoIcon");
+    BuildMainMenuLinks(menu, nav, design.promo);
     NavigationButtons(menu, nav, false);
 }
 
@@ -122,16 +115,18 @@ void BuildEnvironmentMenu(GameObject& menu, MainMenuManager& nav, const MenuDesi
     NavigationButtons(menu, nav, true);
 }
 
-void BuildVehicleMenu(GameObject& menu, MainMenuManager& nav) {
-    Captioned(menu, "PlayButton", "PLAY", [&nav] { nav.openGameModesMenu(); });
+void BuildVehicleMenu(GameObject& menu, MainMenuManager& nav, const MenuDesign& design) {
+    BuildGarage(menu, nav, design.garage);
     NavigationButtons(menu, nav, true);
 }
 
-void BuildSubMenu(GameObject& sub, SubMenuNames which, MainMenuManager& nav, EnviornmentSelectionMenu& environments) {
+void BuildSubMenu(GameObject& sub, SubMenuNames which, MainMenuManager& nav, EnviornmentSelectionMenu& environments,
+                  const MenuDesign& design) {
     switch (which) {
         case SubMenuNames::LOADING: {
             auto& loading = sub.AddComponent<Loading>();
             loading.CustomNativeAd = &Child(sub, "CustomNativeAd");
+            BuildNativeSlotPromo(*loading.CustomNativeAd);
             auto& bar = Child(sub, "LoadingBar");
             auto& fill = bar.AddComponent<Image>();
             fill.fillAmount = 0;
@@ -146,7 +141,8 @@ void BuildSubMenu(GameObject& sub, SubMenuNames which, MainMenuManager& nav, Env
             sub.AddComponent<EnvironmentPopupManager>().requiredCoins = &Label(sub, "RequiredCoins");
             Captioned(sub, "BuyButton", "BUY", [&environments] { environments.UnlockEnviornment(); });
             break;
-        default: break;
+        case SubMenuNames::MORE_GAMES: BuildMoreGames(sub, design.promo); break;
+        default: BuildGaragePopup(sub, which, nav, *nav.menusList.at(static_cast<std::size_t>(MenuNames::VEHICLE_MENU)), design.garage); break;
     }
     Captioned(sub, "CloseButton", "CLOSE", [&nav] { nav.CloseSubMenu(); });
 }
@@ -165,10 +161,14 @@ MenuDesign LoadMenuDesign() {
     d.exitQuestion = root.String("exitQuestion");
     d.profileOwner = ProfileOwnerPrefab();
     d.adsPolicy = AdsManagerPrefab();
+    d.garage = LoadGarageDesign(FirstRunTruckCount());
+    d.promo = LoadPromoDesign();
     return d;
 }
 
 void BuildMenuScene(const MenuDesign& design) {
+    // Before any promo button of the scene becomes active.
+    CreatePromoController(design.promo);
     auto& canvas = GameObject::Create("Canvas");
     auto& navObj = Child(canvas, "MainMenuManager");
     auto& nav = navObj.AddComponent<MainMenuManager>();
@@ -186,17 +186,17 @@ void BuildMenuScene(const MenuDesign& design) {
         Label(menu, "Title", m.title);
         nav.menusList.push_back(&menu);
     }
-    BuildMainMenu(*nav.menusList[0], nav);
+    BuildMainMenu(*nav.menusList[0], nav, design);
     BuildModeMenu(*nav.menusList[1], nav, design);
     BuildEnvironmentMenu(*nav.menusList[2], nav, design);
-    BuildVehicleMenu(*nav.menusList[3], nav);
+    BuildVehicleMenu(*nav.menusList[3], nav, design);
 
     auto& environments = *nav.menusList[2]->GetComponent<EnviornmentSelectionMenu>();
     auto& subs = Child(canvas, "SubMenus");
     for (std::size_t i = 0; i < design.subMenus.size(); ++i) {
         auto& sub = Child(subs, design.subMenus[i].name, false);
         Label(sub, "Title", design.subMenus[i].title);
-        BuildSubMenu(sub, static_cast<SubMenuNames>(i), nav, environments);
+        BuildSubMenu(sub, static_cast<SubMenuNames>(i), nav, environments, design);
         nav.subMenusList.push_back(&sub);
     }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/GarageScene.h"
+#include "content/PromoScene.h"
 #include "platform/Prefab.h"
 
 namespace kh::content {
@@ -23,9 +25,11 @@ struct MenuDesign {
     // The templates the navigator creates the app-run singletons from.
     Prefab profileOwner;
     Prefab adsPolicy;
+    GarageDesign garage;  // data/garage.json
+    PromoDesign promo;    // data/promo.json
 };
 
-// Reads and checks content/data/menu.json (and the profile defaults of the profile owner's
+// Reads and checks content/data/menu.json, garage.json, promo.json (and the profile defaults of the profile owner's
 // template); throws DesignerDataError naming the field.
 MenuDesign LoadMenuDesign();
 

@@ -2,9 +2,11 @@
 
 #include "content/DesignerData.h"
 #include "platform/GameObject.h"
+#include "platform/Settings.h"
 #include "promo/PromoData.h"
 #include "promo/PromoDataController.h"
 #include "state/PlayerData.h"
+#include "state/MConstants.h"
 #include "state/PlayerDataController.h"
 
 namespace kh::content {
@@ -57,12 +59,16 @@ std::vector<PromoDataScript> ReadPromoDefaults() {
     for (std::size_t i = 0; i < list.Size(); ++i) {
         Field p = list[i];
         CheckNumbering(p, "Id", i);
-        out.push_back({p.Int("Id"), p.String("gameLink"), p.Bool("isPromoClicked")});
+        // The link is the store page of the game's package, on the store host of this build.
+        out.push_back({p.Int("Id"), MConstants::StorePage(Settings::Get("store_host"), p.String("BundleId")),
+                       p.Bool("isPromoClicked")});
     }
     return out;
 }
 
 }  // namespace
+
+std::size_t FirstRunTruckCount() { return ReadProfileDefaults().CarsList.size(); }
 
 Prefab ProfileOwnerPrefab() {
     ProfileDefaults defaults = ReadProfileDefaults();  // read now: bad data fails before anything is built

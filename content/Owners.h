@@ -1,12 +1,16 @@
 #pragma once
 // Templates of the objects that live for the whole app run and own the saved records. Their
 // default holders are filled from content/data/*_defaults.json.
+#include <cstddef>
+
 #include "platform/Prefab.h"
 
 namespace kh::content {
 
 // The profile owner with its PlayerData holder; throws DesignerDataError on bad data.
 Prefab ProfileOwnerPrefab();
+// The number of trucks in the first-run profile.
+std::size_t FirstRunTruckCount();
 // The promo owner with its PromoData holder.
 Prefab PromoOwnerPrefab();
 

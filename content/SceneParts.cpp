@@ -20,4 +20,10 @@ Button& ButtonChild(GameObject& parent, const std::string& name, std::function<v
     return b;
 }
 
+Button& Captioned(GameObject& parent, const std::string& name, const std::string& caption, std::function<void()> onClick) {
+    Button& b = ButtonChild(parent, name, std::move(onClick));
+    b.gameObject().AddComponent<Text>().text = caption;
+    return b;
+}
+
 }  // namespace kh::content

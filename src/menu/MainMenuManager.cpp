@@ -6,9 +6,9 @@
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsScript.h"
 #include "menu/OutOfCashMenu.h"
+#include "menu/SteeringChoice.h"
 #include "platform/Application.h"
 #include "platform/SceneManager.h"
-#include "platform/vehicle/VehicleSettings.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
 
@@ -116,20 +116,7 @@ void MainMenuManager::ToggleSound(bool isOn) {
     kh::QualitySettings::SetQualityLevel(Profile().isHighQuality ? 5 : 1);
 }
 
-void MainMenuManager::ChangeController(int index) {
-    switch (index) {
-        case 0: kh::VehicleSettings::useAccelerometerForSteering = kh::VehicleSettings::useSteeringWheelForSteering = false; break;
-        case 1:
-            kh::VehicleSettings::useAccelerometerForSteering = true;
-            kh::VehicleSettings::useSteeringWheelForSteering = false;
-            break;
-        case 2:
-            kh::VehicleSettings::useAccelerometerForSteering = false;
-            kh::VehicleSettings::useSteeringWheelForSteering = true;
-            break;
-        default: break;
-    }
-}
+void MainMenuManager::ChangeController(int index) { ApplySteeringChoice(index); }
 
 void MainMenuManager::quitGame() { kh::Application::Quit(); }
 

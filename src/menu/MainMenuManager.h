@@ -3,12 +3,16 @@
 // fourteen sub-menus over it, the hand-over flags a driving scene leaves, the gold and rank
 // labels, and the last step into a run (the garage's play button).
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Prefab.h"
 #include "platform/Script.h"
 #include "platform/Ui.h"
+#include "promo/PromoDataSerializeableScript.h"
+#include "state/MConstants.h"
 
 // The value is also the index of the menu's object in menusList.
 enum class MenuNames : std::int32_t { MAIN_MENU = 0, MODE_SELCT_MENU = 1, ENVIORNMENT_SELECTION = 2, VEHICLE_MENU = 3 };
@@ -57,6 +61,9 @@ public:
     // Templates of the app-run singletons: the profile owner and the ad placement policy.
     kh::Prefab PlayerData;
     kh::Prefab adsManager;
+    // The main menu's promoted game: picture n − 1 belongs to the game with Id n.
+    std::vector<std::string> promoSpriteList;
+    kh::Ref<kh::Image> promoImage;
 
     static void ResetHandOverFlags() { isRankUp = isGoToGrage = isGoToMountain = isGoToCampaign = isModeScreen = false; }
 
@@ -78,6 +85,25 @@ public:
     void openCarUnlockPopup();
     void openCarUpGradePopup();
 
+    // The main menu's secondary buttons (MainMenuLinks.cpp).
+    void RateUs();
+    void YoutubeSubscribe();
+    void FB();
+    void MoreGames();
+    void PrivacyPolicyGame();
+    void ShowLeaderBoard();
+    void AdGold();
+    void shareText();
+    void refreshPromoData();
+    void PromoteGame();
+    void unlockAllLevels();
+    void UnlockAll();
+
 private:
     kh::GameObject& MenuObject(MenuNames menu) const;
+
+    std::optional<PromoDataSerializeableScript> promo;
+    int unlockCounter = 0;
+    std::string subject = " Olvanta";
+    std::string body = "Free Download Kravenholt from Google Play Store. " + MConstants::RATE_US;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/Address.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 
 namespace kh {
 
@@ -31,6 +33,11 @@ const std::string& Application::version() { return Engine::Current().app().versi
 
 void Application::OpenURL(const std::string& url) {
     auto& app = Engine::Current().app();
+    if (!IsOpenableAddress(url)) {
+        Log::Write("Refused to open address " + PrintableAddress(url));
+        return;
+    }
+    Log::Write("Open URL " + url);
     app.openedUrls.push_back(url);
     if (app.urlOpener) app.urlOpener(url);
 }

@@ -7,11 +7,19 @@
 
 namespace kh {
 
+// What the system share sheet was given.
+struct SharedText {
+    std::string subject;
+    std::string text;
+    bool operator==(const SharedText&) const = default;
+};
+
 struct ApplicationState {
     std::string persistentDataPath;  // never ends in a separator
     std::string version = KH_VERSION;
-    std::vector<std::string> openedUrls;
+    std::vector<std::string> openedUrls;  // accepted addresses only
     std::function<void(const std::string&)> urlOpener;  // optional: what really opens a URL
+    std::vector<SharedText> shares;
     bool quitRequested = false;
     float masterVolume = 1;
     int qualityLevel = 0;
@@ -31,6 +39,7 @@ class Application {
 public:
     static const std::string& persistentDataPath();
     static const std::string& version();
+    // Logs and opens an `https` or store-app (`market`) address; refuses and logs any other.
     static void OpenURL(const std::string& url);
     static void Quit();
 };

@@ -9,7 +9,7 @@
 
 namespace kh {
 
-enum class KeyCode { Escape, Space, Return, Up, Down, Left, Right, W, A, S, D, R, P, Q, F1, F2, F3, Alpha1, Alpha2, Alpha3 };
+enum class KeyCode { Escape, Space, Return, Up, Down, Left, Right, W, A, S, D, R, P, Q, F1, F2, F3, Alpha1, Alpha2, Alpha3, LeftShift };
 
 struct Touch {
     int fingerId = 0;
@@ -35,10 +35,38 @@ struct InputState {
     void Release(KeyCode k) {
         if (held.erase(k)) released.insert(k);
     }
+    // One finger moved by (dx, dy) pixels this frame; it stays down until Lift.
+    void Swipe(float dx, float dy) {
+        Touch t;
+        if (!touches.empty()) t = touches.front();
+        t.phase = touches.empty() ? Touch::Phase::Began : Touch::Phase::Moved;
+        t.deltaPosition = {dx, dy, 0};
+        t.position += t.deltaPosition;
+        touches.assign(1, t);
+    }
+    // Every finger leaves the screen in this frame.
+    void Lift() {
+        for (auto& t : touches) {
+            t.phase = Touch::Phase::Ended;
+            t.deltaPosition = {};
+        }
+    }
+    void Scroll(float delta) { scrollDelta += delta; }
+    // A key that goes down and up within one frame.
+    void Tap(KeyCode k) {
+        Press(k);
+        Release(k);
+    }
     void EndFrame() {
         pressed.clear();
         released.clear();
         scrollDelta = 0;
+        // A finger that did not move in the next frame is stationary; a lifted one is gone.
+        std::erase_if(touches, [](const Touch& t) { return t.phase == Touch::Phase::Ended || t.phase == Touch::Phase::Canceled; });
+        for (auto& t : touches) {
+            t.phase = Touch::Phase::Stationary;
+            t.deltaPosition = {};
+        }
     }
 };
 

@@ -121,7 +121,7 @@ TEST(AppCommand, AnUnknownWidgetNameStopsWithTheScreensButtonsAndSavesNothing) {
         EXPECT_EQ(r.exitCode, 2) << r.out;
         EXPECT_NE(r.out.find("no button \"Nowhere\""), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("VEHICLE_MENU"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("its buttons: PlayButton, BackButton, HomeButton"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("its buttons: PreviousButton, NextButton, UpgradeButton, FreeCoinsButton, PlayButton, BackButton, HomeButton"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("=== UIScene"), std::string::npos) << "stops before it shows anything";
         EXPECT_EQ(FileText(dir.file("analytics.jsonl")), eventsBefore);
         if (existing)

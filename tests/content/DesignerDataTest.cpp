@@ -97,8 +97,8 @@ const Case kCases[] = {
     {"FloatPastTheFloatRange", "player_defaults.json", "/CarsList/0/Speed", "1e39", "CarsList[0].Speed: " + kFinite},
     {"NumberForABool", "player_defaults.json", "/CarsList/0/isLocked", "0",
      "CarsList[0].isLocked: expected true or false"},
-    {"NumberForText", "promo_defaults.json", "/PromoListList/0/gameLink", "7",
-     "PromoListList[0].gameLink: expected text"},
+    {"NumberForText", "promo_defaults.json", "/PromoListList/0/BundleId", "7",
+     "PromoListList[0].BundleId: expected text"},
     {"ObjectForAList", "player_defaults.json", "/CarsList", "{}", "CarsList: expected a list"},
     // The profile's and the promo record's defaults.
     {"TruckOutOfOrder", "player_defaults.json", "/CarsList/1/ID", "3",

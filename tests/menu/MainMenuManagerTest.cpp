@@ -184,12 +184,12 @@ TEST(MainMenuManager, APlayOrUpgradePressForALockedTruckChecksItsPrice) {
         S opens;
         bool isCarBuy;
     };
-    // Truck 2 of the first-run profile: locked, 2500 gold to buy, 2000 cash to upgrade.
+    // Truck 2 of the first-run profile: locked, 2500 gold to buy, 700 cash to upgrade.
     const Case cases[] = {
         {"one gold short", false, 2499, 0, S::OUT_OF_CASH, true},
         {"exactly the price", false, 2500, 0, S::CAR_UNLOCK_POPUP, false},
-        {"upgrade one cash short", true, 0, 1999, S::OUT_OF_CASH, false},
-        {"upgrade at its price", true, 0, 2000, S::CAR_UPGRADE_POPUP, false},
+        {"upgrade one cash short", true, 0, 699, S::OUT_OF_CASH, false},
+        {"upgrade at its price", true, 0, 700, S::CAR_UPGRADE_POPUP, false},
     };
     for (const auto& c : cases) {
         MenuRig rig;

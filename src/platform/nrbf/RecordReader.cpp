@@ -336,6 +336,13 @@ private:
 
     // Dense ids index a table that grows with the objects read (never past what the stream's
     // size allows); any other id goes to the map.
+    // For ids already checked to be defined once the whole stream was read.
+    const Node& Defined(std::int32_t id, std::size_t offset) const {
+        const Node* n = Find(id);
+        if (!n) throw FormatError(offset, fmt::format("reference to object {} that the stream does not define", id));
+        return *n;
+    }
+
     const Node* Find(std::int32_t id) const {
         if (id > 0 && static_cast<std::size_t>(id) < s_.direct.size()) {
             if (const std::uint32_t n = s_.direct[static_cast<std::size_t>(id)]) return &s_.nodes[n - 1];
@@ -887,7 +894,7 @@ private:
                 field.setString(object, nullptr);
                 continue;
             }
-            const Node* n = Find(link.id);
+            const Node* n = &Defined(link.id, link.offset);
             if (n->kind != NodeKind::String)
                 throw FormatError(link.offset, fmt::format("member {} of class {} does not refer to a string", field.name, spec.name));
             if (n->b > budget) throw FormatError(link.offset, "strings referenced more often than a stream of this size can hold");
@@ -904,7 +911,7 @@ private:
         order.clear();
         const RootList rl = rootLists_[i];
         if (rl.id) {
-            const Node* ln = Find(rl.id);
+            const Node* ln = &Defined(rl.id, 1);
             if (ln->kind != NodeKind::List || ln->a != i) {
                 std::string_view member;
                 for (const auto& f : schema_.root.fields)
@@ -932,7 +939,7 @@ private:
             for (std::uint32_t k = 0; k < n; ++k) {
                 const Entry id = entries[ao.begin + k];
                 if (!id) throw FormatError(an->offset, fmt::format("element {} of a list of {} is not an object", k, elem));
-                const Node* en = Find(id);
+                const Node* en = &Defined(id, an->offset);
                 if (en->kind != NodeKind::Element || en->a != i)
                     throw FormatError(en->offset, fmt::format("object {} is {} where class {} was expected", en->id,
                                                               en->kind == NodeKind::Element ? "an element of another list" : KindName(en->kind), elem));

@@ -1,0 +1,5 @@
+#pragma once
+// A blinking text label.
+#include "effects/Blink.h"
+
+class BlinkText : public Blink<kh::Text> {};

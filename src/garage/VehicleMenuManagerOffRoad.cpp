@@ -1,0 +1,59 @@
+#include "garage/VehicleMenuManagerOffRoad.h"
+
+#include "ads/AdsManager.h"
+#include "garage/GarageSupport.h"
+#include "state/PlayerDataController.h"
+
+void VehicleMenuManagerOffRoad::OnEnable() {
+    maxCars = static_cast<int>(GarageCars.size());
+    auto& p = garage::Profile();
+    currentCar = p.CurrentSelectedVehicle;
+    if (garage::SelectedCar().isLocked) currentCar = p.CurrentSelectedVehicle = p.LastUnlockedVehicle;
+    garage::SetShown(garage::ShowroomCar(GarageCars, p.CurrentSelectedVehicle), true);
+    refreshContent();
+}
+
+void VehicleMenuManagerOffRoad::OnDisable() {
+    if (!PlayerDataController::Instance) return;
+    garage::SetShown(garage::ShowroomCar(GarageCars, garage::Profile().CurrentSelectedVehicle), false);
+}
+
+void VehicleMenuManagerOffRoad::loadNextCar() { Browse(+1, 0.25f); }
+void VehicleMenuManagerOffRoad::loadPreviousCar() { Browse(-1, 0.2f); }
+
+void VehicleMenuManagerOffRoad::Browse(int step, float lock) {
+    if (!isMoveAble) return;
+    isMoveAble = false;
+    Invoke("makeMoveAble", lock, [this] { makeMoveAble(); });
+    previousCar = currentCar;
+    currentCar += step;
+    if (currentCar > maxCars) currentCar = minCars;
+    if (currentCar < minCars) currentCar = maxCars;
+    garage::Profile().CurrentSelectedVehicle = currentCar;
+    garage::SetShown(garage::ShowroomCar(GarageCars, previousCar), false);
+    if (kh::GameObject* shown = garage::ShowroomCar(GarageCars, currentCar)) {
+        shown->SetActive(true);
+        shown->transform().SetPosition(shown->transform().position() + kh::Vector3{0, 0.2f, 0});
+    }
+    refreshContent();
+}
+
+void VehicleMenuManagerOffRoad::refreshContent() {
+    auto& p = garage::Profile();
+    const PlayerCar& car = garage::SelectedCar();
+    garage::SetActive(BuyButton, car.isLocked);
+    garage::SetActive(Startbtn, !car.isLocked);
+    if (!car.isLocked) p.LastUnlockedVehicle = p.CurrentSelectedVehicle;
+    garage::Show(BuyPrice, car.UnlockPrice);
+}
+
+void VehicleMenuManagerOffRoad::Unlock() {
+    garage::BuySelected(menuManger);
+    refreshContent();
+    garage::CarEvent("Unlock");
+}
+
+void VehicleMenuManagerOffRoad::ShowRewardedAdd() {
+    AdsManager::IsDoubleCoin = false;
+    garage::FreeCoinsVideo();
+}

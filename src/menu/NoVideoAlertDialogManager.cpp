@@ -1,0 +1,6 @@
+#include "menu/NoVideoAlertDialogManager.h"
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+
+void NoVideoAlertDialogManager::okButtonClicked() { kh::GameObject::Destroy(transform().root().gameObject()); }

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "garage/GarageRig.h"
+#include "garage/VehicleMenuManagerOffRoad.h"
+#include "platform/SceneManager.h"
+
+namespace kh::test {
+namespace {
+
+// The menu scene in its off-road variant with three showroom trucks.
+struct OffRoadRig : GarageRig {
+    OffRoadRig() : GarageRig(false) {
+        auto design = std::make_shared<content::MenuDesign>(content::LoadMenuDesign());
+        design->garage.offRoad = true;
+        design->garage.trucks.resize(3);
+        SceneRegistry::Register(MConstants::MenuScene, [design] { content::BuildMenuScene(*design); });
+    }
+    VehicleMenuManagerOffRoad& offRoad() { return Checked(nav().menusList.at(3)->GetComponent<VehicleMenuManagerOffRoad>()); }
+};
+
+TEST(VehicleMenuManagerOffRoad, NeverOpensOnALockedTruck) {
+    OffRoadRig rig;
+    rig.Open();
+    rig.profile().CarsList[1].isLocked = false;
+    rig.profile().LastUnlockedVehicle = 2;
+    rig.profile().CurrentSelectedVehicle = 3;  // locked
+    rig.Tap("PlayButton");
+    rig.Tap("LevelCampaignButton");
+    rig.Tap("Level1");
+    EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 2);
+    EXPECT_EQ(rig.offRoad().shownCar(), 2);
+    EXPECT_TRUE(rig.Truck(2).activeSelf());
+    EXPECT_FALSE(rig.Truck(3).activeSelf());
+    EXPECT_TRUE(rig.Shown("PlayButton"));
+    EXPECT_FALSE(rig.Shown("BuyButton"));
+}
+
+TEST(VehicleMenuManagerOffRoad, WrapsAtItsOwnTruckCountAndRaisesEachShownTruck) {
+    OffRoadRig rig;
+    rig.OpenGarage();
+    const float y = rig.Truck(3).transform().position().y;
+    rig.Tap("PreviousButton");
+    EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 3);
+    EXPECT_TRUE(rig.Truck(3).activeSelf());
+    EXPECT_FALSE(rig.Truck(1).activeSelf());
+    EXPECT_NEAR(rig.Truck(3).transform().position().y, y + 0.2f, 1e-5f);
+    EXPECT_TRUE(rig.Shown("BuyButton"));
+    EXPECT_EQ(rig.Text("BuyPrice"), "6000");
+    // Locked for 0.25 s after a forward press, 0.2 s after a backward one.
+    rig.Run(0.2);
+    rig.Tap("NextButton");
+    EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 1);
+    rig.Tap("NextButton");
+    EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 1);
+    rig.Run(0.3);
+    rig.Tap("NextButton");
+    rig.Run(0.3);
+    rig.Tap("NextButton");
+    EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 3);
+    EXPECT_NEAR(rig.Truck(3).transform().position().y, y + 0.4f, 1e-5f);
+}
+
+TEST(VehicleMenuManagerOffRoad, ShowingAnOwnedTruckRecordsItAndBuyingSavesAndClearsDoubleCoins) {
+    OffRoadRig rig;
+    rig.OpenGarage();
+    rig.profile().PlayerGold = 2600;
+    rig.Tap("NextButton");
+    rig.Tap("BuyButton");
+    rig.Tap("ConfirmButton");
+    EXPECT_EQ(rig.saved().PlayerGold, 100);
+    EXPECT_FALSE(rig.saved().CarsList[1].isLocked);
+    EXPECT_EQ(rig.profile().LastUnlockedVehicle, 2);
+    EXPECT_TRUE(rig.Shown("PlayButton"));
+    AdsManager::IsDoubleCoin = true;
+    rig.Tap("FreeCoinsButton");
+    EXPECT_FALSE(AdsManager::IsDoubleCoin);
+    EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1);
+}
+
+}  // namespace
+}  // namespace kh::test

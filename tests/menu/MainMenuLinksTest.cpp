@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "menu/MenuRig.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "promo/PromoDataController.h"
+
+namespace kh::test {
+namespace {
+
+using S = SubMenuNames;
+
+TEST(MainMenuLinks, EachLinkOpensItsAddressOrPanelAndSendsItsEvent) {
+    struct Case {
+        const char* button;
+        std::string url;  // empty: nothing opened
+        int subMenu;      // -1: none
+        AnalyticsEvent event;
+    };
+    const Case cases[] = {
+        {"RateButton", MConstants::StorePage(Settings::Get("store_host"), Settings::Get("app_package")), -1, {"Rate Us", {}}},
+        {"YoutubeButton", Settings::Get("video_channel_url"), -1, {"Youtube", {}}},
+        {"FacebookButton", Settings::Get("social_page_url"), -1, {"FB", {}}},
+        {"MoreGamesButton", "", static_cast<int>(S::MORE_GAMES), {"More Games", {}}},
+        {"PrivacyButton", "", static_cast<int>(S::PRIVACY_POLICY), {"Privacy Policy", {}}},
+        {"LeaderboardButton", "", -1, {"Leaderboard", {}}},
+        {"FreeGoldButton", "", static_cast<int>(S::FREE_GOLD_POPUP), {"FreeGold", {{"position", "MainMenu"}}}},
+    };
+    for (const auto& c : cases) {
+        MenuRig rig;
+        rig.Open();
+        rig.Tap(c.button);
+        EXPECT_EQ(rig.engine.app().openedUrls, c.url.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.url})
+            << c.button;
+        EXPECT_EQ(rig.OpenSubMenus(), c.subMenu < 0 ? std::vector<int>{} : std::vector<int>{c.subMenu}) << c.button;
+        EXPECT_EQ(rig.events().back(), c.event) << c.button;
+        EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0}) << c.button;
+    }
+}
+
+TEST(MainMenuLinks, TheShareSheetGetsTheSubjectAndTheTextFollowedByTheStoreLink) {
+    MenuRig rig;
+    rig.Open();
+    const auto events = rig.events().size();
+    rig.Tap("ShareButton");
+    ASSERT_EQ(rig.engine.app().shares.size(), 1u);
+    EXPECT_EQ(rig.engine.app().shares[0].subject, " Olvanta");
+    EXPECT_EQ(rig.engine.app().shares[0].text,
+              "Free Download Kravenholt from Google Play Store. https://play.google.com/store/apps/details?id=com.kravenholt.offroad.cargo");
+    EXPECT_EQ(rig.events().size(), events);
+}
+
+TEST(MainMenuLinks, UnlockAllChangesNothingFiftyTimesThenSetsEverythingOnEachLaterPress) {
+    MenuRig rig;
+    rig.Open();
+    for (int i = 0; i < 50; ++i) rig.Press("UnlockAllButton");
+    EXPECT_EQ(rig.profile().PlayerGold, 500);
+    EXPECT_TRUE(rig.profile().CarsList[4].isLocked);
+    rig.Press("UnlockAllButton");
+    auto saved = rig.saved();
+    EXPECT_EQ(saved.PlayerGold, 5000000);
+    EXPECT_EQ(saved.PlayerCash, 5000000);
+    EXPECT_EQ(saved.LastUnlockedLevel, 20);
+    EXPECT_EQ(saved.LastUnlockedMountainLevel, 20);
+    for (const auto& car : saved.CarsList) EXPECT_FALSE(car.isLocked) << car.ID;
+    EXPECT_EQ(rig.Text("GoldText"), "5000000");
+    rig.profile().PlayerGold = 3;
+    rig.Press("UnlockAllButton");
+    EXPECT_EQ(rig.saved().PlayerGold, 5000000);
+    // A new navigator counts from 0 again.
+    rig.Open();
+    rig.profile().PlayerGold = 3;
+    rig.Press("UnlockAllButton");
+    EXPECT_EQ(rig.profile().PlayerGold, 3);
+}
+
+TEST(MainMenuLinks, UnlockAllLevelsOnANewProfileOpensEverythingWithFiftyThousandOfEachSaved) {
+    MenuRig rig;
+    rig.Open();
+    rig.Press("UnlockAllLevelsButton");
+    const auto saved = rig.saved();
+    EXPECT_EQ(saved.PlayerGold, 50000);
+    EXPECT_EQ(saved.PlayerCash, 50000);
+    EXPECT_EQ(saved.LastUnlockedLevel, 20);
+    EXPECT_EQ(saved.LastUnlockedMountainLevel, 20);
+    for (const auto& car : saved.CarsList) EXPECT_FALSE(car.isLocked) << car.ID;
+    EXPECT_EQ(rig.Text("GoldText"), "50000");
+}
+
+}  // namespace
+}  // namespace kh::test

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "level/HudMenuManager.h"
+#include "menu/MenuRig.h"
+#include "menu/SenstivityController.h"
+#include "menu/SettingMenuManger.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "support/Checked.h"
+
+namespace kh::test {
+namespace {
+
+using S = SubMenuNames;
+
+struct SettingsRig : MenuRig {
+    SettingsRig() {
+        engine.app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+        HudMenuManager::sensitivity = 1;
+        Open();
+    }
+    GameObject& panel() { return *nav().subMenusList[static_cast<std::size_t>(S::SETTING_MENU)]; }
+    SettingMenuManger& settings() { return Checked(panel().GetComponent<SettingMenuManger>()); }
+    std::string Picture(const std::string& name) { return Get<Image>(name).sprite; }
+};
+
+TEST(Settings, OpeningWithTiltStoredShowsItChosenTurnsTiltOnSendsTheEventAndSaves) {
+    SettingsRig rig;
+    rig.profile().SelectedControl = 1;
+    rig.profile().PlayerGold = 777;  // only a save puts this in the file
+    rig.Tap("SettingsButton");
+    EXPECT_EQ(rig.Picture("TiltControl"), "control_tilt_on");
+    EXPECT_EQ(rig.Picture("ButtonsControl"), "control_buttons_off");
+    EXPECT_EQ(rig.Picture("SteeringControl"), "control_wheel_off");
+    EXPECT_TRUE(VehicleSettings::useAccelerometerForSteering);
+    EXPECT_FALSE(VehicleSettings::useSteeringWheelForSteering);
+    EXPECT_EQ(rig.events().back(), (AnalyticsEvent{"ChangeController", {{"ControllerType", "Tilt"}}}));
+    EXPECT_EQ(rig.saved().PlayerGold, 777);
+}
+
+TEST(Settings, ControllerChoicesSetTheSwitchesPicturesAndProfileAndOtherNumbersOnlySave) {
+    SettingsRig rig;
+    rig.Tap("SettingsButton");
+    rig.Tap("SteeringControl");
+    EXPECT_TRUE(VehicleSettings::useSteeringWheelForSteering);
+    EXPECT_FALSE(VehicleSettings::useAccelerometerForSteering);
+    EXPECT_EQ(rig.saved().SelectedControl, 2);
+    EXPECT_EQ(rig.Picture("SteeringControl"), "control_wheel_on");
+    EXPECT_EQ(rig.Picture("TiltControl"), "control_tilt_off");
+    const auto events = rig.events().size();
+    rig.profile().PlayerGold = 1;
+    rig.settings().ChangeController(3);
+    EXPECT_EQ(rig.events().size(), events);
+    EXPECT_EQ(rig.saved().SelectedControl, 2);
+    EXPECT_EQ(rig.saved().PlayerGold, 1);
+    EXPECT_TRUE(VehicleSettings::useSteeringWheelForSteering);
+}
+
+TEST(Settings, TheSoundToggleShowsTheStoredStateAndAPressMutesAndSaves) {
+    SettingsRig rig;
+    rig.Tap("SettingsButton");
+    EXPECT_TRUE(rig.Get<Toggle>("SoundToggle").isOn());
+    rig.Tap("SoundToggle");
+    EXPECT_FALSE(rig.Get<Toggle>("SoundToggle").isOn());
+    EXPECT_EQ(rig.engine.app().masterVolume, 0.0f);
+    EXPECT_FALSE(rig.saved().isSoundOn);
+}
+
+// One second of real time, paused or not; then the level and the saved flag follow the toggle.
+TEST(Settings, TheQualitySwitchWaitsOneSecondOfRealTimeEvenWhilePaused) {
+    SettingsRig rig;
+    rig.Tap("SettingsButton");
+    ASSERT_FALSE(rig.Shown("QualityWait"));
+    Time::SetTimeScale(0.001f);
+    rig.Tap("QualityToggle");
+    EXPECT_TRUE(rig.Shown("QualityWait"));
+    EXPECT_TRUE(rig.Shown("HighQualityWarning"));
+    for (int i = 0; i < 9; ++i) rig.engine.Step(0.1);
+    EXPECT_TRUE(rig.Shown("QualityWait"));
+    EXPECT_EQ(rig.engine.app().qualityLevel, 1);
+    rig.engine.Step(0.1);
+    rig.engine.Step(0.1);
+    EXPECT_FALSE(rig.Shown("QualityWait"));
+    EXPECT_EQ(rig.engine.app().qualityLevel, 5);
+    EXPECT_TRUE(rig.saved().isHighQuality);
+    // Back to low: no warning line.
+    rig.Tap("QualityToggle");
+    EXPECT_FALSE(rig.Shown("HighQualityWarning"));
+    rig.engine.StepFor(1.2, 0.1);
+    EXPECT_EQ(rig.engine.app().qualityLevel, 1);
+    EXPECT_FALSE(rig.saved().isHighQuality);
+    Time::SetTimeScale(1);
+}
+
+TEST(Settings, AStoredSensitivityBelowTheLowestOpensTheSliderThereAndAMoveSetsTheFactor) {
+    SettingsRig rig;
+    rig.profile().SensivityValue = 0.1f;
+    rig.Tap("SettingsButton");
+    EXPECT_FLOAT_EQ(rig.Get<Slider>("SensitivitySlider").value(), 0.3f);
+    EXPECT_FLOAT_EQ(HudMenuManager::sensitivity, 0.3f);
+    EXPECT_FLOAT_EQ(rig.profile().SensivityValue, 0.1f);
+    rig.Get<Slider>("SensitivitySlider").SetValue(1.4f);
+    EXPECT_FLOAT_EQ(HudMenuManager::sensitivity, 1.4f);
+    EXPECT_FLOAT_EQ(rig.profile().SensivityValue, 1.4f);
+    EXPECT_FLOAT_EQ(rig.saved().SensivityValue, 0.1f);  // kept for the next save
+}
+
+// Without a profile owner the panel opens without touching any widget.
+TEST(Settings, WithoutAProfileOwnerNothingIsTouched) {
+    Engine engine;
+    SettingMenuManger* s = nullptr;
+    SenstivityController* sens = nullptr;
+    HudMenuManager::sensitivity = 1;
+    VehicleSettings::ResetToInitial();
+    engine.Build([&] {
+        auto& o = GameObject::Create("Settings");
+        o.SetActive(false);
+        s = &o.AddComponent<SettingMenuManger>();
+        s->Tilt = &GameObject::Create("Tilt", &o.transform()).AddComponent<Image>();
+        s->Tilt->sprite = "as designed";
+        s->TiltSprite = {"off", "on"};
+        s->toggleSound = &GameObject::Create("Sound", &o.transform()).AddComponent<Toggle>();
+        s->toggleSound->SetIsOnWithoutNotify(false);
+        auto& slider = GameObject::Create("Slider", &o.transform()).AddComponent<Slider>();
+        slider.maxValue = 2;
+        slider.SetValueWithoutNotify(1.7f);
+        sens = &slider.gameObject().AddComponent<SenstivityController>();
+        sens->slr = &slider;
+    });
+    LogCapture log;
+    s->gameObject().SetActive(true);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_EQ(s->Tilt->sprite, "as designed");
+    EXPECT_FALSE(s->toggleSound->isOn());
+    EXPECT_FALSE(VehicleSettings::useAccelerometerForSteering);
+    // The slider keeps its last value (1 at first).
+    EXPECT_FLOAT_EQ(sens->slr->value(), 1.0f);
+    EXPECT_FLOAT_EQ(HudMenuManager::sensitivity, 1.0f);
+}
+
+}  // namespace
+}  // namespace kh::test
