@@ -3,3 +3,5 @@
 // warnings do not fail our warnings-as-errors builds.
 #pragma GCC system_header
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexPlaneCollisionAlgorithm.h>

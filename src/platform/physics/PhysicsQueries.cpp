@@ -20,22 +20,70 @@ const ColliderEntry* AsCollider(const btCollisionObject* o) {
     return o->getUserIndex() == kTagCollider ? static_cast<const ColliderEntry*>(o->getUserPointer()) : nullptr;
 }
 
+// Where a ray from `from` along `dir` (fractions 0 to 1) enters a box given by its pose and
+// half extents; a ray that starts inside does not hit it, as with Bullet's own cast.
+bool RayEntersBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& dir,
+                  btScalar& fraction, btVector3& normal) {
+    const btVector3 o = pose.invXform(from);
+    const btVector3 d = pose.getBasis().transpose() * dir;
+    btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < -half[i] || o[i] > half[i]) return false;
+            continue;
+        }
+        const btScalar t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+        const btScalar near = std::min(t0, t1), far = std::max(t0, t1);
+        if (near > enter) {
+            enter = near;
+            axis = i;
+            side = d[i] > 0 ? btScalar(-1) : btScalar(1);
+        }
+        exit = std::min(exit, far);
+    }
+    if (axis < 0 || enter <= 0 || enter > exit || enter > 1) return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = side;
+    fraction = enter;
+    normal = pose.getBasis() * local;
+    return true;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     const PhysicsWorldImpl* impl = nullptr;
     int mask = 0;
     bool triggers = false;
     const BodyEntry* ignore = nullptr;
+    btVector3 from{0, 0, 0}, dir{0, 0, 0};
     btVector3 normal{0, 0, 0};
     ColliderEntry* entry = nullptr;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() == kTagBody) return !ignore || o->getUserPointer() != ignore;
-        const ColliderEntry* c = AsCollider(o);
+        ColliderEntry* c = impl->Resolve(o, -1);
         if (!c || c->role == Role::Wheel) return false;
         if (c->role == Role::Trigger && !triggers) return false;
         if (ignore && c->body == ignore) return false;
-        return LayerIn(*c, mask);
+        if (!LayerIn(*c, mask)) return false;
+        if (c->kind != ShapeKind::Box) return true;
+        // A ray against a lone box is a slab test; Bullet's general convex cast costs far more
+        // and is what every wheel of every truck would pay against each road strip, every step.
+        btScalar fraction = 0;
+        btVector3 n;
+        if (RayEntersBox(o->getWorldTransform(), static_cast<const btBoxShape*>(c->shape.get())->getHalfExtentsWithMargin(),
+                         from, dir, fraction, n) &&
+            fraction < m_closestHitFraction) {
+            // Bullet asks through a const door, but the callback is ours and not const.
+            auto& self = const_cast<RayCallback&>(*this);
+            self.m_closestHitFraction = fraction;
+            self.m_collisionObject = o;
+            self.entry = c;
+            self.normal = n;
+        }
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -113,6 +161,8 @@ bool PhysicsWorldImpl::CastRay(const btVector3& from, const btVector3& to, int l
     cb.mask = layerMask;
     cb.triggers = hitTriggers;
     cb.ignore = ignore;
+    cb.from = from;
+    cb.dir = to - from;
     world.rayTest(from, to, cb);
     if (!cb.entry) return false;
     hit.point = FromBt(from.lerp(to, cb.m_closestHitFraction));

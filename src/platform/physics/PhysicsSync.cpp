@@ -71,6 +71,54 @@ void ShapeKey(const ColliderEntry& c, Vector3& key, std::uint32_t& version) {
 
 btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
+// The collider's own fields its shape and pose come from (mesh contents by their version).
+void ShapeInputs(const ColliderEntry& c, Vector3& center, Vector3& size, std::uint32_t& version) {
+    center = ColliderCenter(c);
+    size = Vector3::zero();
+    version = 0;
+    switch (c.kind) {
+        case ShapeKind::Box: size = static_cast<const BoxCollider*>(c.collider)->size; break;
+        case ShapeKind::Sphere: size.x = static_cast<const SphereCollider*>(c.collider)->radius; break;
+        case ShapeKind::Mesh: version = static_cast<const MeshCollider*>(c.collider)->version(); break;
+        default: break;
+    }
+}
+
+bool Same(const ColliderEntry::Link& l, const Transform& t) {
+    return l.t == &t && l.s == t.localScale && (!l.posed || (l.p == t.localPosition && l.r == t.localRotation));
+}
+
+// True when nothing a static collider's sync reads has changed since its last full sync.
+bool Steady(const ColliderEntry& c, std::uint64_t bodiesVersion) {
+    if (!c.steady || c.inBodies != bodiesVersion || !c.collider->enabled ||
+        !c.collider->gameObject().activeInHierarchy() || c.collider->isTrigger != c.inTrigger)
+        return false;
+    Vector3 center, size;
+    std::uint32_t version;
+    ShapeInputs(c, center, size, version);
+    if (center != c.inCenter || size != c.inSize || version != c.inVersion) return false;
+    std::size_t i = 0;
+    for (const Transform* x = &c.collider->transform(); x; x = x->parent(), ++i)
+        if (i == c.chain.size() || !Same(c.chain[i], *x)) return false;
+    return i == c.chain.size();
+}
+
+void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
+    const bool part = c.role == Role::Child && c.body;
+    c.steady = part || ((c.role == Role::Static || c.role == Role::Trigger) && !c.body && c.inWorld);
+    if (!c.steady) return;
+    c.inBodies = bodiesVersion;
+    c.inTrigger = c.collider->isTrigger;
+    ShapeInputs(c, c.inCenter, c.inSize, c.inVersion);
+    c.chain.clear();
+    const Transform* bodyT = part ? &c.body->rb->transform() : nullptr;
+    bool posed = true;
+    for (const Transform* x = &c.collider->transform(); x; x = x->parent()) {
+        if (x == bodyT) posed = false;
+        c.chain.push_back({x, x->localPosition, x->localScale, x->localRotation, posed});
+    }
+}
+
 }  // namespace
 
 BodyEntry* PhysicsWorldImpl::FindOwner(const GameObject& obj) const {
@@ -214,6 +262,7 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
     // Most colliders of a scene sit on inactive objects (other levels, the loads not shown):
     // out of the world they stay out, for the price of two flags.
     if (c.role == Role::Out && !c.body && !(o.activeInHierarchy() && col.enabled)) return;
+    if (Steady(c, bodiesVersion)) return;
     const Transform& t = o.transform();
     BodyEntry* owner = FindOwner(o);
     col.SetAttachedRigidbody(owner ? owner->rb : nullptr);
@@ -301,6 +350,7 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
         c.inWorld = true;
         c.object->forceActivationState(c.role == Role::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     }
+    Remember(c, bodiesVersion);
 }
 
 void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {

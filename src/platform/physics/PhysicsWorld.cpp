@@ -61,7 +61,16 @@ int PhysicsWorld::MoveCharacter(CharacterController& controller, const Vector3& 
 PhysicsWorldImpl::PhysicsWorldImpl() {
     // One new contact point per step lets a box landing flat tip over its first corner;
     // perturbed extra points give it a whole face at once.
-    config.setPlaneConvexMultipointIterations(3, 3);
+    constexpr int kPerturbations = 3, kMinimumPoints = 3;
+    config.setPlaneConvexMultipointIterations(kPerturbations, kMinimumPoints);
+    convexPlane.perturbations = planeConvex.perturbations = kPerturbations;
+    convexPlane.minimumPoints = planeConvex.minimumPoints = kMinimumPoints;
+    planeConvex.m_swapped = true;
+    for (int type = 0; type < MAX_BROADPHASE_COLLISION_TYPES; ++type)
+        if (btBroadphaseProxy::isConvex(type)) {
+            dispatcher.registerCollisionCreateFunc(type, STATIC_PLANE_PROXYTYPE, &convexPlane);
+            dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, type, &planeConvex);
+        }
     world.setGravity(gravity);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.
@@ -131,6 +140,7 @@ void PhysicsWorldImpl::Register(Component& c) {
         b->alive = rb->Watch();
         b->id = nextId++;
         bodyByObject.emplace(obj, b.get());
+        ++bodiesVersion;
         bodies.push_back(std::move(b));
         return;
     }
@@ -178,6 +188,7 @@ void PhysicsWorldImpl::Detach(ColliderEntry& c) {
         world.removeCollisionObject(c.object.get());
         c.inWorld = false;
     }
+    c.steady = false;
     c.role = Role::Out;
 }
 
@@ -200,6 +211,7 @@ void PhysicsWorldImpl::RemoveBody(BodyEntry& b, bool componentAlive) {
     }
     b.children.clear();
     bodyByObject.erase(b.object);
+    ++bodiesVersion;
 }
 
 void PhysicsWorldImpl::Purge() {

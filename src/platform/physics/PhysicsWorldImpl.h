@@ -9,6 +9,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/physics/BulletInclude.h"
+#include "platform/physics/ConvexPlaneAlgorithm.h"
 
 namespace kh {
 
@@ -73,6 +74,23 @@ struct ColliderEntry {
     bool wheelAnchored = false;
     btVector3 wheelAnchor{0, 0, 0};
     float wheelHoldSpeed = 0;  // forward speed that pulls the wheel back to its spot
+
+    // A static or trigger collider with no body, or a part of a body's compound: its inputs as
+    // of its last full sync (the transforms up to the root, the shape's own fields), so a later
+    // sync that finds them all unchanged costs compares only. From a part's body up, only the
+    // scale counts: the body's motion does not move the part in the body's frame.
+    struct Link {
+        const Transform* t;
+        Vector3 p, s;
+        Quaternion r;
+        bool posed;  // its position and rotation count too
+    };
+    std::vector<Link> chain;
+    Vector3 inCenter, inSize;
+    std::uint32_t inVersion = 0;
+    std::uint64_t inBodies = 0;
+    bool inTrigger = false;
+    bool steady = false;
 
     bool IsTriggerRole() const { return role == Role::Trigger; }
     bool OwnObject() const { return role == Role::Static || role == Role::Trigger || role == Role::Wheel ||
@@ -213,6 +231,7 @@ struct PhysicsWorldImpl {
     int MoveCharacter(CharacterController& cc, const Vector3& motion);
 
     btDefaultCollisionConfiguration config;
+    ConvexPlaneAlgorithm::CreateFunc convexPlane, planeConvex;  // outlive the dispatcher that points at them
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -226,6 +245,7 @@ struct PhysicsWorldImpl {
     std::unordered_map<const GameObject*, BodyEntry*> bodyByObject;
     std::unordered_map<const Collider*, ColliderEntry*> colliderByComponent;
     std::uint32_t nextId = 1;
+    std::uint64_t bodiesVersion = 0;  // counts bodies registered and removed: owners may change
     bool structureChanged = false;
     int maxDepth = 0;
 

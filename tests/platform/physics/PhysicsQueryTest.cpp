@@ -77,6 +77,56 @@ TEST_F(PhysicsQueries, RaysSeeObjectsMovedOrCreatedSinceTheLastStep) {
     EXPECT_TRUE(Physics::Raycast({3, 1, 0}, Vector3::forward(), hit, 10));
 }
 
+// A collider synced over many steps and then changed by a script, on a static holder or as a
+// part of a moving body: a ray sees it as it is now, whatever changed.
+TEST_F(PhysicsQueries, RaysSeeCollidersChangedAfterManyStepsUnchanged) {
+    struct Case {
+        const char* what;
+        bool onBody;
+        void (*change)(GameObject& holder, GameObject& box);
+        float distance;  // along +z from z = 0 at x = 0, y = 1; 0: a miss
+    };
+    const Case cases[] = {
+        {"holder moved", false, [](GameObject& h, GameObject&) { h.transform().localPosition = {0, 0, 2}; }, 6.5f},
+        {"holder scaled", false, [](GameObject& h, GameObject&) { h.transform().localScale = {1, 1, 2}; }, 9.0f},
+        {"box resized", false, [](GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->size = {1, 1, 3}; }, 3.5f},
+        {"centre moved", false, [](GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->center = {0, 0, -1}; },
+         3.5f},
+        {"reparented", false,
+         [](GameObject&, GameObject& b) {
+             GameObject& other = GameObject::Create("Other");
+             other.transform().localPosition = {0, 0, 3};
+             b.transform().SetParent(&other.transform(), false);
+         },
+         7.5f},
+        {"made a trigger", false, [](GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->isTrigger = true; }, 0},
+        {"switched off", false, [](GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->enabled = false; }, 0},
+        {"part moved on its body", true, [](GameObject&, GameObject& b) { b.transform().localPosition = {0, 0, 3}; },
+         7.5f},
+        {"part resized on its body", true,
+         [](GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->size = {1, 1, 3}; }, 3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& holder = GameObject::Create("Holder");
+        holder.transform().localPosition = {0, c.onBody ? 1.0f : 0.0f, c.onBody ? 5.0f : 0.0f};
+        if (c.onBody) holder.AddComponent<Rigidbody>().SetKinematic(true);
+        GameObject& box = GameObject::Create("Box", &holder.transform());
+        box.transform().localPosition = c.onBody ? Vector3::zero() : Vector3{0, 1, 5};
+        box.AddComponent<BoxCollider>();
+        Steps(5);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, 20));
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+        c.change(holder, box);
+        Steps(1);
+        EXPECT_EQ(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, 20), c.distance > 0);
+        if (c.distance > 0) EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        box.SetActive(false);  // out of the next case's way
+        holder.SetActive(false);
+    }
+}
+
 TEST_F(PhysicsQueries, WithoutAPhysicsWorldCastsMissAndControllersMoveFreely) {
     Engine bare;
     RaycastHit hit;
