@@ -552,7 +552,7 @@ private:
 
     // Decides once per class record what each member's value is for.
     std::uint32_t Bind(std::int32_t id, std::size_t at, std::string_view name, std::int32_t libraryId) {
-        ClassRole role;
+        ClassRole role = ClassRole::Root;  // set below on every path that does not fail
         std::uint8_t list = 0;
         if (name == schema_.root.name) {
             role = ClassRole::Root;
