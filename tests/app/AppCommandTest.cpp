@@ -13,15 +13,8 @@
 namespace {
 
 using kh::test::RunKravenholt;
+using kh::test::JsonLines;
 using nlohmann::json;
-
-std::vector<json> Lines(const std::string& out) {
-    std::vector<json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(json::parse(line));
-    return lines;
-}
 
 std::string Where(const json& screen) {
     std::string w = screen["scene"].get<std::string>();
@@ -49,7 +42,7 @@ TEST(AppCommand, TheRoadOfOneRunFromAFirstStartBackToTheLevelListAndOutThroughTh
     auto r = RunKravenholt("app --json --autopilot --net offline --data-dir " + dir.path() +
                            " --press PlayButton,LevelCampaignButton,Level1,PlayButton,NextButton,BackButton,BackButton,back-key");
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    const auto lines = Lines(r.out);
+    const auto lines = JsonLines(r.out);
     std::vector<std::string> road;
     const json* run = nullptr;
     const json* levelList = nullptr;
@@ -135,7 +128,7 @@ TEST(AppCommand, ATapOnACoveredButtonLandsOnTheWidgetOverIt) {
     kh::test::TempDir dir;
     auto r = RunKravenholt("app --json --data-dir " + dir.path() + " --press PlayButton,FreeDriveButton");
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    const auto lines = Lines(r.out);
+    const auto lines = JsonLines(r.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(Where(lines.back()), "UIScene MODE_SELCT_MENU") << "free drive stays locked";
     EXPECT_TRUE(lines.back()["labels"].contains("EndlessModeInfo/InfoText")) << lines.back().dump();

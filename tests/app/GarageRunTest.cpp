@@ -36,21 +36,13 @@ const std::string kRoad =
     "UpgradeButton,ConfirmButton,UpgradeButton,ConfirmButton,"
     "HomeButton,SettingsButton,TiltControl,SoundToggle,slide:SensitivitySlider:0.8,QualityToggle,CloseButton";
 
-std::vector<json> Lines(const std::string& out) {
-    std::vector<json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(json::parse(line));
-    return lines;
-}
-
 struct GarageRun {
     TempDir dir;
     CommandResult r;
     std::vector<json> lines;
     GarageRun() {
         r = RunKravenholt("app --json --autopilot --data-dir " + dir.path() + " --press " + kRoad);
-        if (r.exitCode == 0) lines = Lines(r.out);
+        if (r.exitCode == 0) lines = JsonLines(r.out);
     }
     // The last garage screen drawn.
     const json* LastGarage() const {

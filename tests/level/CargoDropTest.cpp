@@ -12,11 +12,7 @@ namespace {
 
 using kh::test::SceneRig;
 using kh::test::StraightLevel;
-
-// Every loose cargo kind (the snow is a trigger heap, not a piece).
-constexpr GOODS_TYPES kPieceKinds[] = {GOODS_TYPES::CEMENT_GOODS, GOODS_TYPES::HEYSACK_GOODS, GOODS_TYPES::PLASTIC_GOODS,
-                                       GOODS_TYPES::WOOD_GOODS,   GOODS_TYPES::TREE_GOODS,    GOODS_TYPES::BOX_GOODS,
-                                       GOODS_TYPES::SACK_GOODS,   GOODS_TYPES::GAS_GOODS,     GOODS_TYPES::FUEL_GOODS};
+using kh::test::kPieceKinds;
 
 // The top of the road strip under the test level's first checkpoint.
 float RoadTop() {

@@ -11,10 +11,7 @@ namespace {
 
 using kh::test::SceneRig;
 using kh::test::StraightLevel;
-
-constexpr GOODS_TYPES kPieceKinds[] = {GOODS_TYPES::CEMENT_GOODS, GOODS_TYPES::HEYSACK_GOODS, GOODS_TYPES::PLASTIC_GOODS,
-                                       GOODS_TYPES::WOOD_GOODS,   GOODS_TYPES::TREE_GOODS,    GOODS_TYPES::BOX_GOODS,
-                                       GOODS_TYPES::SACK_GOODS,   GOODS_TYPES::GAS_GOODS,     GOODS_TYPES::FUEL_GOODS};
+using kh::test::kPieceKinds;
 
 // Holds the truck near `kmh` on the buttons, steering `steer`, for one step.
 void Drive(SceneRig& rig, float kmh, float steer) {

@@ -11,10 +11,7 @@ namespace {
 
 using kh::test::SceneRig;
 using kh::test::StraightLevel;
-
-constexpr GOODS_TYPES kPieceKinds[] = {GOODS_TYPES::CEMENT_GOODS, GOODS_TYPES::HEYSACK_GOODS, GOODS_TYPES::PLASTIC_GOODS,
-                                       GOODS_TYPES::WOOD_GOODS,   GOODS_TYPES::TREE_GOODS,    GOODS_TYPES::BOX_GOODS,
-                                       GOODS_TYPES::SACK_GOODS,   GOODS_TYPES::GAS_GOODS,     GOODS_TYPES::FUEL_GOODS};
+using kh::test::kPieceKinds;
 
 float TiltDegrees(const kh::Transform& t) { return std::acos(std::clamp(t.up().y, -1.0f, 1.0f)) * kh::Mathf::Rad2Deg; }
 

@@ -8,8 +8,20 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace kh::test {
+
+// One JSON value per non-empty line of a printout (the --json screens of `kravenholt app`).
+inline std::vector<nlohmann::json> JsonLines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
 
 struct CommandResult {
     int exitCode = -1;  // 124: stopped by the time bound below

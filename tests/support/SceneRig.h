@@ -32,6 +32,11 @@
 
 namespace kh::test {
 
+// Every loose cargo kind (the snow is a trigger heap, not a piece).
+inline constexpr GOODS_TYPES kPieceKinds[] = {GOODS_TYPES::CEMENT_GOODS, GOODS_TYPES::HEYSACK_GOODS, GOODS_TYPES::PLASTIC_GOODS,
+                                              GOODS_TYPES::WOOD_GOODS,   GOODS_TYPES::TREE_GOODS,    GOODS_TYPES::BOX_GOODS,
+                                              GOODS_TYPES::SACK_GOODS,   GOODS_TYPES::GAS_GOODS,     GOODS_TYPES::FUEL_GOODS};
+
 // A straight test track: start at the origin facing +z, checkpoints every 40 m.
 inline content::LevelDesign StraightLevel(int number, int checkpoints = 4) {
     content::LevelDesign l;
