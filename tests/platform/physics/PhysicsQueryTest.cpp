@@ -121,7 +121,9 @@ TEST_F(PhysicsQueries, RaysSeeCollidersChangedAfterManyStepsUnchanged) {
         c.change(holder, box);
         Steps(1);
         EXPECT_EQ(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, 20), c.distance > 0);
-        if (c.distance > 0) EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        if (c.distance > 0) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        }
         box.SetActive(false);  // out of the next case's way
         holder.SetActive(false);
     }
