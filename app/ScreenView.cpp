@@ -1,6 +1,7 @@
 #include "ScreenView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/core.h>
 
 #include "content/LiesOver.h"
@@ -205,7 +206,7 @@ namespace {
 
 std::string BarText(const ScreenGarage::Bar& b) {
     static constexpr int kWidth = 20;
-    auto cells = [](float fill) { return static_cast<std::size_t>(std::clamp(static_cast<int>(fill * kWidth + 0.5f), 0, kWidth)); };
+    auto cells = [](float fill) { return static_cast<std::size_t>(std::clamp(static_cast<int>(std::lround(fill * kWidth)), 0, kWidth)); };
     const std::size_t filled = cells(b.now), upgraded = std::max(filled, cells(b.next));
     return fmt::format("  {:<13}[{}{}{}] {:.1f} of {:.0f}, {:.1f} after an upgrade\n", b.stat, std::string(filled, '#'),
                        std::string(upgraded - filled, '+'), std::string(kWidth - upgraded, '.'), b.value, b.max,
@@ -217,9 +218,11 @@ std::string BarText(const ScreenGarage::Bar& b) {
 std::string Screen::Draw(int focus) const {
     std::string out = "=== " + Title() + " ===\n";
     if (!underMenu.empty()) {
-        out += "  (over " + underMenu + ":";
+        out += "  (over ";
+        out += underMenu;
+        out += ":";
         for (const auto& [name, text] : underLabels)
-            if (!text.empty()) out += " " + name + " " + text + ";";
+            if (!text.empty()) out += fmt::format(" {} {};", name, text);
         out += ")\n";
     }
     if (garage) {

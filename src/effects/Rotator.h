@@ -5,11 +5,12 @@
 
 class Rotator : public kh::Script {
 public:
-    float _Angle = 10;
-    float _Period = 1;
+    // The designers' field names, underscores and all.
+    float _Angle = 10;   // NOLINT(bugprone-reserved-identifier)
+    float _Period = 1;   // NOLINT(bugprone-reserved-identifier)
 
     void Update() override;
 
 private:
-    float _Time = 0;
+    float _Time = 0;  // NOLINT(bugprone-reserved-identifier)
 };

@@ -46,7 +46,7 @@ TEST(RecordJson, RecordsPrintTheirFieldsInFileOrder) {
     ASSERT_EQ(keys.size(), 22u);
     EXPECT_EQ(keys[4], "CarsList");
     EXPECT_EQ(keys[21], "isHighQuality");
-    EXPECT_EQ(j["envioronmentList"], nlohmann::json::array());
+    EXPECT_EQ(j["envioronmentList"], nlohmann::ordered_json::array());
     EXPECT_EQ(j["CarsList"][0]["Speed"].dump(), "0.45");
     EXPECT_EQ(j["CarsList"][0]["N2O"].dump(), "3e+38");
     EXPECT_EQ(j["CarsList"][0]["isFullyUpgraded"], true);
