@@ -1,0 +1,123 @@
+// Array records: their slots are collected as ids for the lists to take after MessageEnd.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/nrbf/Reader.h"
+
+namespace kh::nrbf::read {
+
+// Elements of object and string arrays: records, with null runs for empty slots. The
+// outermost array reads straight into `entries`; an array nested in its elements collects
+// on a stack above any that encloses it and moves to `nested` when it ends.
+std::pair<std::uint32_t, std::uint32_t> Reader::ReadElements(std::int64_t count, int depth, bool& nested, std::uint32_t& leading) {
+    nested = readingArray_;
+    auto& out = nested ? s_.stack : s_.entries;
+    const std::size_t start = out.size();
+    // Each non-null slot takes a record of at least five bytes.
+    out.reserve(start + static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(c_.Remaining() / 5))));
+    const bool outer = !readingArray_;
+    readingArray_ = true;
+    leading = 0;
+    bool gap = false;
+    for (std::int64_t i = 0; i < count;) {
+        const std::size_t at = c_.Offset();
+        // The slots of a list: a reference each, then nulls; read here without the
+        // general value path.
+        if (c_.Remaining() >= 5 && *c_.Here() == static_cast<std::uint8_t>(RecordType::MemberReference)) {
+            std::int32_t id;
+            std::memcpy(&id, c_.Here() + 1, 4);
+            if (id != 0) {
+                c_.Skip(5, "reference");
+                (nested ? s_.stack : s_.entries).push_back(id);
+                if (!gap) ++leading;
+                ++i;
+                continue;
+            }
+        }
+        std::int64_t run = 0;
+        const Got g = ReadValue(depth, &run);
+        if (run > 0) {
+            if (run > count - i) c_.FailAt(at, fmt::format("null run of {} passes the array's end ({} slots left)", run, count - i));
+            i += run;
+            gap = true;
+            continue;
+        }
+        if (g.id || g.boxed) {
+            (nested ? s_.stack : s_.entries).push_back(g.id);
+            if (!gap) ++leading;
+        } else {
+            gap = true;
+        }
+        ++i;
+    }
+    if (outer) readingArray_ = false;
+    if (!nested) return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(s_.entries.size())};
+    const auto begin = static_cast<std::uint32_t>(s_.nested.size());
+    s_.nested.insert(s_.nested.end(), s_.stack.begin() + static_cast<std::ptrdiff_t>(start), s_.stack.end());
+    s_.stack.resize(start);
+    return {begin, static_cast<std::uint32_t>(s_.nested.size())};
+}
+
+// A list whose items this array is can take the objects still to come without growing:
+// as many as the slots hold, at most one per ClassWithId record the bytes left can carry.
+void Reader::ReserveFor(std::int32_t arrayId, std::size_t slots) {
+    constexpr std::size_t kMinElementBytes = 9;
+    for (std::size_t n = 0; n < s_.nodes.size() && n < 64; ++n) {
+        const Node& list = s_.nodes[n];
+        if (list.kind != NodeKind::List || s_.listObjects[list.b].items != arrayId) continue;
+        const ListSpec& ls = schema_.lists[list.a];
+        ls.reserve(root_, ls.size(root_) + std::min(slots, c_.Remaining() / kMinElementBytes));
+        return;
+    }
+}
+
+std::int32_t Reader::AddArray(std::int32_t id, std::size_t at, ArrayInfo info, int depth) {
+    AddNode({id, NodeKind::Array, static_cast<std::uint32_t>(s_.arrays.size()), 0, static_cast<std::uint32_t>(at)});
+    const std::size_t index = s_.arrays.size();
+    s_.arrays.push_back(info);
+    bool nested = false;
+    std::uint32_t leading = 0;
+    const auto [begin, end] = ReadElements(info.count, depth, nested, leading);
+    s_.arrays[index].leading = leading;
+    s_.arrays[index].begin = begin;
+    s_.arrays[index].end = end;
+    s_.arrays[index].nested = nested;
+    ReserveFor(id, end - begin);
+    return id;
+}
+
+std::int32_t Reader::ReadArraySingle(std::size_t at, int depth, BinaryType element) {
+    const std::int32_t id = ObjectId("array id");
+    const std::int64_t count = c_.Count("array length", 0);
+    return AddArray(id, at, {0, 0, 0, count, true, element, {}, false, static_cast<std::uint32_t>(at)}, depth);
+}
+
+std::int32_t Reader::ReadBinaryArray(std::size_t at, int depth) {
+    const std::int32_t id = ObjectId("array id");
+    const std::size_t typeAt = c_.Offset();
+    const std::uint8_t type = c_.U8();
+    if (type > 5) c_.FailAt(typeAt, fmt::format("invalid array kind {}", type));
+    const auto arrayType = static_cast<BinaryArrayType>(type);
+    const std::size_t rankAt = c_.Offset();
+    const std::int32_t rank = c_.Count("array rank", 4);
+    const bool single = arrayType == BinaryArrayType::Single || arrayType == BinaryArrayType::SingleOffset ||
+                        arrayType == BinaryArrayType::Jagged || arrayType == BinaryArrayType::JaggedOffset;
+    if (rank < 1 || (single && rank != 1)) c_.FailAt(rankAt, fmt::format("array rank {} for array kind {}", rank, type));
+    std::int64_t count = 1;
+    for (std::int32_t r = 0; r < rank; ++r) {
+        count *= c_.Count("array length", 0);
+        if (count > std::numeric_limits<std::int32_t>::max()) c_.Fail("array has more than 2^31 elements");
+    }
+    if (type >= 3) c_.Skip(static_cast<std::size_t>(rank) * 4, "array lower bounds");
+    MemberInfo element{{}, ReadBinaryType(), PrimitiveType::Null, {}};
+    ReadAdditionalInfo(element);
+    if (element.binary == BinaryType::Primitive) {
+        AddNode({id, NodeKind::PrimitiveArray, 0, 0, static_cast<std::uint32_t>(at)});
+        SkipPrimitives(count, element.primitive);
+        return id;
+    }
+    return AddArray(id, at, {0, 0, 0, count, rank == 1, element.binary, element.className, false, static_cast<std::uint32_t>(at)}, depth);
+}
+
+}  // namespace kh::nrbf::read
