@@ -61,36 +61,49 @@ std::pair<std::uint32_t, std::uint32_t> Reader::ReadElements(std::int64_t count,
 
 // A list whose items this array is can take the objects still to come without growing:
 // as many as the slots hold, at most one per ClassWithId record the bytes left can carry.
-void Reader::ReserveFor(std::int32_t arrayId, std::size_t slots) {
+// Its elements are then matched against the slots as they arrive.
+void Reader::ReserveFor(std::int32_t arrayId, std::uint32_t array, std::size_t slots) {
     constexpr std::size_t kMinElementBytes = 9;
     for (std::size_t n = 0; n < s_.nodes.size() && n < 64; ++n) {
         const Node& list = s_.nodes[n];
         if (list.kind != NodeKind::List || s_.listObjects[list.b].items != arrayId) continue;
         const ListSpec& ls = schema_.lists[list.a];
         ls.reserve(root_, ls.size(root_) + std::min(slots, c_.Remaining() / kMinElementBytes));
+        if (matches_[list.a].array == ListMatch::kNone && !s_.arrays[array].nested) matches_[list.a].array = array;
         return;
     }
 }
 
-std::int32_t Reader::AddArray(std::int32_t id, std::size_t at, ArrayInfo info, int depth) {
+// Filled in place: the reads that follow look at single fields of it.
+ArrayInfo& Reader::NewArray(std::int32_t id, std::size_t at, std::int64_t count) {
     AddNode({id, NodeKind::Array, static_cast<std::uint32_t>(s_.arrays.size()), 0, static_cast<std::uint32_t>(at)});
-    const std::size_t index = s_.arrays.size();
-    s_.arrays.push_back(info);
+    ArrayInfo& a = s_.arrays.emplace_back();
+    a.count = count;
+    a.oneDimension = true;
+    a.elementBinary = BinaryType::Object;
+    a.offset = static_cast<std::uint32_t>(at);
+    return a;
+}
+
+std::int32_t Reader::ReadArrayElements(std::int32_t id, int depth) {
+    const auto index = static_cast<std::uint32_t>(s_.arrays.size() - 1);
     bool nested = false;
     std::uint32_t leading = 0;
-    const auto [begin, end] = ReadElements(info.count, depth, nested, leading);
-    s_.arrays[index].leading = leading;
-    s_.arrays[index].begin = begin;
-    s_.arrays[index].end = end;
-    s_.arrays[index].nested = nested;
-    ReserveFor(id, end - begin);
+    const auto [begin, end] = ReadElements(s_.arrays[index].count, depth, nested, leading);
+    ArrayInfo& a = s_.arrays[index];
+    a.leading = leading;
+    a.begin = begin;
+    a.end = end;
+    a.nested = nested;
+    ReserveFor(id, index, end - begin);
     return id;
 }
 
 std::int32_t Reader::ReadArraySingle(std::size_t at, int depth, BinaryType element) {
     const std::int32_t id = ObjectId("array id");
     const std::int64_t count = c_.Count("array length", 0);
-    return AddArray(id, at, {0, 0, 0, count, true, element, {}, false, static_cast<std::uint32_t>(at)}, depth);
+    NewArray(id, at, count).elementBinary = element;
+    return ReadArrayElements(id, depth);
 }
 
 std::int32_t Reader::ReadBinaryArray(std::size_t at, int depth) {
@@ -117,7 +130,11 @@ std::int32_t Reader::ReadBinaryArray(std::size_t at, int depth) {
         SkipPrimitives(count, element.primitive);
         return id;
     }
-    return AddArray(id, at, {0, 0, 0, count, rank == 1, element.binary, element.className, false, static_cast<std::uint32_t>(at)}, depth);
+    ArrayInfo& a = NewArray(id, at, count);
+    a.oneDimension = rank == 1;
+    a.elementBinary = element.binary;
+    a.elementClass = element.className;
+    return ReadArrayElements(id, depth);
 }
 
 }  // namespace kh::nrbf::read

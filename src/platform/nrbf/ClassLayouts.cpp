@@ -23,10 +23,12 @@ bool IsListOf(std::string_view name, std::string_view element) {
 
 const CachedLayout* Reader::Cached(bool system) const {
     const std::span<const std::uint8_t> rest = bytes_.subspan(c_.Offset());
-    for (const auto& e : s_.cache)
-        if (e.schema == &schema_ && e.system == system && e.bytes.size() <= rest.size() &&
-            std::memcmp(e.bytes.data(), rest.data(), e.bytes.size()) == 0)
-            return &e;
+    std::uint64_t head = 0;
+    if (rest.size() >= sizeof head) std::memcpy(&head, rest.data(), sizeof head);
+    for (const auto& e : s_.cache) {
+        if (e.bytes.size() > rest.size() || (e.bytes.size() >= sizeof head && e.head != head)) continue;
+        if (e.schema == &schema_ && e.system == system && std::memcmp(e.bytes.data(), rest.data(), e.bytes.size()) == 0) return &e;
+    }
     return nullptr;
 }
 
@@ -37,9 +39,7 @@ std::int32_t Reader::ReadClassWithTypes(std::size_t at, int depth, bool system) 
         c_.Skip(hit->bytes.size(), "class layout");
         for (std::int32_t lib : hit->libraryRefs)
             if (s_.libraryRefs.empty() || s_.libraryRefs.back().id != lib) s_.libraryRefs.push_back({lib, static_cast<std::uint32_t>(layoutAt)});
-        const auto begin = static_cast<std::uint32_t>(s_.actions.size());
-        s_.actions.insert(s_.actions.end(), hit->actions.begin(), hit->actions.end());
-        s_.layouts.push_back({hit->role, hit->list, begin, static_cast<std::uint32_t>(s_.actions.size()), hit->libraryId, id, ScalarBytes(begin)});
+        s_.layouts.push_back({hit->role, hit->list, hit->actions.data(), 0, static_cast<std::uint32_t>(hit->actions.size()), hit->libraryId, id, hit->scalars});
         return ReadClassValues(id, at, static_cast<std::uint32_t>(s_.layouts.size() - 1), depth);
     }
     const std::string_view name = c_.String("class name");
@@ -57,12 +57,18 @@ std::int32_t Reader::ReadClassWithTypes(std::size_t at, int depth, bool system) 
     }
     const std::uint32_t layout = Bind(id, at, name, libraryId);
     if (s_.cache.size() < kCachedLayouts) {
-        const Layout& l = s_.layouts[layout];
-        CachedLayout e{&schema_, system, {bytes_.begin() + static_cast<std::ptrdiff_t>(layoutAt), bytes_.begin() + static_cast<std::ptrdiff_t>(c_.Offset())},
-                       l.role, l.list, l.libraryId, {s_.actions.begin() + l.begin, s_.actions.begin() + l.end}, {}};
+        // The layout moves to the cache: its actions stay put there while nested records add theirs.
+        Layout& l = s_.layouts[layout];
+        CachedLayout e{&schema_, system, 0, {bytes_.begin() + static_cast<std::ptrdiff_t>(layoutAt), bytes_.begin() + static_cast<std::ptrdiff_t>(c_.Offset())},
+                       l.role, l.list, l.libraryId, {s_.actions.begin() + l.begin, s_.actions.begin() + l.end}, l.scalars, {}};
+        if (e.bytes.size() >= sizeof e.head) std::memcpy(&e.head, e.bytes.data(), sizeof e.head);
         for (const auto& m : s_.members)
             if (m.binary == BinaryType::Class) e.libraryRefs.push_back(m.libraryId);
         if (!system) e.libraryRefs.push_back(libraryId);
+        s_.actions.resize(l.begin);
+        l.fixed = e.actions.data();
+        l.end -= l.begin;
+        l.begin = 0;
         s_.cache.push_back(std::move(e));
     }
     return ReadClassValues(id, at, layout, depth);
@@ -106,7 +112,9 @@ std::uint32_t Reader::Bind(std::int32_t id, std::size_t at, std::string_view nam
     }
     const auto begin = static_cast<std::uint32_t>(s_.actions.size());
     const auto skip = [](const MemberInfo& m) {
-        return m.binary == BinaryType::Primitive ? Action{Op::SkipPrimitive, m.primitive} : Action{Op::Value};
+        if (m.binary != BinaryType::Primitive) return Action{Op::Value};
+        if (m.primitive == PrimitiveType::Char || m.primitive == PrimitiveType::Decimal) return Action{Op::SkipPrimitive, m.primitive};
+        return Action{Op::Skip, m.primitive, Role::Ignore, static_cast<std::uint8_t>(MinPrimitiveSize(m.primitive))};
     };
     if (role == ClassRole::List) {
         bool items = false, size = false;
@@ -168,19 +176,9 @@ std::uint32_t Reader::Bind(std::int32_t id, std::size_t at, std::string_view nam
         for (std::size_t f = 0; f < spec.fields.size(); ++f)
             if (!seen[f]) c_.FailAt(at, fmt::format("class {} has no member {}", name, spec.fields[f].name));
     }
-    s_.layouts.push_back({role, list, begin, static_cast<std::uint32_t>(s_.actions.size()), libraryId, id, ScalarBytes(begin)});
+    s_.layouts.push_back({role, list, nullptr, begin, static_cast<std::uint32_t>(s_.actions.size()), libraryId, id,
+                          ScalarBytes(s_.actions.data() + begin, s_.actions.size() - begin)});
     return static_cast<std::uint32_t>(s_.layouts.size() - 1);
-}
-
-std::uint32_t Reader::ScalarBytes(std::uint32_t begin) const {
-    std::uint32_t n = 0;
-    for (std::size_t k = begin; k < s_.actions.size(); ++k) {
-        const Action& a = s_.actions[k];
-        if (a.op == Op::Copy) n += a.index;
-        else if (a.op == Op::Boolean) n += 1;
-        else return 0;
-    }
-    return n;
 }
 
 }  // namespace kh::nrbf::read

@@ -47,7 +47,11 @@ std::string_view Reader::Finish() {
         if (!library(p.id)) throw FormatError(p.offset, fmt::format("library {} is not defined", p.id));
     for (const auto& p : s_.refs)
         if (!Find(p.id)) throw FormatError(p.offset, fmt::format("reference to object {} that the stream does not define", p.id));
+    for (const ListMatch& m : matches_)
+        if (!m.broken && m.array != ListMatch::kNone && m.matched == s_.arrays[m.array].end - s_.arrays[m.array].begin)
+            s_.arrays[m.array].matched = true;
     for (const auto& a : s_.arrays) {
+        if (a.matched) continue;  // each slot named an element as it arrived
         const std::vector<Entry>& entries = a.nested ? s_.nested : s_.entries;
         for (std::uint32_t e = a.begin; e < a.end; ++e)
             if (entries[e] && !Find(entries[e]))
@@ -110,8 +114,11 @@ void Reader::ResolveList(std::uint8_t i) {
             throw FormatError(ln->offset, fmt::format("list size {} outside its array of {} slots", lo.size, ao.count));
         if (static_cast<std::uint32_t>(lo.size) > ao.leading)
             throw FormatError(an->offset, fmt::format("list of {} has a null element at index {}", elem, ao.leading));
-        const std::vector<Entry>& entries = ao.nested ? s_.nested : s_.entries;
         const auto n = static_cast<std::uint32_t>(lo.size);
+        // Every element arrived in slot order (see ListMatch): the list is the vector as it stands.
+        const ListMatch& m = matches_[i];
+        if (!m.broken && m.array == an->a && m.matched == n && ls.size(root_) == n) return;
+        const std::vector<Entry>& entries = ao.nested ? s_.nested : s_.entries;
         // The record holds each element by value: an object in two slots would be two trucks
         // after a load and many times the file's size once written back. Slots in the
         // standard order refer to ascending objects; any other order is checked for repeats.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -57,8 +58,9 @@ struct Node {
 
 enum class ClassRole : std::uint8_t { Root, Element, List };
 // Copy: `index` bytes of Int32 and Single values that lie next to each other in the stream and
-// in the object, merged from one action per member.
-enum class Op : std::uint8_t { Copy, Boolean, SkipPrimitive, Value, ListSize };
+// in the object, merged from one action per member. Skip: a primitive of `index` bytes the
+// record does not keep; SkipPrimitive: one of variable size (Char, Decimal).
+enum class Op : std::uint8_t { Copy, Boolean, Skip, ListSize, SkipPrimitive, Value };
 enum class Role : std::uint8_t { Ignore, RootList, String, ListItems };
 
 // What to do with one member value of a class layout, decided once per layout.
@@ -66,18 +68,47 @@ struct Action {
     Op op;
     PrimitiveType primitive = PrimitiveType::Null;  // SkipPrimitive
     Role role = Role::Ignore;                       // Value
-    std::uint8_t index = 0;                         // RootList: list; String: field; Copy: bytes
+    std::uint8_t index = 0;                         // RootList: list; String: field; Copy, Skip: bytes
     std::uint32_t offset = 0;                       // Int32, Single, Boolean
 };
 
 struct Layout {
     ClassRole role;
     std::uint8_t list;
-    std::uint32_t begin, end;  // actions
-    std::int32_t libraryId;    // 0 for system classes
+    // The actions are fixed[begin, end) of a cached layout, or Scratch::actions[begin, end)
+    // when fixed is null (that vector may move as nested records add theirs).
+    const Action* fixed;
+    std::uint32_t begin, end;
+    std::int32_t libraryId;  // 0 for system classes
     std::int32_t definedBy;
-    std::uint32_t scalars = 0;  // bytes of values when every action is Copy or Boolean, else 0
+    std::uint32_t scalars = 0;  // bytes of values when every action is Copy, Boolean or Skip, else 0
 };
+
+// Bytes of values the actions read when each is of fixed size, else 0.
+inline std::uint32_t ScalarBytes(const Action* a, std::size_t n) {
+    std::uint32_t bytes = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (a[k].op == Op::Copy || a[k].op == Op::Skip) bytes += a[k].index;
+        else if (a[k].op == Op::Boolean) bytes += 1;
+        else return 0;
+    }
+    return bytes;
+}
+
+// A run of Int32 and Single values (a multiple of 4 bytes, below 256) by fixed-size moves: a
+// memcpy of variable length becomes `rep movs`, which is slow to start for runs this short.
+inline void CopyRun(std::byte* to, const std::uint8_t* from, std::size_t n) {
+    if (n >= 16) {
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 16);
+        if (i < n) std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else {
+        std::memcpy(to, from, 4);
+    }
+}
 
 struct MemberInfo {
     std::string_view name;
@@ -101,7 +132,20 @@ struct ArrayInfo {
     BinaryType elementBinary;
     std::string_view elementClass;
     bool nested = false;
+    bool matched = false;  // every slot names an element already met, in order (see ListMatch)
     std::uint32_t offset = 0;
+};
+
+// The elements of a list as they arrive, against the slots of the array that holds its items:
+// in the standard order the array comes first and its slots name the elements in the order
+// they follow, so the list is known good once all have matched, and Finish need not look each
+// up again. An element that does not match, or arrives before the array, leaves the work to
+// Finish.
+struct ListMatch {
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    std::uint32_t array = kNone;  // index in Scratch::arrays
+    std::uint32_t matched = 0;    // slots matched so far
+    bool broken = false;
 };
 
 // A non-null array slot: the object's id, or 0 for a boxed primitive.
@@ -138,11 +182,13 @@ struct LibraryEntry {
 struct CachedLayout {
     const Schema* schema;
     bool system;
+    std::uint64_t head;  // the first 8 bytes, when there are as many: most misses end here
     std::vector<std::uint8_t> bytes;
     ClassRole role;
     std::uint8_t list;
     std::int32_t libraryId;
     std::vector<Action> actions;
+    std::uint32_t scalars;
     std::vector<std::int32_t> libraryRefs;
 };
 constexpr std::size_t kCachedLayouts = 16;
@@ -240,7 +286,20 @@ private:
         return static_cast<BinaryType>(b);
     }
 
-    void ReadAdditionalInfo(MemberInfo& m);
+    // Inline: the class name it reads is used right after, and a copy from memory just written
+    // would wait for the stores.
+    void ReadAdditionalInfo(MemberInfo& m) {
+        switch (m.binary) {
+            case BinaryType::Primitive: case BinaryType::PrimitiveArray: m.primitive = ReadPrimitiveType(); break;
+            case BinaryType::SystemClass: m.className = c_.String("class name"); break;
+            case BinaryType::Class:
+                m.className = c_.String("class name");
+                m.libraryId = c_.I32("library id");
+                LibraryRef(m.libraryId);
+                break;
+            default: break;
+        }
+    }
     void SkipPrimitive(PrimitiveType t);
     void SkipPrimitives(std::int64_t count, PrimitiveType t);
 
@@ -277,6 +336,20 @@ private:
 
     [[gnu::noinline]] void AddOther(std::int32_t id, std::uint32_t index);
 
+    // An element of list `list` with this id has just been defined.
+    void MatchElement(std::uint8_t list, std::int32_t id) {
+        ListMatch& m = matches_[list];
+        if (m.broken) return;
+        if (m.array != ListMatch::kNone) {
+            const ArrayInfo& a = s_.arrays[m.array];
+            if (a.begin + m.matched < a.end && s_.entries[a.begin + m.matched] == id) {
+                ++m.matched;
+                return;
+            }
+        }
+        m.broken = true;
+    }
+
     // ---- values and objects (RecordReader.cpp) ----
 
     // One record where a member value or an array element stands. Null runs are allowed only
@@ -290,9 +363,6 @@ private:
         return role == ClassRole::Root ? schema_.root : schema_.lists[list].element;
     }
 
-    void* ObjectOf(const Layout& l, std::uint32_t element) const {
-        return l.role == ClassRole::Root ? root_ : schema_.lists[l.list].at(root_, element);
-    }
 
     // ---- class layouts (ClassLayouts.cpp) ----
 
@@ -302,13 +372,13 @@ private:
     [[noreturn]] void Mismatch(std::size_t at, std::string_view member, std::string_view cls, const MemberInfo& m,
                                std::string_view want) const;
     std::uint32_t Bind(std::int32_t id, std::size_t at, std::string_view name, std::int32_t libraryId);
-    std::uint32_t ScalarBytes(std::uint32_t begin) const;
 
     // ---- arrays (Arrays.cpp) ----
 
     std::pair<std::uint32_t, std::uint32_t> ReadElements(std::int64_t count, int depth, bool& nested, std::uint32_t& leading);
-    void ReserveFor(std::int32_t arrayId, std::size_t slots);
-    std::int32_t AddArray(std::int32_t id, std::size_t at, ArrayInfo info, int depth);
+    void ReserveFor(std::int32_t arrayId, std::uint32_t array, std::size_t slots);
+    ArrayInfo& NewArray(std::int32_t id, std::size_t at, std::int64_t count);
+    std::int32_t ReadArrayElements(std::int32_t id, int depth);
     std::int32_t ReadArraySingle(std::size_t at, int depth, BinaryType element);
     std::int32_t ReadBinaryArray(std::size_t at, int depth);
 
@@ -329,6 +399,7 @@ private:
     bool rootSeen_ = false;
     bool readingArray_ = false;
     std::array<RootList, kMaxLists> rootLists_{};
+    std::array<ListMatch, kMaxLists> matches_{};
 };
 
 }  // namespace kh::nrbf::read

@@ -56,19 +56,6 @@ void Reader::ReadLibrary(std::size_t at) {
     s_.libraries.push_back({id, c_.String("library name"), static_cast<std::uint32_t>(at)});
 }
 
-void Reader::ReadAdditionalInfo(MemberInfo& m) {
-    switch (m.binary) {
-        case BinaryType::Primitive: case BinaryType::PrimitiveArray: m.primitive = ReadPrimitiveType(); break;
-        case BinaryType::SystemClass: m.className = c_.String("class name"); break;
-        case BinaryType::Class:
-            m.className = c_.String("class name");
-            m.libraryId = c_.I32("library id");
-            LibraryRef(m.libraryId);
-            break;
-        default: break;
-    }
-}
-
 void Reader::SkipPrimitive(PrimitiveType t) {
     switch (t) {
         case PrimitiveType::Char: (void)c_.Utf8Char(); return;
@@ -172,16 +159,20 @@ bool Reader::ReadElementWithId(std::size_t at) {
     c_.Skip(8, "ids");
     auto* object = static_cast<std::byte*>(schema_.lists[list].append(root_, index));
     AddNode({id, NodeKind::Element, list, static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(at), layoutIndex});
+    MatchElement(list, id);
     const std::uint8_t* p = c_.Here();
     if (static_cast<std::size_t>(c_.End() - p) < l.scalars) c_.Need(l.scalars, "member values");  // throws
+    const Action* actions = l.fixed ? l.fixed : s_.actions.data();
     for (std::uint32_t k = l.begin; k < l.end; ++k) {
-        const Action& a = s_.actions[k];
+        const Action& a = actions[k];
         if (a.op == Op::Copy) {
-            std::memcpy(object + a.offset, p, a.index);
+            CopyRun(object + a.offset, p, a.index);
             p += a.index;
-        } else {
+        } else if (a.op == Op::Boolean) {
             const bool v = *p++ != 0;
             std::memcpy(object + a.offset, &v, sizeof v);
+        } else {
+            p += a.index;
         }
     }
     c_.MoveTo(p);
@@ -189,83 +180,109 @@ bool Reader::ReadElementWithId(std::size_t at) {
 }
 
 std::int32_t Reader::ReadClassValues(std::int32_t id, std::size_t at, std::uint32_t layoutIndex, int depth) {
-    const Layout l = s_.layouts[layoutIndex];
-    Node node{id, NodeKind::Root, l.list, 0, static_cast<std::uint32_t>(at), layoutIndex};
-    void* element = nullptr;
-    switch (l.role) {
+    // Member by member: the layout was just written, and one wide copy of it would wait for
+    // those stores to land.
+    const Layout& layout = s_.layouts[layoutIndex];
+    const ClassRole role = layout.role;
+    const std::uint8_t list = layout.list;
+    const Action* const fixed = layout.fixed;
+    const std::uint32_t first = layout.begin, last = layout.end;
+    NodeKind kind = NodeKind::Root;
+    std::uint32_t index = 0;  // Element: in the list's vector; List: in listObjects
+    void* element = root_;
+    switch (role) {
         case ClassRole::Root:
             if (rootSeen_) c_.FailAt(at, fmt::format("a second object of class {}", schema_.root.name));
             rootSeen_ = true;
             break;
         case ClassRole::Element: {
-            node.kind = NodeKind::Element;
-            std::size_t index = 0;
-            element = schema_.lists[l.list].append(root_, index);
-            node.b = static_cast<std::uint32_t>(index);
+            kind = NodeKind::Element;
+            std::size_t i = 0;
+            element = schema_.lists[list].append(root_, i);
+            index = static_cast<std::uint32_t>(i);
             break;
         }
         case ClassRole::List:
-            node.kind = NodeKind::List;
-            node.b = static_cast<std::uint32_t>(s_.listObjects.size());
+            kind = NodeKind::List;
+            index = static_cast<std::uint32_t>(s_.listObjects.size());
             s_.listObjects.emplace_back();
             break;
     }
-    AddNode(node);
-    auto* object = static_cast<std::byte*>(l.role == ClassRole::Root ? root_ : element);
+    AddNode({id, kind, list, index, static_cast<std::uint32_t>(at), layoutIndex});
+    if (kind == NodeKind::Element) MatchElement(list, id);
+    auto* object = static_cast<std::byte*>(element);
     // Scalars are copied in a loop of its own over a raw position: most of a record is
     // scalars, and the cursor and action vector would otherwise be reloaded for each one.
     const std::uint8_t* p = c_.Here();
     const std::uint8_t* const end = c_.End();
-    const Action* actions = s_.actions.data();
-    for (std::uint32_t k = l.begin; k < l.end; ++k) {
+    const auto need = [&](std::size_t n, const char* what) {
+        if (static_cast<std::size_t>(end - p) < n) [[unlikely]] {
+            c_.MoveTo(p);
+            c_.Need(n, what);
+        }
+    };
+    const Action* actions = fixed ? fixed : s_.actions.data();
+    for (std::uint32_t k = first; k < last; ++k) {
         const Action a = actions[k];
         switch (a.op) {
             case Op::Copy:
-                if (end - p < a.index) [[unlikely]] {
-                    c_.MoveTo(p);
-                    c_.Need(a.index, "Int32 or Single");
-                }
-                std::memcpy(object + a.offset, p, a.index);
+                need(a.index, "Int32 or Single");
+                CopyRun(object + a.offset, p, a.index);
                 p += a.index;
                 continue;
             case Op::Boolean: {
-                if (p == end) [[unlikely]] {
-                    c_.MoveTo(p);
-                    c_.Need(1, "Boolean");
-                }
+                need(1, "Boolean");
                 const bool v = *p++ != 0;
                 std::memcpy(object + a.offset, &v, sizeof v);
                 continue;
             }
-            default: break;
+            case Op::Skip:
+                need(a.index, Name(a.primitive).data());
+                p += a.index;
+                continue;
+            case Op::ListSize:
+                need(4, "Int32");
+                std::memcpy(&s_.listObjects[index].size, p, 4);
+                p += 4;
+                continue;
+            case Op::SkipPrimitive:
+                c_.MoveTo(p);
+                SkipPrimitive(a.primitive);
+                p = c_.Here();
+                continue;
+            case Op::Value: break;
         }
+        // A reference, the usual value of a member that is not a scalar, is taken here without
+        // the general value path; anything else (or id 0) goes through it.
         c_.MoveTo(p);
-        switch (a.op) {
-            case Op::SkipPrimitive: SkipPrimitive(a.primitive); break;
-            case Op::ListSize: s_.listObjects[node.b].size = c_.I32("Int32"); break;
-            default: {
-                const std::size_t valueAt = c_.Offset();
-                const Got g = ReadValue(depth, nullptr);
-                if (g.boxed && a.role != Role::Ignore) c_.FailAt(valueAt, "a primitive value where an object was expected");
-                const auto offset = static_cast<std::uint32_t>(valueAt);
-                switch (a.role) {
-                    case Role::Ignore: break;
-                    case Role::RootList: rootLists_[a.index] = {g.id, offset}; break;
-                    case Role::ListItems:
-                        s_.listObjects[node.b].items = g.id;
-                        s_.listObjects[node.b].itemsOffset = offset;
-                        break;
-                    case Role::String:
-                        s_.strings.push_back({l.role == ClassRole::Root ? kRootOwner : l.list, a.index, node.b, g.id, offset});
-                        break;
-                }
-                // Nested records may have added actions and moved this object's vector.
-                actions = s_.actions.data();
-                if (l.role != ClassRole::List) object = static_cast<std::byte*>(ObjectOf(l, node.b));
-                break;
-            }
+        const std::size_t valueAt = c_.Offset();
+        const auto offset = static_cast<std::uint32_t>(valueAt);
+        Got g;
+        std::int32_t ref = 0;
+        if (end - p >= 5 && *p == static_cast<std::uint8_t>(RecordType::MemberReference)) std::memcpy(&ref, p + 1, 4);
+        if (ref != 0) {
+            p += 5;
+            if (!Find(ref)) s_.refs.push_back({ref, offset});  // forward: checked at the end
+            g.id = ref;
+        } else {
+            g = ReadValue(depth, nullptr);
+            p = c_.Here();
+            // Nested records may have added actions and moved this object's vector.
+            actions = fixed ? fixed : s_.actions.data();
+            if (role == ClassRole::Element) object = static_cast<std::byte*>(schema_.lists[list].at(root_, index));
+            if (g.boxed && a.role != Role::Ignore) c_.FailAt(valueAt, "a primitive value where an object was expected");
         }
-        p = c_.Here();
+        switch (a.role) {
+            case Role::Ignore: break;
+            case Role::RootList: rootLists_[a.index] = {g.id, offset}; break;
+            case Role::ListItems:
+                s_.listObjects[index].items = g.id;
+                s_.listObjects[index].itemsOffset = offset;
+                break;
+            case Role::String:
+                s_.strings.push_back({role == ClassRole::Root ? kRootOwner : list, a.index, index, g.id, offset});
+                break;
+        }
     }
     c_.MoveTo(p);
     return id;
