@@ -141,8 +141,9 @@ std::int32_t Reader::ReadObject(RecordType kind, std::size_t at, int depth) {
     }
 }
 
-// The common case of the standard layout: a list element by reference to the layout of the
-// first, every member a scalar. Anything else, or any fault, takes the general path.
+// The common case of the standard layout: list elements by reference to the layout of the
+// first, every member a scalar. Anything else, or any fault, takes the general path. The
+// elements of a list follow one another, so the next ones by the same layout are read here too.
 bool Reader::ReadElementWithId(std::size_t at) {
     if (c_.Remaining() < 8) return false;
     std::int32_t id, metadataId;
@@ -155,28 +156,39 @@ bool Reader::ReadElementWithId(std::size_t at) {
     const Layout& l = s_.layouts[layoutIndex];
     if (l.definedBy != metadataId || !l.scalars) return false;
     const std::uint8_t list = l.list;
-    std::size_t index = 0;
-    c_.Skip(8, "ids");
-    auto* object = static_cast<std::byte*>(schema_.lists[list].append(root_, index));
-    AddNode({id, NodeKind::Element, list, static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(at), layoutIndex});
-    MatchElement(list, id);
-    const std::uint8_t* p = c_.Here();
-    if (static_cast<std::size_t>(c_.End() - p) < l.scalars) c_.Need(l.scalars, "member values");  // throws
-    const Action* actions = l.fixed ? l.fixed : s_.actions.data();
-    for (std::uint32_t k = l.begin; k < l.end; ++k) {
-        const Action& a = actions[k];
-        if (a.op == Op::Copy) {
-            CopyRun(object + a.offset, p, a.index);
-            p += a.index;
-        } else if (a.op == Op::Boolean) {
-            const bool v = *p++ != 0;
-            std::memcpy(object + a.offset, &v, sizeof v);
-        } else {
-            p += a.index;
+    const ListSpec& ls = schema_.lists[list];
+    const Action* const actions = (l.fixed ? l.fixed : s_.actions.data()) + l.begin;
+    const std::uint32_t count = l.end - l.begin;
+    const std::uint32_t scalars = l.scalars;
+    for (;;) {
+        c_.Skip(8, "ids");
+        const std::uint8_t* p = c_.Here();
+        if (static_cast<std::size_t>(c_.End() - p) < scalars) c_.Need(scalars, "member values");  // throws
+        std::size_t index = 0;
+        auto* object = static_cast<std::byte*>(ls.append(root_, index));
+        AddNode({id, NodeKind::Element, list, static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(at), layoutIndex});
+        MatchElement(list, id);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const Action& a = actions[k];
+            if (a.op == Op::Copy) {
+                CopyRun(object + a.offset, p, a.index);
+                p += a.index;
+            } else if (a.op == Op::Boolean) {
+                const bool v = *p++ != 0;
+                std::memcpy(object + a.offset, &v, sizeof v);
+            } else {
+                p += a.index;
+            }
         }
+        c_.MoveTo(p);
+        std::int32_t next = 0;
+        if (c_.Remaining() < 9 || *p != static_cast<std::uint8_t>(RecordType::ClassWithId)) return true;
+        std::memcpy(&id, p + 1, 4);
+        std::memcpy(&next, p + 5, 4);
+        if (next != metadataId || id == 0 || Find(id)) return true;
+        at = c_.Offset();
+        c_.Skip(1, "record kind");
     }
-    c_.MoveTo(p);
-    return true;
 }
 
 std::int32_t Reader::ReadClassValues(std::int32_t id, std::size_t at, std::uint32_t layoutIndex, int depth) {
