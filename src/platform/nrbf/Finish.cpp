@@ -34,7 +34,7 @@ const Node& Reader::Defined(std::int32_t id, std::size_t offset) const {
 
 std::string_view Reader::Finish() {
     auto& libs = s_.libraries;
-    std::sort(libs.begin(), libs.end(), [](const auto& x, const auto& y) { return x.id != y.id ? x.id < y.id : x.offset < y.offset; });
+    if (libs.size() > 1) std::sort(libs.begin(), libs.end(), [](const auto& x, const auto& y) { return x.id != y.id ? x.id < y.id : x.offset < y.offset; });
     for (std::size_t i = 1; i < libs.size(); ++i)
         if (libs[i].id == libs[i - 1].id) throw FormatError(libs[i].offset, fmt::format("library id {} defined twice", libs[i].id));
     const auto library = [&](std::int32_t id) -> const LibraryEntry* {

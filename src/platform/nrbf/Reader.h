@@ -249,19 +249,16 @@ private:
 
     // ---- records and primitives (RecordReader.cpp) ----
 
+    // The kinds read here, one bit each (ClassWithId, the two class records with types, and
+    // BinaryObjectString to ArraySingleString); any other byte is refused by BadKind.
+    static constexpr std::uint32_t kReadableKinds = (1u << 1) | (1u << 4) | (1u << 5) | (0xFFFu << 6);
+
     RecordType ReadKind() {
-        const std::size_t at = c_.Offset();
         const std::uint8_t b = c_.U8();
-        if (b > 22 || (b >= 18 && b <= 20)) c_.FailAt(at, fmt::format("unknown record kind {}", b));
-        const auto kind = static_cast<RecordType>(b);
-        switch (kind) {
-            case RecordType::SerializedStreamHeader: c_.FailAt(at, "a second serialization header");
-            case RecordType::SystemClassWithMembers: case RecordType::ClassWithMembers:
-            case RecordType::MethodCall: case RecordType::MethodReturn:
-                c_.FailAt(at, fmt::format("record kind {} is not supported", Name(kind)));
-            default: return kind;
-        }
+        if (b >= 32 || ((kReadableKinds >> b) & 1) == 0) [[unlikely]] BadKind(b);
+        return static_cast<RecordType>(b);
     }
+    [[noreturn]] void BadKind(std::uint8_t b) const;
 
     void ReadHeader();
     void ReadLibrary(std::size_t at);

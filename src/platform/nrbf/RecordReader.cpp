@@ -17,6 +17,14 @@ Reader::Reader(std::span<const std::uint8_t> bytes, const Schema& schema, void* 
     s_.Clear(std::min<std::size_t>(maxDirect_, 64));
 }
 
+void Reader::BadKind(std::uint8_t b) const {
+    const std::size_t at = c_.Offset() - 1;
+    if (b > 22 || (b >= 18 && b <= 20)) c_.FailAt(at, fmt::format("unknown record kind {}", b));
+    const auto kind = static_cast<RecordType>(b);
+    if (kind == RecordType::SerializedStreamHeader) c_.FailAt(at, "a second serialization header");
+    c_.FailAt(at, fmt::format("record kind {} is not supported", Name(kind)));
+}
+
 std::string_view Reader::Run() {
     ReadHeader();
     for (;;) {
