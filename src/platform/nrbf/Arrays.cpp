@@ -68,7 +68,7 @@ void Reader::ReserveFor(std::int32_t arrayId, std::uint32_t array, std::size_t s
         const Node& list = s_.nodes[n];
         if (list.kind != NodeKind::List || s_.listObjects[list.b].items != arrayId) continue;
         const ListSpec& ls = schema_.lists[list.a];
-        ls.reserve(root_, ls.size(root_) + std::min(slots, c_.Remaining() / kMinElementBytes));
+        ls.reserveMore(root_, std::min(slots, c_.Remaining() / kMinElementBytes));
         if (matches_[list.a].array == ListMatch::kNone && !s_.arrays[array].nested) matches_[list.a].array = array;
         return;
     }

@@ -115,9 +115,10 @@ void Reader::ResolveList(std::uint8_t i) {
         if (static_cast<std::uint32_t>(lo.size) > ao.leading)
             throw FormatError(an->offset, fmt::format("list of {} has a null element at index {}", elem, ao.leading));
         const auto n = static_cast<std::uint32_t>(lo.size);
-        // Every element arrived in slot order (see ListMatch): the list is the vector as it stands.
+        // Every element arrived in slot order (see ListMatch): the list is the vector as it stands
+        // (which holds the matched elements only, as none arrived unmatched).
         const ListMatch& m = matches_[i];
-        if (!m.broken && m.array == an->a && m.matched == n && ls.size(root_) == n) return;
+        if (!m.broken && m.array == an->a && m.matched == n) return;
         const std::vector<Entry>& entries = ao.nested ? s_.nested : s_.entries;
         // The record holds each element by value: an object in two slots would be two trucks
         // after a load and many times the file's size once written back. Slots in the

@@ -40,7 +40,7 @@ struct ListSpec {
     void* (*append)(void* root, std::size_t& index);             // a default element at the end
     void* (*at)(void* root, std::size_t i);                      // element i
     std::size_t (*size)(const void* root);
-    void (*reserve)(void* root, std::size_t n);
+    void (*reserveMore)(void* root, std::size_t n);  // room for n elements more
     void (*keep)(void* root, std::span<const std::uint32_t> order);  // elements order[0], order[1]...
 };
 
@@ -77,7 +77,7 @@ struct ListOps {
     }
     static void* At(void* r, std::size_t i) { return &Of(r)[i]; }
     static std::size_t Size(const void* r) { return (static_cast<const Root*>(r)->*M).size(); }
-    static void Reserve(void* r, std::size_t n) { Of(r).reserve(n); }
+    static void ReserveMore(void* r, std::size_t n) { Of(r).reserve(Of(r).size() + n); }
     static void Keep(void* r, std::span<const std::uint32_t> order) {
         Vec& v = Of(r);
         Vec out;
@@ -142,7 +142,7 @@ std::array<ListSpec, ListCount<Root>()> ListSpecs() {
         if constexpr (IsList<typename F::Value>::value) {
             using Ops = ListOps<F::member>;
             out[i++] = {ElementClass<typename IsList<typename F::Value>::Element>(), &Ops::Append, &Ops::At, &Ops::Size,
-                        &Ops::Reserve, &Ops::Keep};
+                        &Ops::ReserveMore, &Ops::Keep};
         }
     });
     for (std::size_t a = 0; a < out.size(); ++a)
