@@ -20,21 +20,27 @@ std::pair<std::uint32_t, std::uint32_t> Reader::ReadElements(std::int64_t count,
     readingArray_ = true;
     leading = 0;
     bool gap = false;
+    auto& slots = nested ? s_.stack : s_.entries;
     for (std::int64_t i = 0; i < count;) {
-        const std::size_t at = c_.Offset();
-        // The slots of a list: a reference each, then nulls; read here without the
-        // general value path.
-        if (c_.Remaining() >= 5 && *c_.Here() == static_cast<std::uint8_t>(RecordType::MemberReference)) {
+        // The slots of a list: a run of references, then nulls; the run is read here without
+        // the general value path.
+        const std::uint8_t* p = c_.Here();
+        const std::uint8_t* const end = c_.End();
+        const std::int64_t runStart = i;
+        while (i < count && end - p >= 5 && *p == static_cast<std::uint8_t>(RecordType::MemberReference)) {
             std::int32_t id;
-            std::memcpy(&id, c_.Here() + 1, 4);
-            if (id != 0) {
-                c_.Skip(5, "reference");
-                (nested ? s_.stack : s_.entries).push_back(id);
-                if (!gap) ++leading;
-                ++i;
-                continue;
-            }
+            std::memcpy(&id, p + 1, 4);
+            if (id == 0) break;
+            slots.push_back(id);
+            p += 5;
+            ++i;
         }
+        if (i != runStart) {
+            if (!gap) leading += static_cast<std::uint32_t>(i - runStart);
+            c_.MoveTo(p);
+            continue;
+        }
+        const std::size_t at = c_.Offset();
         std::int64_t run = 0;
         const Got g = ReadValue(depth, &run);
         if (run > 0) {
@@ -44,7 +50,7 @@ std::pair<std::uint32_t, std::uint32_t> Reader::ReadElements(std::int64_t count,
             continue;
         }
         if (g.id || g.boxed) {
-            (nested ? s_.stack : s_.entries).push_back(g.id);
+            slots.push_back(g.id);
             if (!gap) ++leading;
         } else {
             gap = true;
