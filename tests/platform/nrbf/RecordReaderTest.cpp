@@ -246,6 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
                       w.Nulls(3);
                   }), "null run of 3 passes the array's end"},
         BadStream{"NullRunAsMember", Stream(kObjectMember, [](Writer& w) { w.Nulls(2); }), "a run of nulls outside an array"},
+        BadStream{"UndefinedArraySlot", Stream(kObjectMember, [](Writer& w) {
+                      w.ArraySingleObject(3, 1);
+                      w.Reference(99);
+                  }), "reference to object 99 that the stream does not define"},
         BadStream{"RankZero", Cat(Header(), Raw({7, 1, 0, 0, 0, 2, 0, 0, 0, 0})), "array rank 0"},
         BadStream{"TooManyElements", Cat(Header(), Raw({7, 1, 0, 0, 0, 2, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 2})),
                   "more than 2^31 elements"},
@@ -267,6 +271,119 @@ INSTANTIATE_TEST_SUITE_P(
                   kh::ReadFileCapped(std::string(KH_TEST_DATA_DIR) + "/nrbf/mixed_records.bin", 1 << 20),
                   "of class \"MixedRecords\" where class Holder was expected"}),
     [](const testing::TestParamInfo<BadStream>& p) { return std::string(p.param.name); });
+
+// Holder's list (id 3) lies over array 4, whose slots name items 5 (v 10) and 6 (v 11). Records
+// it must not be taken from come first: a stray list (id 7) over array 8, whose slots name the
+// items as they follow where array 4 names them the other way round, or a stray item (id 9)
+// ahead of array 4.
+enum class Stray { List, ItemBeforeArray };
+Bytes WithStray(Stray stray) {
+    Writer w;
+    w.Header(1);
+    w.Library(2, "Lib");
+    const MemberDecl holder[] = {{"items", BinaryType::SystemClass, PrimitiveType::Null, kItemList},
+                                 {"n", BinaryType::Primitive, PrimitiveType::Int32}};
+    w.ClassWithMembersAndTypes(1, "Holder", holder, 2);
+    w.Reference(3);
+    w.Int32(7);
+    const MemberDecl list[] = {{"_items", BinaryType::Class, PrimitiveType::Null, "Item[]", 2},
+                               {"_size", BinaryType::Primitive, PrimitiveType::Int32},
+                               {"_version", BinaryType::Primitive, PrimitiveType::Int32}};
+    const auto listOver = [&](std::int32_t id, std::int32_t array, bool first) {
+        if (first) w.ClassWithMembersAndTypes(id, kItemList, list, 0);
+        else w.ClassWithId(id, 7);
+        w.Reference(array);
+        w.Int32(2);
+        w.Int32(2);
+    };
+    const auto slots = [&](std::int32_t id, std::int32_t a, std::int32_t b) {
+        w.BinaryArraySingle(id, 2, {"", BinaryType::Class, PrimitiveType::Null, "Item", 2});
+        w.Reference(a);
+        w.Reference(b);
+    };
+    std::int32_t layout = 5;
+    if (stray == Stray::List) {
+        listOver(7, 8, true);
+        listOver(3, 4, false);
+        slots(8, 5, 6);
+        slots(4, 6, 5);
+    } else {
+        listOver(3, 4, true);
+        w.ClassWithMembersAndTypes(9, "Item", kItemMembers, 2);
+        w.Int32(99);
+        w.Null();
+        layout = 9;
+        slots(4, 5, 6);
+    }
+    for (std::int32_t id : {5, 6}) {
+        if (id == 5 && layout == 5) w.ClassWithMembersAndTypes(5, "Item", kItemMembers, 2);
+        else w.ClassWithId(id, layout);
+        w.Int32(5 + id);
+        w.Null();
+    }
+    w.MessageEnd();
+    return Take(w);
+}
+
+TEST(NrbfRecordReader, AListHoldsTheItemsItsOwnArrayNames) {
+    const auto values = [](Stray stray) {
+        std::vector<std::int32_t> got;
+        for (const Item& item : ReadRecord<Holder>(WithStray(stray)).items) got.push_back(item.v);
+        return got;
+    };
+    EXPECT_EQ(values(Stray::List), (std::vector<std::int32_t>{11, 10}));
+    EXPECT_EQ(values(Stray::ItemBeforeArray), (std::vector<std::int32_t>{10, 11}));
+}
+
+// Elements of scalars only, which the reader takes many at a time.
+#define KH_TEST_DOT_FIELDS(X) X(std::int32_t, x, 0)
+struct Dot {
+    KH_TEST_DOT_FIELDS(KH_RECORD_MEMBER)
+    using Self = Dot;
+    static constexpr std::string_view kClassName = "Dot";
+    static constexpr auto Fields() { return FieldTable(0 KH_TEST_DOT_FIELDS(KH_RECORD_FIELD)); }
+};
+#define KH_TEST_DOTS_FIELDS(X) X(std::vector<Dot>, dots, {})
+struct Dots {
+    KH_TEST_DOTS_FIELDS(KH_RECORD_MEMBER)
+    using Self = Dots;
+    static constexpr std::string_view kClassName = "Dots";
+    static constexpr auto Fields() { return FieldTable(0 KH_TEST_DOTS_FIELDS(KH_RECORD_FIELD)); }
+};
+
+TEST(NrbfRecordReader, ElementsThatFollowOneAnotherStillHaveIdsOfTheirOwn) {
+    // Dot 8 follows dots 5 and 6 by their layout, with an id that the array already has.
+    constexpr std::string_view kDotList = "System.Collections.Generic.List`1[[Dot, Lib]]";
+    Writer w;
+    w.Header(1);
+    w.Library(2, "Lib");
+    const MemberDecl root[] = {{"dots", BinaryType::SystemClass, PrimitiveType::Null, kDotList}};
+    w.ClassWithMembersAndTypes(1, "Dots", root, 2);
+    w.Reference(3);
+    const MemberDecl list[] = {{"_items", BinaryType::Class, PrimitiveType::Null, "Dot[]", 2},
+                               {"_size", BinaryType::Primitive, PrimitiveType::Int32},
+                               {"_version", BinaryType::Primitive, PrimitiveType::Int32}};
+    w.ClassWithMembersAndTypes(3, kDotList, list, 0);
+    w.Reference(8);
+    w.Int32(3);
+    w.Int32(3);
+    w.BinaryArraySingle(8, 3, {"", BinaryType::Class, PrimitiveType::Null, "Dot", 2});
+    for (std::int32_t id : {5, 6, 8}) w.Reference(id);
+    const MemberDecl dot[] = {{"x", BinaryType::Primitive, PrimitiveType::Int32}};
+    w.ClassWithMembersAndTypes(5, "Dot", dot, 2);
+    w.Int32(1);
+    w.ClassWithId(6, 5);
+    w.Int32(2);
+    w.ClassWithId(8, 5);
+    w.Int32(3);
+    w.MessageEnd();
+    try {
+        ReadRecord<Dots>(Take(w));
+        FAIL() << "accepted";
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("object id 8 defined twice"), std::string::npos) << e.what();
+    }
+}
 
 // Streams that hold one Item whose string member refers to `body`'s records.
 Bytes OneItem(const std::function<void(Writer&)>& link, const std::function<void(Writer&)>& after = {}) {
