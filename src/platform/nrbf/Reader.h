@@ -132,7 +132,7 @@ struct ArrayInfo {
     BinaryType elementBinary;
     std::string_view elementClass;
     bool nested = false;
-    bool matched = false;  // every slot names an element already met, in order (see ListMatch)
+    bool matched = false;  // set by Finish: each slot was matched by an element on arrival (see ListMatch)
     std::uint32_t offset = 0;
 };
 
