@@ -31,11 +31,11 @@ void PhysicsWorldImpl::Step(float dt) {
     if (!(dt > 0)) return;
     lastStep = dt;
     Sync();
-    for (auto& b : bodies)
+    for (BodyEntry* b : awakeBodies)
         if (b->inWorld) ApplyCommands(*b, dt);
     StepWheels(dt);
     CarryRiders(dt);
-    for (auto& b : bodies)
+    for (BodyEntry* b : awakeBodies)
         if (b->inWorld) {
             b->preLinear = b->body->getLinearVelocity();
             b->preAngular = b->body->getAngularVelocity();
@@ -116,7 +116,7 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
 }
 
 void PhysicsWorldImpl::StepWheels(float dt) {
-    for (auto& b : bodies) b->wheels = b->groundedWheels = 0;
+    for (BodyEntry* b : awakeBodies) b->wheels = b->groundedWheels = 0;
     // Every wheel is cast before any pushes, so each knows how many share its body's load.
     for (ColliderEntry* c : wheels) CastWheel(*c);
     // Every load is judged from the body's motion before any wheel pushes: a push applied at
@@ -331,7 +331,7 @@ void PhysicsWorldImpl::SolveTyres(float dt) {
 void PhysicsWorldImpl::WriteBack() {
     // Parents first, so a body under another body lands where Bullet put it.
     for (int depth = 0; depth <= maxDepth; ++depth)
-        for (auto& bp : bodies) {
+        for (BodyEntry* bp : awakeBodies) {
             BodyEntry& b = *bp;
             if (!b.inWorld || b.depth != depth || b.carrier) continue;  // riders follow their carrier
             Rigidbody& rb = *b.rb;

@@ -185,6 +185,8 @@ struct PhysicsWorldImpl {
     void Register(Component& c);
     void Forget(GameObject& obj);
     void Purge();
+    void Compact();
+    void RefreshAwake();
     void Detach(ColliderEntry& c);
     void RemoveBody(BodyEntry& b, bool componentAlive);
     void DropPairs(const ColliderEntry* c);
@@ -243,7 +245,16 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
     std::vector<ColliderEntry*> wheels;  // the simulated wheels, listed at each sync
     std::unordered_map<const GameObject*, BodyEntry*> bodyByObject;
-    std::unordered_map<const Collider*, ColliderEntry*> colliderByComponent;
+    std::unordered_map<const Component*, ColliderEntry*> colliderByComponent;
+    // What the per-step work visits: every entry but those out of the world on inactive
+    // objects (most of a scene: other levels, loads not shown). They stay out until some
+    // activation changes, so the lists are made again only then, or when entries come or go.
+    std::vector<ColliderEntry*> awakeColliders;
+    std::vector<BodyEntry*> awakeBodies;
+    std::uint64_t awakeEpoch = 0;
+    bool awakeStale = true;
+    bool garbage = false;              // entries forgotten, to be erased before the next walk
+    std::uint64_t deathsSeen = ~0ull;  // engine objects destroyed as of the last purge
     std::uint32_t nextId = 1;
     std::uint64_t bodiesVersion = 0;  // counts bodies registered and removed: owners may change
     bool structureChanged = false;
