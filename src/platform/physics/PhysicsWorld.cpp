@@ -80,6 +80,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     current.reserve(64);
     previous.reserve(64);
     events.reserve(128);
+    nearWheels.reserve(32);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
