@@ -134,7 +134,19 @@ void PhysicsWorldImpl::Sync() {
     Compact();
     RefreshAwake();
     for (BodyEntry* b : awakeBodies) SyncBody(*b);
-    for (ColliderEntry* c : awakeColliders) SyncCollider(*c);
+    // Most of a sync is waiting for memory: each entry reads its collider, object and
+    // transforms. Asking for them a few entries ahead lets those reads overlap.
+    const std::size_t n = awakeColliders.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 4 < n) __builtin_prefetch(awakeColliders[i + 4]);
+        if (i + 2 < n) __builtin_prefetch(awakeColliders[i + 2]->collider);
+        if (i + 1 < n) {
+            const GameObject& next = awakeColliders[i + 1]->collider->gameObject();
+            __builtin_prefetch(&next);
+            __builtin_prefetch(&next.transform().localScale);
+        }
+        SyncCollider(*awakeColliders[i]);
+    }
     maxDepth = 0;
     for (BodyEntry* bp : awakeBodies) {
         BodyEntry& b = *bp;
