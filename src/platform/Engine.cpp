@@ -160,7 +160,7 @@ void Engine::SendToScripts(GameObject& target, std::string_view what, F&& f) {
     if (!target.activeInHierarchy_ || target.destroying_) return;
     // Contact hooks reach disabled scripts too, so a script can enable itself on contact.
     for (std::size_t i = 0; i < target.components_.size(); ++i) {
-        auto* s = dynamic_cast<Script*>(target.components_[i].get());
+        auto* s = target.components_[i]->AsScript();
         if (!s || !s->awake_ || s->destroying_) continue;
         Guard(s, what, [&] { f(*s); });
     }

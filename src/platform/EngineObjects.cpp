@@ -40,7 +40,7 @@ void Engine::Attached(GameObject& obj, Component& c) {
         return;
     }
     if (physics_) physics_->ComponentAdded(c);
-    auto* s = dynamic_cast<Script*>(&c);
+    auto* s = c.AsScript();
     if (!s) return;
     scripts_.push_back(s);
     if (s->frameHooks_ & Script::kUpdate) updateList_.push_back(s);
@@ -104,7 +104,7 @@ void Engine::ActivationChanged(GameObject& root) {
         // Up to the count before the hooks: a component they add wakes (or not) on its own.
         const std::size_t n = o->components_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            auto* s = dynamic_cast<Script*>(o->components_[i].get());
+            auto* s = o->components_[i]->AsScript();
             if (!s || s->destroying_) continue;
             RefreshRunnable(*s);
             if (o->activeInHierarchy_) {
@@ -198,7 +198,7 @@ void Engine::TearDown(GameObject& obj) {
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         Component& c = *obj.components_[i];
         c.destroying_ = true;
-        if (auto* s = dynamic_cast<Script*>(&c)) TearDownScript(*s);
+        if (auto* s = c.AsScript()) TearDownScript(*s);
     }
     if (physics_) physics_->Forget(obj);
 }
@@ -209,7 +209,7 @@ void Engine::FreeDestroyed() {
         auto comps = std::exchange(componentDestroyQueue_, {});
         for (Component* c : comps) {
             GameObject& owner = *c->owner_;
-            if (auto* s = dynamic_cast<Script*>(c)) TearDownScript(*s);
+            if (auto* s = c->AsScript()) TearDownScript(*s);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
         }
         auto roots = std::exchange(destroyQueue_, {});
