@@ -26,8 +26,7 @@ TEST(CrashDriver, LosesEveryContentLevelByWaterCrashZoneOrSpilledCargo) {
         for (const auto& level : kh::content::LoadSceneDesign(file).levels) {
             kh::test::TempDir dir;
             const std::string args = std::string("--mode ") + mode + " --level " + std::to_string(level.number);
-            auto r = kh::test::RunKravenholt("play --autopilot --crash --unlocked --json " + args + " --data-dir " +
-                                             dir.path());
+            auto r = kh::test::RunKravenholt("play --autopilot --crash --unlocked --json " + args + " --data-dir " + dir.path());
             ASSERT_EQ(r.exitCode, 0) << args << "\n" << r.out;
             auto j = nlohmann::json::parse(r.out);
             EXPECT_EQ(j["result"], "lost") << args << ": " << j.dump();
@@ -41,8 +40,7 @@ TEST(CrashDriver, LosesEveryContentLevelByWaterCrashZoneOrSpilledCargo) {
 // The crane's cut-scene holds the truck for seconds: the stuck guard must not reset it then.
 TEST(Autopilot, TheStuckGuardLeavesAHeldTruckAlone) {
     kh::test::TempDir dir;
-    auto r = kh::test::RunKravenholt("play --autopilot --unlocked --json --mode mountain --level 2 --data-dir " +
-                                     dir.path());
+    auto r = kh::test::RunKravenholt("play --autopilot --unlocked --json --mode mountain --level 2 --data-dir " + dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["pickedUp"], true) << j.dump();
@@ -52,8 +50,7 @@ TEST(Autopilot, TheStuckGuardLeavesAHeldTruckAlone) {
 // In free drive there is no course: the autopilot collects the coins until the time limit.
 TEST(Autopilot, ToursTheFreeDriveCoinsUntilTheTimeLimit) {
     kh::test::TempDir dir;
-    auto r = kh::test::RunKravenholt("play --autopilot --unlocked --json --mode free --max-seconds 90 --data-dir " +
-                                     dir.path());
+    auto r = kh::test::RunKravenholt("play --autopilot --unlocked --json --mode free --max-seconds 90 --data-dir " + dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_GE(j["coins"].get<int>(), 4) << j.dump();
