@@ -3,7 +3,6 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
-#include <fmt/core.h>
 #include <stdexcept>
 
 #include "platform/Log.h"
@@ -55,9 +54,9 @@ void Engine::ReportException(const Script* s, std::string_view what) {
         message = "unknown exception";
     }
     if (s)
-        Log::Write(fmt::format("Exception in {}.{} on \"{}\": {}", s->TypeName(), what, s->gameObject().name, message));
+        Log::Format("Exception in {}.{} on \"{}\": {}", s->TypeName(), what, s->gameObject().name, message);
     else
-        Log::Write(fmt::format("Exception in {}: {}", what, message));
+        Log::Format("Exception in {}: {}", what, message);
 }
 
 // ---- the frame --------------------------------------------------------------------------

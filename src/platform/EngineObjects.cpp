@@ -5,7 +5,6 @@
 // every walk over objects, children or components that runs hooks goes by index, and
 // nothing is freed before it is torn down.
 #include <algorithm>
-#include <fmt/core.h>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -255,7 +254,7 @@ void Engine::CompactLists() {
 
 void Engine::RequestLoad(const std::string& name) {
     if (!SceneRegistry::Has(name)) {
-        Log::Write(fmt::format("Scene '{}' couldn't be loaded: no scene of that name is registered", name));
+        Log::Format("Scene '{}' couldn't be loaded: no scene of that name is registered", name);
         return;
     }
     pendingLoad_ = name;
@@ -265,7 +264,7 @@ std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(const std::string& name
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
     if (!SceneRegistry::Has(name)) {
-        Log::Write(fmt::format("Scene '{}' couldn't be loaded: no scene of that name is registered", name));
+        Log::Format("Scene '{}' couldn't be loaded: no scene of that name is registered", name);
         return op;  // never completes, as a load that cannot start
     }
     op->framesLeft = kBackgroundLoadFrames;

@@ -50,6 +50,8 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Moves whenever any object's activeInHierarchy changes (on this thread, as engines run).
+    static std::uint64_t ActivationEpoch();
     // Runs the became-active / became-inactive hooks of every script whose state changes.
     void SetActive(bool active);
 

@@ -131,10 +131,12 @@ BodyEntry* PhysicsWorldImpl::FindOwner(const GameObject& obj) const {
 
 void PhysicsWorldImpl::Sync() {
     Purge();
-    for (auto& b : bodies) SyncBody(*b);
-    for (auto& c : colliders) SyncCollider(*c);
+    Compact();
+    RefreshAwake();
+    for (BodyEntry* b : awakeBodies) SyncBody(*b);
+    for (ColliderEntry* c : awakeColliders) SyncCollider(*c);
     maxDepth = 0;
-    for (auto& bp : bodies) {
+    for (BodyEntry* bp : awakeBodies) {
         BodyEntry& b = *bp;
         if (!b.active) continue;
         if (b.dirty) RebuildBody(b);
@@ -155,8 +157,8 @@ void PhysicsWorldImpl::Sync() {
         maxDepth = std::max(maxDepth, b.depth);
     }
     wheels.clear();
-    for (auto& c : colliders)
-        if (c->role == Role::Wheel && c->body && c->body->inWorld) wheels.push_back(c.get());
+    for (ColliderEntry* c : awakeColliders)
+        if (c->role == Role::Wheel && c->body && c->body->inWorld) wheels.push_back(c);
 }
 
 void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
