@@ -8,12 +8,10 @@
 namespace kh::app {
 
 void SceneIndex::Refresh() {
-    const auto& all = GameObject::All();
-    GameObject* newest = all.empty() ? nullptr : all.back().get();
-    // A destroyed newest object reads as missing, so a new one at its address still counts as new.
-    if (walks_ > 0 && newest_.get() == newest) return;
+    if (walks_ > 0 && created_ == GameObject::Created()) return;
     ++walks_;
-    newest_ = newest;
+    created_ = GameObject::Created();
+    const auto& all = GameObject::All();
     cargo_.clear();
     water_.clear();
     coins_.clear();

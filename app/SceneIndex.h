@@ -1,10 +1,10 @@
 #pragma once
 // The objects a headless run keeps an eye on every frame, found by one walk over every object
 // of the engine and found again only after an object has been created (a scene load, a truck
-// spawned, a piece added): the engine appends new objects, so its newest one tells. The lists
-// keep inactive objects and may hold destroyed ones (their handles read as missing), so
-// readers check activation and tags on each read.
+// spawned, a piece added). The lists keep inactive objects and may hold destroyed ones (their
+// handles read as missing), so readers check activation and tags on each read.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -31,7 +31,7 @@ public:
     std::size_t walks() const { return walks_; }
 
 private:
-    Ref<GameObject> newest_;
+    std::uint64_t created_ = 0;  // objects made as of the last walk
     std::size_t walks_ = 0;
     std::vector<Ref<GameObject>> cargo_, water_;
     std::vector<Ref<CoinCollector>> coins_;

@@ -4,7 +4,12 @@
 
 namespace kh {
 
-GameObject::GameObject(std::string n) : name(std::move(n)) {}
+namespace {
+thread_local std::uint64_t g_created = 0;
+}  // namespace
+
+GameObject::GameObject(std::string n) : name(std::move(n)) { ++g_created; }
+std::uint64_t GameObject::Created() { return g_created; }
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
