@@ -70,6 +70,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
             dispatcher.registerCollisionCreateFunc(type, STATIC_PLANE_PROXYTYPE, &convexPlane);
             dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, type, &planeConvex);
         }
+    planeCompound.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &compoundPlane);
+    dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &planeCompound);
     world.setGravity(gravity);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.

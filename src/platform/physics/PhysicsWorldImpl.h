@@ -247,7 +247,9 @@ struct PhysicsWorldImpl {
         return info;
     }
     btDefaultCollisionConfiguration config{PoolSizes()};
-    ConvexPlaneAlgorithm::CreateFunc convexPlane, planeConvex;  // outlive the dispatcher that points at them
+    // The plane shortcuts outlive the dispatcher that points at them.
+    ConvexPlaneAlgorithm::CreateFunc convexPlane, planeConvex;
+    CompoundPlaneAlgorithm::CreateFunc compoundPlane, planeCompound;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
