@@ -7,7 +7,6 @@
 #include "level/CheckPointController.h"
 #include "level/CoinCollector.h"
 #include "level/FinishLineController.h"
-#include "platform/vehicle/WaypointPath.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelsManager.h"
 #include "level/TruckSpawnManager.h"
@@ -15,26 +14,56 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSettings.h"
+#include "platform/vehicle/WaypointPath.h"
 #include "state/MConstants.h"
 
 namespace kh::app {
 
 namespace {
 
-// Front to rear axle, from the wheels' mounts.
-float WheelBase(const GameObject& truck) {
-    float front = 0, rear = 0;
-    for (const WheelCollider* w : truck.GetComponentsInChildren<WheelCollider>()) {
-        front = std::max(front, w->transform().localPosition.z);
-        rear = std::min(rear, w->transform().localPosition.z);
-    }
-    return std::max(1.0f, front - rear);
+// The race path FindObjectOfType would find: the first on an active object.
+WaypointPath* ActivePath(const SceneIndex& index) {
+    for (const auto& ref : index.paths())
+        if (WaypointPath* p = ref.get(); p && p->gameObject().activeInHierarchy()) return p;
+    return nullptr;
 }
 
 }  // namespace
+
+void Autopilot::Track(GameObject* truck) {
+    index_.Refresh();
+    if (truck == truck_.get() && partsWalk_ == index_.walks()) return;
+    partsWalk_ = index_.walks();
+    truck_ = truck;
+    controller_ = truck ? truck->GetComponent<VehicleController>() : nullptr;
+    body_ = truck ? truck->GetComponent<Rigidbody>() : nullptr;
+    wheels_.clear();
+    if (truck)
+        for (WheelCollider* w : truck->GetComponentsInChildren<WheelCollider>(true)) wheels_.emplace_back(w);
+}
+
+CheckPoint* Autopilot::PointOf(GameObject& target) {
+    if (&target != target_.get() || targetWalk_ != index_.walks()) {
+        targetWalk_ = index_.walks();
+        target_ = &target;
+        targetPoint_ = target.GetComponent<CheckPoint>();
+    }
+    return targetPoint_.get();
+}
+
+// Front to rear axle, from the mounts of the wheels in play.
+float Autopilot::WheelBase() const {
+    float front = 0, rear = 0;
+    for (const auto& ref : wheels_)
+        if (const WheelCollider* w = ref.get(); w && w->gameObject().activeInHierarchy()) {
+            front = std::max(front, w->transform().localPosition.z);
+            rear = std::min(rear, w->transform().localPosition.z);
+        }
+    return std::max(1.0f, front - rear);
+}
 
 void Autopilot::Drive(float dt) {
     auto* buttons = MobileDrivingButtons::instance.get();
@@ -43,7 +72,8 @@ void Autopilot::Drive(float dt) {
     if (!buttons || !spawner || !checkpoints || !buttons->Active()) return;
     GameObject* truckObj = spawner->playerPosition.get();
     GameObject* target = checkpoints->targetCheckPoint.get();
-    auto* truck = truckObj ? truckObj->GetComponent<VehicleController>() : nullptr;
+    Track(truckObj);
+    VehicleController* truck = controller_.get();
     if (!truck || MConstants::isGameOver) {
         buttons->gas = 0;
         buttons->brake = 1;
@@ -73,7 +103,7 @@ void Autopilot::Drive(float dt) {
     Vector3 after;  // where the way goes on from the target, to slow down for the turn there
     bool hasAfter = false;
     if (!target && FinishLineController::instance)
-        if (auto* path = GameObject::FindObjectOfType<WaypointPath>(); path && !path->points.empty()) {
+        if (WaypointPath* path = ActivePath(index_); path && !path->points.empty()) {
             raceTarget_ %= path->points.size();
             if (!raceMarker_) raceMarker_ = &GameObject::Create("AutopilotRaceTarget");
             Vector3 p = path->points[raceTarget_];
@@ -89,7 +119,9 @@ void Autopilot::Drive(float dt) {
     // Free drive has no course: tour the coins, nearest first.
     if (!target && MConstants::CurrentGameMode == GAME_MODES::FREE) {
         float best = 1e30f;
-        for (CoinCollector* coin : GameObject::FindObjectsOfType<CoinCollector>()) {
+        for (const auto& ref : index_.coins()) {
+            CoinCollector* coin = ref.get();
+            if (!coin || !coin->gameObject().activeInHierarchy()) continue;
             const float d = (coin->transform().position() - t.position()).sqrMagnitude();
             if (d < best) best = d, target = &coin->gameObject();
         }
@@ -100,7 +132,7 @@ void Autopilot::Drive(float dt) {
         buttons->steer = 0;
         return;
     }
-    if (auto* cp = target->GetComponent<CheckPoint>(); cp && cp->nextPoint && !cp->isFinishPoint) {
+    if (auto* cp = PointOf(*target); cp && cp->nextPoint && !cp->isFinishPoint) {
         after = cp->nextPoint->transform().position();
         hasAfter = true;
     }
@@ -127,7 +159,7 @@ void Autopilot::Drive(float dt) {
     // No sharper than the load can take: the turn's sideways pull v²/R stays under lateralG.
     float steerLimit = 1;
     if (const float v = std::fabs(speed) / 3.6f; v > 1 && truck->maxSteerAngle > 0) {
-        const float wheelBase = WheelBase(*truckObj);
+        const float wheelBase = WheelBase();
         const float radius = v * v / (tuning_.lateralG * 9.81f);
         steerLimit = std::clamp(std::atan(wheelBase / radius) * Mathf::Rad2Deg / truck->maxSteerAngle, 0.2f, 1.0f);
     }
@@ -144,7 +176,8 @@ void Autopilot::Crash(float dt) {
     GameObject* truckObj = TruckSpawnManager::instance->playerPosition.get();
     // On a pick-up level a careless driver first spends the free resets (nothing is aboard
     // yet to lose), then fetches the load as usual: a drop afterwards ends the run.
-    if (LevelsManager::instance && LevelsManager::instance->CurrentLevel().isPickUpLevel && !MConstants::isPassengerPicked) {
+    if (LevelsManager::instance && LevelsManager::instance->CurrentLevel().isPickUpLevel &&
+        !MConstants::isPassengerPicked) {
         auto* hud = HudMenuManager::instance.get();
         crashClock_ += dt;
         if (hud && hud->playerHealth > 0 && crashClock_ > 1.0f) {
@@ -164,8 +197,11 @@ void Autopilot::Crash(float dt) {
         goal = &area->gameObject();
     } else {
         float best = 1e30f;
-        for (GameObject* o : GameObject::FindGameObjectsWithTag("Water")) {
-            if (!o->GetComponent<BoxCollider>() || !o->GetComponent<BoxCollider>()->isTrigger) continue;  // the bed
+        for (const auto& ref : index_.water()) {
+            GameObject* o = ref.get();
+            if (!o || !o->activeInHierarchy() || o->IsDestroying() || !o->CompareTag("Water")) continue;
+            const auto* box = o->GetComponent<BoxCollider>();
+            if (!box || !box->isTrigger) continue;  // the bed
             const float d = (o->transform().position() - t.position()).sqrMagnitude();
             if (d < best) best = d, goal = o;
         }
@@ -176,8 +212,8 @@ void Autopilot::Crash(float dt) {
         Vector3 from = goal->transform().position(), to = t.position();
         from.y = to.y = 1.0f;
         RaycastHit hit;
-        const bool blocked = Physics::Linecast(from, to, hit) && hit.collider &&
-                             hit.collider->attachedRigidbody() != truckObj->GetComponent<Rigidbody>();
+        const bool blocked =
+            Physics::Linecast(from, to, hit) && hit.collider && hit.collider->attachedRigidbody() != body_.get();
         if (!crashLocked_ && blocked) {
             DriveCourse(dt);  // something solid in the way: keep to the course
             return;
@@ -191,7 +227,7 @@ void Autopilot::Crash(float dt) {
     }
     // Nothing to drive into: flat out over the open ground and, once fast, hard turns from
     // side to side, so the load flies or the truck rolls.
-    const float speed = truckObj->GetComponent<VehicleController>()->speedKmh();
+    const float speed = controller_->speedKmh();
     if (speed < tuning_.crashKmh) swerveClock_ = 0;
     swerveClock_ += dt;
     buttons->gas = 1;

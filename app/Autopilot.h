@@ -1,21 +1,32 @@
 #pragma once
 // Our driver for headless runs: presses the on-screen driving buttons to steer the truck to
 // the checkpoint to reach next, gently enough to keep a loose load on.
+#include <cstddef>
+#include <vector>
+
+#include "SceneIndex.h"
 #include "platform/GameObject.h"
+
+class CheckPoint;
+namespace kh {
+class Rigidbody;
+class VehicleController;
+class WheelCollider;
+}  // namespace kh
 
 namespace kh::app {
 
 class Autopilot {
 public:
     struct Tuning {
-        float cruiseKmh = 34;      // on a straight
-        float cornerKmh = 14;      // at a full-lock turn
-        float arrivalKmh = 22;     // close to the target
-        float fullLockDeg = 35;    // heading error that means full steering
-        float maxBrake = 0.15f;    // share of the brake pedal used
-        float slowing = 1.5f;      // m/s² planned when slowing for a turn ahead
-        float lateralG = 0.25f;    // the sharpest turn, as sideways pull in g
-        float crashKmh = 40;       // the crash driver's hard turns start at this speed
+        float cruiseKmh = 34;    // on a straight
+        float cornerKmh = 14;    // at a full-lock turn
+        float arrivalKmh = 22;   // close to the target
+        float fullLockDeg = 35;  // heading error that means full steering
+        float maxBrake = 0.15f;  // share of the brake pedal used
+        float slowing = 1.5f;    // m/s² planned when slowing for a turn ahead
+        float lateralG = 0.25f;  // the sharpest turn, as sideways pull in g
+        float crashKmh = 40;     // the crash driver's hard turns start at this speed
     };
 
     Autopilot() = default;
@@ -35,7 +46,21 @@ public:
 private:
     void Crash(float dt);
     void DriveCourse(float dt);
+    // The truck's parts and the target's checkpoint, found again only for another truck or
+    // target, or after an object was created (a part destroyed reads as missing).
+    void Track(GameObject* truck);
+    CheckPoint* PointOf(GameObject& target);
+    float WheelBase() const;
     Tuning tuning_;
+    SceneIndex index_;
+    std::size_t partsWalk_ = 0;  // the index's walk the parts were found after
+    Ref<GameObject> truck_;
+    Ref<VehicleController> controller_;
+    Ref<Rigidbody> body_;
+    std::vector<Ref<WheelCollider>> wheels_;
+    std::size_t targetWalk_ = 0;
+    Ref<GameObject> target_;
+    Ref<CheckPoint> targetPoint_;
     bool crash_ = false;
     std::size_t raceTarget_ = 0;
     Ref<GameObject> raceMarker_;  // where the race path's next waypoint is

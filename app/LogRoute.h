@@ -11,9 +11,8 @@ namespace kh::app {
 class LogRoute {
 public:
     explicit LogRoute(bool show)
-        : id_(Log::AddSink([show](std::string_view line) {
-              if (show) fmt::print(stderr, "log: {}\n", line);
-          })) {}
+        : id_(Log::AddSink(show ? Log::Sink([](std::string_view line) { fmt::print(stderr, "log: {}\n", line); })
+                                : Log::Sink())) {}
     ~LogRoute() { Log::RemoveSink(id_); }
     LogRoute(const LogRoute&) = delete;
     LogRoute& operator=(const LogRoute&) = delete;

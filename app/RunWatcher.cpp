@@ -1,17 +1,17 @@
 #include "RunWatcher.h"
 
+#include <fmt/core.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/core.h>
 
 #include "level/CheckPointController.h"
 #include "level/CoinCollector.h"
 #include "level/FinishLineController.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelsManager.h"
+#include "level/Timer.h"
 #include "level/TruckSpawnManager.h"
 #include "level/WaterHook.h"
-#include "level/Timer.h"
 #include "platform/Time.h"
 #include "platform/physics/Colliders.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -20,6 +20,16 @@
 #include "state/PlayerDataController.h"
 
 namespace kh::app {
+
+namespace {
+
+// A piece of cargo still in play, as FindGameObjectsWithTag("Goods") finds it.
+const GameObject* InPlay(const Ref<GameObject>& ref) {
+    const GameObject* o = ref.get();
+    return o && o->activeInHierarchy() && !o->IsDestroying() && o->CompareTag("Goods") ? o : nullptr;
+}
+
+}  // namespace
 
 std::string RunWatcher::Clock() const {
     Timer* t = Timer::Instance.get();
@@ -35,13 +45,16 @@ bool RunWatcher::Observe() {
     }
     if (auto* cps = CheckPointController::instance.get()) {
         GameObject* rp = cps->resetPoint.get();
-        if (started_ && rp && rp != lastResetPoint_.get() && lastResetPoint_) {
-            ++checkpoints_;
-            say_(fmt::format("checkpoint {} passed at {}", checkpoints_, Clock()));
+        if (rp != lastResetPoint_.get()) {
+            if (started_ && rp && lastResetPoint_) {
+                ++checkpoints_;
+                say_(fmt::format("checkpoint {} passed at {}", checkpoints_, Clock()));
+            }
+            lastResetPoint_ = rp;
         }
-        lastResetPoint_ = rp;
     }
-    const int goods = static_cast<int>(GameObject::FindGameObjectsWithTag("Goods").size());
+    index_.Refresh();
+    const int goods = Goods();
     const bool resetting = VehicleSettings::isResetting;
     if (resetting && !wasResetting_) {
         ++resets_;
@@ -61,14 +74,13 @@ bool RunWatcher::Observe() {
         picked_ = true;
         say_(fmt::format("pick-up done clock {}: the load is on the truck", Clock()));
     }
-    int taken = 0;
-    for (const auto& o : GameObject::All())
-        if (!o->activeSelf() && o->GetComponent<CoinCollector>()) ++taken;
-    for (; coins_ < taken; ++coins_) say_(fmt::format("coin {}       clock {}, +10 gold", coins_ + 1, Clock()));
+    for (const int taken = CoinsTaken(); coins_ < taken; ++coins_)
+        say_(fmt::format("coin {}       clock {}, +10 gold", coins_ + 1, Clock()));
     if (auto* finish = FinishLineController::instance.get(); finish && finish->currentRountLaps != laps_) {
         laps_ = finish->currentRountLaps;
-        say_(fmt::format("lap          {}", HudMenuManager::instance->lapText.empty() ? std::to_string(laps_)
-                                                                                   : HudMenuManager::instance->lapText[0]->text));
+        say_(fmt::format("lap          {}", HudMenuManager::instance->lapText.empty()
+                                                ? std::to_string(laps_)
+                                                : HudMenuManager::instance->lapText[0]->text));
     }
     auto* hud = HudMenuManager::instance.get();
     if (hud && hud->gameOverMenu && hud->gameOverMenu->activeInHierarchy()) {
@@ -82,7 +94,27 @@ bool RunWatcher::Observe() {
     return ended_;
 }
 
-int RunWatcher::PiecesOnTruck() {
+int RunWatcher::Goods() const {
+    int n = 0;
+    for (const auto& ref : index_.cargo())
+        if (InPlay(ref)) ++n;
+    return n;
+}
+
+int RunWatcher::CoinsTaken() const {
+    // One count per object, however many collectors it carries (they are listed side by side).
+    int n = 0;
+    const GameObject* last = nullptr;
+    for (const auto& ref : index_.coins()) {
+        const CoinCollector* coin = ref.get();
+        if (!coin || &coin->gameObject() == last) continue;
+        last = &coin->gameObject();
+        if (!last->activeSelf()) ++n;
+    }
+    return n;
+}
+
+int RunWatcher::PiecesOnTruck() const {
     auto* spawner = TruckSpawnManager::instance.get();
     GameObject* truck = spawner ? spawner->playerPosition.get() : nullptr;
     if (!truck) return 0;
@@ -94,7 +126,9 @@ int RunWatcher::PiecesOnTruck() {
     const Transform& t = chassis->transform();
     const Vector3 half = chassis->size * 0.5f;
     int n = 0;
-    for (GameObject* piece : GameObject::FindGameObjectsWithTag("Goods")) {
+    for (const auto& ref : index_.cargo()) {
+        const GameObject* piece = InPlay(ref);
+        if (!piece) continue;
         const Vector3 p = t.InverseTransformPoint(piece->transform().position()) - chassis->center;
         if (std::fabs(p.x) <= half.x + 0.2f && std::fabs(p.z) <= half.z + 0.2f && p.y > 0 && p.y < 5) ++n;
     }

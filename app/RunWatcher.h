@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "SceneIndex.h"
 #include "platform/GameObject.h"
 
 namespace kh::app {
@@ -46,8 +47,13 @@ public:
 
 private:
     std::string Clock() const;
-    static int PiecesOnTruck();
+    // Cargo pieces in play and coins taken, as FindGameObjectsWithTag("Goods") and a look at
+    // every coin would count them, from the index's lists.
+    int Goods() const;
+    int CoinsTaken() const;
+    int PiecesOnTruck() const;
     Say say_;
+    SceneIndex index_;
     Ref<GameObject> lastResetPoint_;
     bool started_ = false;
     bool wasResetting_ = false;

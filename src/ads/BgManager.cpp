@@ -1,7 +1,6 @@
 #include "ads/BgManager.h"
 
 #include <cmath>
-#include <fmt/core.h>
 
 #include "ads/AdsManager.h"
 #include "platform/Application.h"
@@ -14,7 +13,7 @@ void BgManager::Awake() {
 
 int BgManager::bannerSizeToPixels(int size) {
     const float dpi = kh::Screen::dpi();
-    kh::Log::Write(fmt::format("Screen.dpi {:g}", dpi));
+    kh::Log::Format("Screen.dpi {:g}", dpi);
     // nearbyint rounds halves to the even number under the default rounding mode.
     return size * static_cast<int>(std::nearbyint(dpi / 160.0f));
 }

@@ -1,7 +1,5 @@
 #include "effects/CustomSkidMarks.h"
 
-#include <fmt/core.h>
-
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -26,7 +24,7 @@ void CustomSkidMarks::FixedUpdate() {
     wheelSlipAmountForward = 1;
     const float lift = 2 * kh::Time::fixedDeltaTime();
     const kh::Vector3 at = hit.point + kh::Vector3{lift, lift, lift};
-    kh::Log::Write(fmt::format("Point ({:.2f}, {:.2f}, {:.2f})", at.x, at.y, at.z));
+    kh::Log::Format("Point ({:.2f}, {:.2f}, {:.2f})", at.x, at.y, at.z);
     lastSkidmark = skidmarks->AddSkidMark(at, hit.normal, wheelSlipAmountForward / 2.5f + wheelSlipAmountSideways * 0.5f,
                                           lastSkidmark);
 }

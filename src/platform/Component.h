@@ -8,6 +8,7 @@
 namespace kh {
 
 class GameObject;
+class Script;
 class Transform;
 
 class Component : public EngineObject {
@@ -32,10 +33,16 @@ public:
     // A component marked for destruction still works until the end of the frame.
     bool IsDestroying() const { return destroying_; }
 
+    // This component as a script, or nullptr: the engine's hook loops ask it of every
+    // component, where a dynamic_cast would walk the class hierarchy each time.
+    Script* AsScript() const { return script_; }
+
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Script;
     GameObject* owner_ = nullptr;
+    Script* script_ = nullptr;
     bool destroying_ = false;
 };
 

@@ -3,7 +3,6 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
-#include <fmt/core.h>
 #include <stdexcept>
 
 #include "platform/Log.h"
@@ -55,9 +54,9 @@ void Engine::ReportException(const Script* s, std::string_view what) {
         message = "unknown exception";
     }
     if (s)
-        Log::Write(fmt::format("Exception in {}.{} on \"{}\": {}", s->TypeName(), what, s->gameObject().name, message));
+        Log::Format("Exception in {}.{} on \"{}\": {}", s->TypeName(), what, s->gameObject().name, message);
     else
-        Log::Write(fmt::format("Exception in {}: {}", what, message));
+        Log::Format("Exception in {}: {}", what, message);
 }
 
 // ---- the frame --------------------------------------------------------------------------
@@ -161,7 +160,7 @@ void Engine::SendToScripts(GameObject& target, std::string_view what, F&& f) {
     if (!target.activeInHierarchy_ || target.destroying_) return;
     // Contact hooks reach disabled scripts too, so a script can enable itself on contact.
     for (std::size_t i = 0; i < target.components_.size(); ++i) {
-        auto* s = dynamic_cast<Script*>(target.components_[i].get());
+        auto* s = target.components_[i]->AsScript();
         if (!s || !s->awake_ || s->destroying_) continue;
         Guard(s, what, [&] { f(*s); });
     }

@@ -5,7 +5,6 @@
 // every walk over objects, children or components that runs hooks goes by index, and
 // nothing is freed before it is torn down.
 #include <algorithm>
-#include <fmt/core.h>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -41,7 +40,7 @@ void Engine::Attached(GameObject& obj, Component& c) {
         return;
     }
     if (physics_) physics_->ComponentAdded(c);
-    auto* s = dynamic_cast<Script*>(&c);
+    auto* s = c.AsScript();
     if (!s) return;
     scripts_.push_back(s);
     if (s->frameHooks_ & Script::kUpdate) updateList_.push_back(s);
@@ -105,7 +104,7 @@ void Engine::ActivationChanged(GameObject& root) {
         // Up to the count before the hooks: a component they add wakes (or not) on its own.
         const std::size_t n = o->components_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            auto* s = dynamic_cast<Script*>(o->components_[i].get());
+            auto* s = o->components_[i]->AsScript();
             if (!s || s->destroying_) continue;
             RefreshRunnable(*s);
             if (o->activeInHierarchy_) {
@@ -199,7 +198,7 @@ void Engine::TearDown(GameObject& obj) {
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         Component& c = *obj.components_[i];
         c.destroying_ = true;
-        if (auto* s = dynamic_cast<Script*>(&c)) TearDownScript(*s);
+        if (auto* s = c.AsScript()) TearDownScript(*s);
     }
     if (physics_) physics_->Forget(obj);
 }
@@ -210,7 +209,7 @@ void Engine::FreeDestroyed() {
         auto comps = std::exchange(componentDestroyQueue_, {});
         for (Component* c : comps) {
             GameObject& owner = *c->owner_;
-            if (auto* s = dynamic_cast<Script*>(c)) TearDownScript(*s);
+            if (auto* s = c->AsScript()) TearDownScript(*s);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
         }
         auto roots = std::exchange(destroyQueue_, {});
@@ -255,7 +254,7 @@ void Engine::CompactLists() {
 
 void Engine::RequestLoad(const std::string& name) {
     if (!SceneRegistry::Has(name)) {
-        Log::Write(fmt::format("Scene '{}' couldn't be loaded: no scene of that name is registered", name));
+        Log::Format("Scene '{}' couldn't be loaded: no scene of that name is registered", name);
         return;
     }
     pendingLoad_ = name;
@@ -265,7 +264,7 @@ std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(const std::string& name
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
     if (!SceneRegistry::Has(name)) {
-        Log::Write(fmt::format("Scene '{}' couldn't be loaded: no scene of that name is registered", name));
+        Log::Format("Scene '{}' couldn't be loaded: no scene of that name is registered", name);
         return op;  // never completes, as a load that cannot start
     }
     op->framesLeft = kBackgroundLoadFrames;

@@ -1,7 +1,6 @@
 // Scheduling: delayed calls, timed sequences and work posted from other threads, run in
 // their frame passes. Entries only die (dead) during a frame; they are erased at its end.
 #include <algorithm>
-#include <fmt/core.h>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -100,8 +99,7 @@ RoutineId Engine::AddRoutine(Script& s, Routine r) {
     Routine::Handle h = r.Release();
     if (!h) return 0;
     if (!s.owner_->activeInHierarchy_ || s.destroying_) {
-        Log::Write(fmt::format("Coroutine couldn't be started because the game object '{}' is inactive!",
-                               s.owner_->name));
+        Log::Format("Coroutine couldn't be started because the game object '{}' is inactive!", s.owner_->name);
         h.destroy();
         return 0;
     }

@@ -4,7 +4,12 @@
 
 namespace kh {
 
-GameObject::GameObject(std::string n) : name(std::move(n)) {}
+namespace {
+thread_local std::uint64_t g_created = 0;
+}  // namespace
+
+GameObject::GameObject(std::string n) : name(std::move(n)) { ++g_created; }
+std::uint64_t GameObject::Created() { return g_created; }
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
@@ -78,9 +83,17 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
     return ref;
 }
 
+namespace {
+thread_local std::uint64_t g_activationEpoch = 0;
+}  // namespace
+
+std::uint64_t GameObject::ActivationEpoch() { return g_activationEpoch; }
+
 void GameObject::RefreshActiveInHierarchy() {
     const Transform* p = transform_.parent_;
-    activeInHierarchy_ = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    const bool active = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    if (active != activeInHierarchy_) ++g_activationEpoch;
+    activeInHierarchy_ = active;
 }
 
 Transform& Component::transform() const { return owner_->transform(); }

@@ -16,7 +16,13 @@ void Log::Write(std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         return;
     }
-    for (auto& e : sinks) e.sink(line);
+    for (auto& e : sinks)
+        if (e.sink) e.sink(line);
+}
+
+bool Log::Listening() {
+    const auto& sinks = Sinks();
+    return sinks.empty() || std::any_of(sinks.begin(), sinks.end(), [](const Entry& e) { return bool(e.sink); });
 }
 
 int Log::AddSink(Sink sink) {

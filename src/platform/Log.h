@@ -1,5 +1,7 @@
 #pragma once
 // The development log: plain text lines, one per call, as the game writes them.
+#include <fmt/core.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,8 +15,17 @@ public:
 
     // Writes one line to every sink; with no sink installed the line goes to stderr.
     static void Write(std::string_view line);
+    // Formats and writes a line, only when someone would read it: lines written every step
+    // cost nothing in a run that drops the log.
+    template <class... Args>
+    static void Format(fmt::format_string<Args...> format, Args&&... args) {
+        if (Listening()) Write(fmt::vformat(format, fmt::make_format_args(args...)));
+    }
+    // False only when every sink installed drops its lines.
+    static bool Listening();
 
-    // Adds a sink and returns its id for RemoveSink. Sinks are called in the order added.
+    // Adds a sink and returns its id for RemoveSink. Sinks are called in the order added; an
+    // empty sink drops every line.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 

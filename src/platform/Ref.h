@@ -1,6 +1,7 @@
 #pragma once
 // Weak handles to engine objects. A handle to an object that has been destroyed reads as
 // missing; it never dangles. Static instances and designer links are handles.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,11 +23,22 @@ public:
     EngineObject() : token_(std::make_shared<const bool>(true)) {}
     EngineObject(const EngineObject&) = delete;
     EngineObject& operator=(const EngineObject&) = delete;
-    virtual ~EngineObject() = default;
+    // The token goes before the count moves, so whoever sees the new count finds it expired.
+    virtual ~EngineObject() {
+        token_.reset();
+        ++DeathCounter();
+    }
 
     std::weak_ptr<const bool> Watch() const { return token_; }
+    // Engine objects destroyed so far on this thread: a cache of handles needs a look only
+    // when it has moved.
+    static std::uint64_t Deaths() { return DeathCounter(); }
 
 private:
+    static std::uint64_t& DeathCounter() {
+        thread_local std::uint64_t n = 0;
+        return n;
+    }
     LifetimeToken token_;
 };
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <fmt/core.h>
 #include <vector>
 
 #include "platform/Application.h"
@@ -50,7 +49,7 @@ bool ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {
         rgb.insert(rgb.end(), c.begin(), c.end());
     }
     if (WritePng(path, w, h, rgb)) return true;
-    Log::Write(fmt::format("Screenshot not written to {}", path));
+    Log::Format("Screenshot not written to {}", path);
     return false;
 }
 

@@ -17,6 +17,7 @@ namespace kh {
 
 class Script : public Component {
 public:
+    Script() { script_ = this; }
     ~Script() override;
 
     // Created: once, when the object is first active (designer values are already set).

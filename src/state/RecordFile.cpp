@@ -17,7 +17,7 @@ bool RecordFile::Load(const Decode& decode) {
         return false;
     } catch (const FileError& e) {
         // No lock file can be made here (a read-only folder, say): then no save can be either.
-        Log::Write(fmt::format("Going on without the data folder's lock: {}", e.what()));
+        Log::Format("Going on without the data folder's lock: {}", e.what());
     }
     // The lock is ours, so any temporary without a live writer is a killed save's leftover.
     RemoveAbandonedTemporaries(path_);

@@ -50,3 +50,59 @@ btCollisionAlgorithm* ConvexPlaneAlgorithm::CreateFunc::CreateCollisionAlgorithm
 }
 
 }  // namespace kh
+
+namespace kh {
+
+static_assert(sizeof(CompoundPlaneAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
+
+CompoundPlaneAlgorithm::CompoundPlaneAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                                               const btCollisionObjectWrapper* body0,
+                                               const btCollisionObjectWrapper* body1, bool swapped)
+    : btActivatingCollisionAlgorithm(ci, body0, body1), swapped_(swapped) {}
+
+CompoundPlaneAlgorithm::~CompoundPlaneAlgorithm() { DropInner(); }
+
+void CompoundPlaneAlgorithm::DropInner() {
+    if (!inner_) return;
+    inner_->~btCompoundCollisionAlgorithm();  // its parts' algorithms give their contacts back
+    m_dispatcher->freeCollisionAlgorithm(inner_);
+    inner_ = nullptr;
+}
+
+void CompoundPlaneAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                              const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
+                                              btManifoldResult* result) {
+    const btCollisionObjectWrapper* compoundWrap = swapped_ ? body1 : body0;
+    const btCollisionObjectWrapper* planeWrap = swapped_ ? body0 : body1;
+    const auto* plane = static_cast<const btStaticPlaneShape*>(planeWrap->getCollisionShape());
+    const btTransform& planeT = planeWrap->getWorldTransform();
+    btVector3 lo, hi;
+    compoundWrap->getCollisionShape()->getAabb(compoundWrap->getWorldTransform(), lo, hi);
+    const btVector3 normal = planeT.getBasis() * plane->getPlaneNormal();
+    // The corner of the bounds deepest towards the plane.
+    const btVector3 corner(normal.x() > 0 ? lo.x() : hi.x(), normal.y() > 0 ? lo.y() : hi.y(),
+                           normal.z() > 0 ? lo.z() : hi.z());
+    const btScalar distance = normal.dot(corner - planeT.getOrigin()) - plane->getPlaneConstant();
+    // A part's contacts start within the breaking threshold; its perturbed queries reach as
+    // far again (see ConvexPlaneAlgorithm).
+    if (distance > 2 * gContactBreakingThreshold + SIMD_EPSILON) {
+        DropInner();
+        return;
+    }
+    if (!inner_) {
+        btCollisionAlgorithmConstructionInfo ci;
+        ci.m_dispatcher1 = m_dispatcher;
+        void* mem = m_dispatcher->allocateCollisionAlgorithm(sizeof(btCompoundCollisionAlgorithm));
+        inner_ = new (mem) btCompoundCollisionAlgorithm(ci, body0, body1, swapped_);
+    }
+    inner_->processCollision(body0, body1, info, result);
+}
+
+btCollisionAlgorithm* CompoundPlaneAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundPlaneAlgorithm));
+    return new (mem) CompoundPlaneAlgorithm(ci, body0, body1, m_swapped);
+}
+
+}  // namespace kh

@@ -28,3 +28,41 @@ private:
 };
 
 }  // namespace kh
+
+namespace kh {
+
+// A compound against a plane: the plane's bounds are endless, so Bullet tries every part of
+// the compound (a truck's boxes and the load riding on it) every step. While the compound's
+// own bounds stay clear of the plane no part can touch it, and none is tried.
+class CompoundPlaneAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    CompoundPlaneAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                           const btCollisionObjectWrapper* body1, bool swapped);
+    ~CompoundPlaneAlgorithm() override;
+    CompoundPlaneAlgorithm(const CompoundPlaneAlgorithm&) = delete;
+    CompoundPlaneAlgorithm& operator=(const CompoundPlaneAlgorithm&) = delete;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (inner_) inner_->getAllContactManifolds(manifolds);
+    }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+    };
+
+private:
+    void DropInner();
+
+    btCompoundCollisionAlgorithm* inner_ = nullptr;  // Bullet's own, while the compound is near the plane
+    bool swapped_ = false;                           // the plane comes first
+};
+
+}  // namespace kh

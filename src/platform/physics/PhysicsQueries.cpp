@@ -155,7 +155,8 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool PhysicsWorldImpl::CastRay(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers,
-                               const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry) {
+                               const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry,
+                               const std::vector<btCollisionObject*>* among) {
     RayCallback cb;
     cb.impl = this;
     cb.mask = layerMask;
@@ -163,7 +164,21 @@ bool PhysicsWorldImpl::CastRay(const btVector3& from, const btVector3& to, int l
     cb.ignore = ignore;
     cb.from = from;
     cb.dir = to - from;
-    world.rayTest(from, to, cb);
+    if (!among) {
+        world.rayTest(from, to, cb);
+    } else {
+        // What Bullet's own ray test does for each object its broadphase walk finds.
+        const btTransform fromT(btMatrix3x3::getIdentity(), from), toT(btMatrix3x3::getIdentity(), to);
+        for (btCollisionObject* o : *among) {
+            if (cb.m_closestHitFraction == 0) break;
+            btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            btScalar enter = 1;
+            btVector3 normal;
+            if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal) || !cb.needsCollision(proxy))
+                continue;
+            btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+        }
+    }
     if (!cb.entry) return false;
     hit.point = FromBt(from.lerp(to, cb.m_closestHitFraction));
     hit.normal = FromBt(cb.normal.length2() > 0 ? cb.normal.normalized() : cb.normal);

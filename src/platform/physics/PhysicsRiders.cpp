@@ -97,7 +97,7 @@ void PhysicsWorldImpl::Release(BodyEntry& r) {
 }
 
 void PhysicsWorldImpl::CarryRiders(float dt) {
-    for (auto& bp : bodies) {
+    for (BodyEntry* bp : awakeBodies) {
         BodyEntry& r = *bp;
         if (!r.carrier) continue;
         BodyEntry& c = *r.carrier;
@@ -126,7 +126,7 @@ void PhysicsWorldImpl::CarryRiders(float dt) {
 }
 
 void PhysicsWorldImpl::FollowCarriers() {
-    for (auto& bp : bodies) {
+    for (BodyEntry* bp : awakeBodies) {
         BodyEntry& r = *bp;
         if (!r.carrier) continue;
         const btRigidBody& c = *r.carrier->body;
@@ -148,7 +148,7 @@ void PhysicsWorldImpl::FollowCarriers() {
 }
 
 void PhysicsWorldImpl::SettleRiders() {
-    for (auto& b : bodies) {
+    for (BodyEntry* b : awakeBodies) {
         b->restCarrier = b->restSupport = nullptr;
         b->restUp = 0;
         b->restBlocked = false;
@@ -187,7 +187,7 @@ void PhysicsWorldImpl::SettleRiders() {
         side(*p.a, *p.b, p.normal);
         side(*p.b, *p.a, -p.normal);
     }
-    for (auto& bp : bodies) {
+    for (BodyEntry* bp : awakeBodies) {
         BodyEntry& b = *bp;
         if (b.carrier || !b.inWorld || !b.Loose()) continue;
         BodyEntry* k = b.restCarrier;

@@ -31,11 +31,11 @@ void PhysicsWorldImpl::Step(float dt) {
     if (!(dt > 0)) return;
     lastStep = dt;
     Sync();
-    for (auto& b : bodies)
+    for (BodyEntry* b : awakeBodies)
         if (b->inWorld) ApplyCommands(*b, dt);
     StepWheels(dt);
     CarryRiders(dt);
-    for (auto& b : bodies)
+    for (BodyEntry* b : awakeBodies)
         if (b->inWorld) {
             b->preLinear = b->body->getLinearVelocity();
             b->preAngular = b->body->getAngularVelocity();
@@ -116,9 +116,15 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
 }
 
 void PhysicsWorldImpl::StepWheels(float dt) {
-    for (auto& b : bodies) b->wheels = b->groundedWheels = 0;
+    for (BodyEntry* b : awakeBodies) b->wheels = b->groundedWheels = 0;
     // Every wheel is cast before any pushes, so each knows how many share its body's load.
-    for (ColliderEntry* c : wheels) CastWheel(*c);
+    // One broadphase walk a body finds what its wheels' rays may meet.
+    for (ColliderEntry* c : wheels) AimWheel(*c);
+    const BodyEntry* gathered = nullptr;
+    for (ColliderEntry* c : wheels) {
+        if (c->body != gathered) GatherNearWheels(*(gathered = c->body));
+        CastWheel(*c);
+    }
     // Every load is judged from the body's motion before any wheel pushes: a push applied at
     // once would change what the next wheel's damper sees, and the truck would lean to one side.
     for (ColliderEntry* c : wheels) {
@@ -130,22 +136,62 @@ void PhysicsWorldImpl::StepWheels(float dt) {
     SolveTyres(dt);
 }
 
-void PhysicsWorldImpl::CastWheel(ColliderEntry& c) {
+void PhysicsWorldImpl::AimWheel(ColliderEntry& c) {
     auto& w = *static_cast<WheelCollider*>(c.collider);
     const Transform& t = w.transform();
+    c.wheelRot = t.rotation();
+    const Vector3 up = c.wheelRot * Vector3::up();
+    const Vector3 mount = t.TransformPoint(w.center);
+    const float travel = std::max(0.0f, w.suspensionDistance);
+    const float r = std::max(w.radius, 1e-3f);
+    c.wheelUp = ToBt(up);
+    c.wheelFrom = ToBt(mount);
+    c.wheelTo = ToBt(mount - up * (travel + r));
+}
+
+void PhysicsWorldImpl::GatherNearWheels(const BodyEntry& b) {
+    // The body itself, its own parts, wheels and triggers are never what a wheel stands on.
+    struct Gather : btBroadphaseAabbCallback {
+        std::vector<btCollisionObject*>* out = nullptr;
+        const BodyEntry* self = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == kTagBody && o->getUserPointer() == self) return true;
+            if (o->getUserIndex() == kTagCollider) {
+                const auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
+                if (c->role == Role::Wheel || c->role == Role::Trigger || c->body == self) return true;
+            }
+            out->push_back(o);
+            return true;
+        }
+    } gather;
+    gather.out = &nearWheels;
+    gather.self = &b;
+    nearWheels.clear();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (const ColliderEntry* w : wheels)
+        if (w->body == &b) {
+            lo.setMin(w->wheelFrom);
+            lo.setMin(w->wheelTo);
+            hi.setMax(w->wheelFrom);
+            hi.setMax(w->wheelTo);
+        }
+    broadphase.aabbTest(lo, hi, gather);
+}
+
+void PhysicsWorldImpl::CastWheel(ColliderEntry& c) {
+    auto& w = *static_cast<WheelCollider*>(c.collider);
     BodyEntry& b = *c.body;
     ++b.wheels;
-    const Quaternion q = t.rotation();
-    const Vector3 up = q * Vector3::up();
-    const Vector3 mount = t.TransformPoint(w.center);
+    const Vector3 up = FromBt(c.wheelUp);
+    const Vector3 mount = FromBt(c.wheelFrom);
     const float travel = std::max(0.0f, w.suspensionDistance);
     const float r = std::max(w.radius, 1e-3f);
     RaycastHit hit;
     ColliderEntry* ground = nullptr;
-    const bool grounded = CastRay(ToBt(mount), ToBt(mount - up * (travel + r)), Physics::AllLayers, false, &b,
-                                  hit, &ground);
+    const bool grounded =
+        CastRay(c.wheelFrom, c.wheelTo, Physics::AllLayers, false, &b, hit, &ground, &nearWheels);
     c.wheelGrounded = grounded;
-    c.wheelUp = ToBt(up);
     c.wheelGround = ground;
     float compression = 0;
     if (grounded) {
@@ -160,7 +206,7 @@ void PhysicsWorldImpl::CastWheel(ColliderEntry& c) {
     w.simulated_ = true;
     // The trigger sensor sits where the wheel is now.
     const Vector3 centre = mount - up * (travel - compression);
-    c.object->setWorldTransform(btTransform(ToBt(q), ToBt(centre)));
+    c.object->setWorldTransform(btTransform(ToBt(c.wheelRot), ToBt(centre)));
 }
 
 void PhysicsWorldImpl::SpinFreeWheel(ColliderEntry& c, float dt) {
@@ -331,7 +377,7 @@ void PhysicsWorldImpl::SolveTyres(float dt) {
 void PhysicsWorldImpl::WriteBack() {
     // Parents first, so a body under another body lands where Bullet put it.
     for (int depth = 0; depth <= maxDepth; ++depth)
-        for (auto& bp : bodies) {
+        for (BodyEntry* bp : awakeBodies) {
             BodyEntry& b = *bp;
             if (!b.inWorld || b.depth != depth || b.carrier) continue;  // riders follow their carrier
             Rigidbody& rb = *b.rb;

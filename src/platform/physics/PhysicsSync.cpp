@@ -131,10 +131,24 @@ BodyEntry* PhysicsWorldImpl::FindOwner(const GameObject& obj) const {
 
 void PhysicsWorldImpl::Sync() {
     Purge();
-    for (auto& b : bodies) SyncBody(*b);
-    for (auto& c : colliders) SyncCollider(*c);
+    Compact();
+    RefreshAwake();
+    for (BodyEntry* b : awakeBodies) SyncBody(*b);
+    // Most of a sync is waiting for memory: each entry reads its collider, object and
+    // transforms. Asking for them a few entries ahead lets those reads overlap.
+    const std::size_t n = awakeColliders.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 4 < n) __builtin_prefetch(awakeColliders[i + 4]);
+        if (i + 2 < n) __builtin_prefetch(awakeColliders[i + 2]->collider);
+        if (i + 1 < n) {
+            const GameObject& next = awakeColliders[i + 1]->collider->gameObject();
+            __builtin_prefetch(&next);
+            __builtin_prefetch(&next.transform().localScale);
+        }
+        SyncCollider(*awakeColliders[i]);
+    }
     maxDepth = 0;
-    for (auto& bp : bodies) {
+    for (BodyEntry* bp : awakeBodies) {
         BodyEntry& b = *bp;
         if (!b.active) continue;
         if (b.dirty) RebuildBody(b);
@@ -155,8 +169,8 @@ void PhysicsWorldImpl::Sync() {
         maxDepth = std::max(maxDepth, b.depth);
     }
     wheels.clear();
-    for (auto& c : colliders)
-        if (c->role == Role::Wheel && c->body && c->body->inWorld) wheels.push_back(c.get());
+    for (ColliderEntry* c : awakeColliders)
+        if (c->role == Role::Wheel && c->body && c->body->inWorld) wheels.push_back(c);
 }
 
 void PhysicsWorldImpl::SyncBody(BodyEntry& b) {

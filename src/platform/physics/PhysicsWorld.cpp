@@ -1,7 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <fmt/core.h>
 
 #include "platform/Log.h"
 #include "platform/physics/CharacterController.h"
@@ -71,6 +70,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
             dispatcher.registerCollisionCreateFunc(type, STATIC_PLANE_PROXYTYPE, &convexPlane);
             dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, type, &planeConvex);
         }
+    planeCompound.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &compoundPlane);
+    dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &planeCompound);
     world.setGravity(gravity);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.
@@ -81,6 +83,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     current.reserve(64);
     previous.reserve(64);
     events.reserve(128);
+    nearWheels.reserve(32);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -131,7 +134,7 @@ void PhysicsWorldImpl::Register(Component& c) {
     if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
         GameObject* obj = &rb->gameObject();
         if (bodyByObject.count(obj)) {
-            Log::Write(fmt::format("Rigidbody on \"{}\" ignored: the object already has one", obj->name));
+            Log::Format("Rigidbody on \"{}\" ignored: the object already has one", obj->name);
             return;
         }
         auto b = std::make_unique<BodyEntry>();
@@ -142,6 +145,7 @@ void PhysicsWorldImpl::Register(Component& c) {
         bodyByObject.emplace(obj, b.get());
         ++bodiesVersion;
         bodies.push_back(std::move(b));
+        awakeStale = true;
         return;
     }
     auto* col = dynamic_cast<Collider*>(&c);
@@ -168,6 +172,7 @@ void PhysicsWorldImpl::Register(Component& c) {
     e->kind = kind;
     colliderByComponent.emplace(col, e.get());
     colliders.push_back(std::move(e));
+    awakeStale = true;
 }
 
 void PhysicsWorldImpl::DropPairs(const ColliderEntry* c) {
@@ -216,24 +221,55 @@ void PhysicsWorldImpl::RemoveBody(BodyEntry& b, bool componentAlive) {
 
 void PhysicsWorldImpl::Purge() {
     if (delivering) return;  // entries stay valid while hooks run; dropped at the next sync
-    bool any = false;
+    // Nothing destroyed since the last look: every entry's component still lives.
+    if (deathsSeen == EngineObject::Deaths()) return;
+    deathsSeen = EngineObject::Deaths();
     for (auto& c : colliders)
-        if (c->alive.expired()) {
+        if (c->collider && c->alive.expired()) {
             DropPairs(c.get());
             Detach(*c);
             colliderByComponent.erase(c->collider);
             c->collider = nullptr;
-            any = true;
+            garbage = true;
         }
     for (auto& b : bodies)
-        if (b->alive.expired()) {
+        if (b->rb && b->alive.expired()) {
             RemoveBody(*b, false);
             b->rb = nullptr;
-            any = true;
+            garbage = true;
         }
-    if (!any) return;
+}
+
+void PhysicsWorldImpl::Compact() {
+    if (!garbage) return;
+    garbage = false;
+    awakeStale = true;
     std::erase_if(colliders, [](const auto& c) { return c->collider == nullptr; });
     std::erase_if(bodies, [](const auto& b) { return b->rb == nullptr; });
+}
+
+void PhysicsWorldImpl::RefreshAwake() {
+    if (!awakeStale && awakeEpoch == GameObject::ActivationEpoch()) return;
+    awakeStale = false;
+    awakeEpoch = GameObject::ActivationEpoch();
+    awakeColliders.clear();
+    for (auto& c : colliders)
+        if (c->role != Role::Out || c->body || c->collider->gameObject().activeInHierarchy())
+            awakeColliders.push_back(c.get());
+    awakeBodies.clear();
+    for (auto& bp : bodies) {
+        BodyEntry& b = *bp;
+        if (b.inWorld || b.carrier || b.object->activeInHierarchy()) {
+            awakeBodies.push_back(&b);
+            continue;
+        }
+        // What a sync and a step would have left on it while it slept.
+        b.active = b.hasWheels = false;
+        b.wheels = b.groundedWheels = 0;
+        b.restCarrier = b.restSupport = nullptr;
+        b.restUp = 0;
+        b.restBlocked = false;
+    }
 }
 
 void PhysicsWorldImpl::Forget(GameObject& obj) {
@@ -247,24 +283,23 @@ void PhysicsWorldImpl::Forget(GameObject& obj) {
         if (aGone && !bGone) AddSide(EventKind::TriggerExit, *p.b, *p.a, nullptr, false);
         if (bGone && !aGone) AddSide(EventKind::TriggerExit, *p.a, *p.b, nullptr, true);
     }
-    bool any = false;
-    for (auto& c : colliders)
-        if (&c->collider->gameObject() == &obj) {
-            DropPairs(c.get());
-            Detach(*c);
-            colliderByComponent.erase(c->collider);
-            c->collider = nullptr;
-            any = true;
-        }
+    // Its entries are found from its components; erasing waits for the next sync, so a scene
+    // torn down object by object costs one pass over the lists, not one an object.
+    for (const auto& comp : obj.components()) {
+        auto it = colliderByComponent.find(comp.get());
+        if (it == colliderByComponent.end()) continue;
+        ColliderEntry* c = it->second;
+        DropPairs(c);
+        Detach(*c);
+        c->collider = nullptr;
+        colliderByComponent.erase(it);
+        garbage = true;
+    }
     if (auto it = bodyByObject.find(&obj); it != bodyByObject.end()) {
         BodyEntry* b = it->second;
         RemoveBody(*b, true);
         b->rb = nullptr;
-        any = true;
-    }
-    if (any) {
-        std::erase_if(colliders, [](const auto& c) { return c->collider == nullptr; });
-        std::erase_if(bodies, [](const auto& b) { return b->rb == nullptr; });
+        garbage = true;
     }
     Deliver();
 }

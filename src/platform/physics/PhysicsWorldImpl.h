@@ -55,6 +55,8 @@ struct ColliderEntry {
     bool posed = false;
     float volume = 0;
     // Wheel scratch for the current step.
+    btVector3 wheelFrom, wheelTo;  // its ray: from the mount down past the tyre
+    Quaternion wheelRot;
     bool wheelGrounded = false;
     btVector3 wheelUp, wheelPoint, wheelNormal;
     float wheelDistance = 0;
@@ -185,6 +187,8 @@ struct PhysicsWorldImpl {
     void Register(Component& c);
     void Forget(GameObject& obj);
     void Purge();
+    void Compact();
+    void RefreshAwake();
     void Detach(ColliderEntry& c);
     void RemoveBody(BodyEntry& b, bool componentAlive);
     void DropPairs(const ColliderEntry* c);
@@ -210,6 +214,8 @@ struct PhysicsWorldImpl {
     // The wheel step: cast every wheel, then each one's suspension push and tyre set-up,
     // then the tyre impulses of all wheels together.
     void StepWheels(float dt);
+    void AimWheel(ColliderEntry& c);
+    void GatherNearWheels(const BodyEntry& b);
     void CastWheel(ColliderEntry& c);
     void SpinFreeWheel(ColliderEntry& c, float dt);
     float SuspensionLoad(ColliderEntry& c, float dt);
@@ -226,12 +232,24 @@ struct PhysicsWorldImpl {
     // Queries.
     // The collider behind a Bullet object and, for a body, its compound child index.
     static ColliderEntry* Resolve(const btCollisionObject* o, int part);
+    // With `among`, only those objects are tried (a broadphase walk done once for several rays).
     bool CastRay(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers,
-                 const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry);
+                 const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry,
+                 const std::vector<btCollisionObject*>* among = nullptr);
     int MoveCharacter(CharacterController& cc, const Vector3& motion);
 
-    btDefaultCollisionConfiguration config;
-    ConvexPlaneAlgorithm::CreateFunc convexPlane, planeConvex;  // outlive the dispatcher that points at them
+    // Bullet's default pools (4,096 manifolds and algorithms, some megabytes cleared at every
+    // scene load) are far beyond a scene's pairs; past the pools it allocates as needed.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
+    // The plane shortcuts outlive the dispatcher that points at them.
+    ConvexPlaneAlgorithm::CreateFunc convexPlane, planeConvex;
+    CompoundPlaneAlgorithm::CreateFunc compoundPlane, planeCompound;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -242,8 +260,18 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
     std::vector<ColliderEntry*> wheels;  // the simulated wheels, listed at each sync
+    std::vector<btCollisionObject*> nearWheels;  // what one body's wheel rays may meet this step
     std::unordered_map<const GameObject*, BodyEntry*> bodyByObject;
-    std::unordered_map<const Collider*, ColliderEntry*> colliderByComponent;
+    std::unordered_map<const Component*, ColliderEntry*> colliderByComponent;
+    // What the per-step work visits: every entry but those out of the world on inactive
+    // objects (most of a scene: other levels, loads not shown). They stay out until some
+    // activation changes, so the lists are made again only then, or when entries come or go.
+    std::vector<ColliderEntry*> awakeColliders;
+    std::vector<BodyEntry*> awakeBodies;
+    std::uint64_t awakeEpoch = 0;
+    bool awakeStale = true;
+    bool garbage = false;              // entries forgotten, to be erased before the next walk
+    std::uint64_t deathsSeen = ~0ull;  // engine objects destroyed as of the last purge
     std::uint32_t nextId = 1;
     std::uint64_t bodiesVersion = 0;  // counts bodies registered and removed: owners may change
     bool structureChanged = false;

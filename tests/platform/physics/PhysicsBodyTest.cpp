@@ -93,6 +93,39 @@ TEST_F(PhysicsBody, ScaleAndChildCollidersShapeTheBody) {
     EXPECT_NEAR(BodyOf(holder).centerOfMass().y, -1.0f, 1e-4f) << "automatic centre of mass is the collider's";
 }
 
+// A body of several boxes (a truck, a truck with its load riding) meets the plane through its
+// parts once its bounds come near it, however it falls, and stays on it.
+TEST_F(PhysicsBody, ABodyOfSeveralBoxesLandsOnAPlaneFlatOrTilted) {
+    Ground();
+    struct Case {
+        const char* name;
+        float tilt;  // degrees about the forward axis
+    } cases[] = {{"Flat", 0}, {"Tilted", 25}};
+    std::vector<GameObject*> bodies;
+    float x = 0;
+    for (const Case& c : cases) {
+        GameObject& holder = GameObject::Create(c.name);
+        holder.transform().localPosition = {x, 3, 0};
+        holder.transform().localRotation = Quaternion::Euler({0, 0, c.tilt});
+        holder.AddComponent<Rigidbody>();
+        for (float side : {-0.6f, 0.6f}) {
+            GameObject& part = GameObject::Create("Part", &holder.transform());
+            part.transform().localPosition = {side, 0, 0};
+            part.AddComponent<BoxCollider>();
+        }
+        bodies.push_back(&holder);
+        x += 10;
+    }
+    Steps(300);
+    for (GameObject* b : bodies) {
+        SCOPED_TRACE(b->name);
+        // Both boxes down on the plane: the body lies flat, its centre half a box up.
+        EXPECT_NEAR(b->transform().position().y, 0.5f, 0.03f);
+        EXPECT_LT(Quaternion::Angle(b->transform().rotation(), Quaternion::identity()), 2.0f);
+        EXPECT_LT(BodyOf(*b).velocity().magnitude(), 0.05f);
+    }
+}
+
 TEST_F(PhysicsBody, KinematicBodyIgnoresGravityAndForcesAndCanBeSwitchedBack) {
     Ground();
     GameObject& box = Box("Box", {0, 3, 0});
