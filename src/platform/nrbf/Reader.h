@@ -353,7 +353,7 @@ private:
     // in arrays (`nullRun` non-null).
     Got ReadValue(int depth, std::int64_t* nullRun);
     std::int32_t ReadObject(RecordType kind, std::size_t at, int depth);
-    bool ReadElementWithId(std::size_t at);
+    bool ReadElementsWithId(std::size_t at);
     std::int32_t ReadClassValues(std::int32_t id, std::size_t at, std::uint32_t layoutIndex, int depth);
 
     const ClassSpec& SpecOf(ClassRole role, std::uint8_t list) const {

@@ -31,7 +31,7 @@ std::string_view Reader::Run() {
         const std::size_t at = c_.Offset();
         const auto kind = ReadKind();
         if (kind == RecordType::MessageEnd) break;
-        if (kind == RecordType::ClassWithId && ReadElementWithId(at)) continue;
+        if (kind == RecordType::ClassWithId && ReadElementsWithId(at)) continue;
         switch (kind) {
             case RecordType::BinaryLibrary: ReadLibrary(at); break;
             case RecordType::ClassWithId: case RecordType::SystemClassWithMembersAndTypes:
@@ -152,7 +152,7 @@ std::int32_t Reader::ReadObject(RecordType kind, std::size_t at, int depth) {
 // The common case of the standard layout: list elements by reference to the layout of the
 // first, every member a scalar. Anything else, or any fault, takes the general path. The
 // elements of a list follow one another, so the next ones by the same layout are read here too.
-bool Reader::ReadElementWithId(std::size_t at) {
+bool Reader::ReadElementsWithId(std::size_t at) {
     if (c_.Remaining() < 8) return false;
     std::int32_t id, metadataId;
     std::memcpy(&id, c_.Here(), 4);
