@@ -34,9 +34,11 @@ std::string_view Reader::Run() {
         if (kind == RecordType::ClassWithId && ReadElementsWithId(at)) continue;
         switch (kind) {
             case RecordType::BinaryLibrary: ReadLibrary(at); break;
-            case RecordType::ClassWithId: case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes: case RecordType::BinaryObjectString:
-            case RecordType::BinaryArray: case RecordType::ArraySinglePrimitive:
+            // The records of the standard layout go straight to their reader, the others by ReadObject.
+            case RecordType::ClassWithMembersAndTypes: ReadClassWithTypes(at, 0, false); break;
+            case RecordType::SystemClassWithMembersAndTypes: ReadClassWithTypes(at, 0, true); break;
+            case RecordType::BinaryArray: ReadBinaryArray(at, 0); break;
+            case RecordType::ClassWithId: case RecordType::BinaryObjectString: case RecordType::ArraySinglePrimitive:
             case RecordType::ArraySingleObject: case RecordType::ArraySingleString:
                 ReadObject(kind, at, 0);
                 break;
