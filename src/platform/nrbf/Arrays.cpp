@@ -20,10 +20,9 @@ std::pair<std::uint32_t, std::uint32_t> Reader::ReadElements(std::int64_t count,
     readingArray_ = true;
     leading = 0;
     bool gap = false;
-    auto& slots = nested ? s_.stack : s_.entries;
     for (std::int64_t i = 0; i < count;) {
-        // The slots of a list: a run of references, then nulls; the run is read here without
-        // the general value path.
+        // The slots of a list: a run of references, then a run of nulls; both are read here
+        // without the general value path.
         const std::uint8_t* p = c_.Here();
         const std::uint8_t* const end = c_.End();
         const std::int64_t runStart = i;
@@ -31,7 +30,7 @@ std::pair<std::uint32_t, std::uint32_t> Reader::ReadElements(std::int64_t count,
             std::int32_t id;
             std::memcpy(&id, p + 1, 4);
             if (id == 0) break;
-            slots.push_back(id);
+            out.push_back(id);
             p += 5;
             ++i;
         }
@@ -41,6 +40,12 @@ std::pair<std::uint32_t, std::uint32_t> Reader::ReadElements(std::int64_t count,
             continue;
         }
         const std::size_t at = c_.Offset();
+        if (end - p >= 2 && *p == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256) && p[1] != 0 && p[1] <= count - i) {
+            i += p[1];
+            gap = true;
+            c_.MoveTo(p + 2);
+            continue;
+        }
         std::int64_t run = 0;
         const Got g = ReadValue(depth, &run);
         if (run > 0) {
@@ -50,7 +55,7 @@ std::pair<std::uint32_t, std::uint32_t> Reader::ReadElements(std::int64_t count,
             continue;
         }
         if (g.id || g.boxed) {
-            slots.push_back(g.id);
+            out.push_back(g.id);
             if (!gap) ++leading;
         } else {
             gap = true;
