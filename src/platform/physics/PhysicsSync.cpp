@@ -2,6 +2,7 @@
 // step and before every query, and does nothing costly when nothing changed.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Colliders.h"
@@ -84,8 +85,16 @@ void ShapeInputs(const ColliderEntry& c, Vector3& center, Vector3& size, std::ui
     }
 }
 
+// Bit for bit: a compare of a few words, where float == branches on every member. A sign of
+// zero flipped or a NaN reads as a change, which costs one needless sync and nothing else.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool Same(const ColliderEntry::Link& l, const Transform& t) {
-    return l.t == &t && l.s == t.localScale && (!l.posed || (l.p == t.localPosition && l.r == t.localRotation));
+    return l.t == &t && SameBits(l.s, t.localScale) &&
+           (!l.posed || (SameBits(l.p, t.localPosition) && SameBits(l.r, t.localRotation)));
 }
 
 // True when nothing a static collider's sync reads has changed since its last full sync.
@@ -96,7 +105,7 @@ bool Steady(const ColliderEntry& c, std::uint64_t bodiesVersion) {
     Vector3 center, size;
     std::uint32_t version;
     ShapeInputs(c, center, size, version);
-    if (center != c.inCenter || size != c.inSize || version != c.inVersion) return false;
+    if (!SameBits(center, c.inCenter) || !SameBits(size, c.inSize) || version != c.inVersion) return false;
     std::size_t i = 0;
     for (const Transform* x = &c.collider->transform(); x; x = x->parent(), ++i)
         if (i == c.chain.size() || !Same(c.chain[i], *x)) return false;
