@@ -112,6 +112,16 @@ bool Steady(const ColliderEntry& c, std::uint64_t bodiesVersion) {
     return i == c.chain.size();
 }
 
+// Nothing to do for it this sync: out of the world and staying out, or steady. Most colliders
+// of a step end here, so this stays small and inline, apart from the full sync.
+bool Settled(const ColliderEntry& c, std::uint64_t bodiesVersion) {
+    const Collider& col = *c.collider;
+    // Most colliders of a scene sit on inactive objects (other levels, the loads not shown):
+    // out of the world they stay out, for the price of two flags.
+    if (c.role == Role::Out && !c.body && !(col.gameObject().activeInHierarchy() && col.enabled)) return true;
+    return Steady(c, bodiesVersion);
+}
+
 void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
     const bool part = c.role == Role::Child && c.body;
     c.steady = part || ((c.role == Role::Static || c.role == Role::Trigger) && !c.body && c.inWorld);
@@ -154,7 +164,7 @@ void PhysicsWorldImpl::Sync() {
             __builtin_prefetch(&next);
             __builtin_prefetch(&next.transform().localScale);
         }
-        SyncCollider(*awakeColliders[i]);
+        if (!Settled(*awakeColliders[i], bodiesVersion)) SyncCollider(*awakeColliders[i]);
     }
     maxDepth = 0;
     for (BodyEntry* bp : awakeBodies) {
@@ -282,10 +292,6 @@ bool PhysicsWorldImpl::BuildShape(ColliderEntry& c) {
 void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
     Collider& col = *c.collider;
     const GameObject& o = col.gameObject();
-    // Most colliders of a scene sit on inactive objects (other levels, the loads not shown):
-    // out of the world they stay out, for the price of two flags.
-    if (c.role == Role::Out && !c.body && !(o.activeInHierarchy() && col.enabled)) return;
-    if (Steady(c, bodiesVersion)) return;
     const Transform& t = o.transform();
     BodyEntry* owner = FindOwner(o);
     col.SetAttachedRigidbody(owner ? owner->rb : nullptr);
