@@ -20,7 +20,14 @@ std::string Timer::ClockText(float seconds) {
 }
 
 void Timer::Show() {
-    if (timerLabel) timerLabel->text = ClockText(tempTime);
+    if (!timerLabel) return;
+    const int minutes = static_cast<int>(tempTime / 60.0f), seconds = static_cast<int>(std::fmod(tempTime, 60.0f));
+    if (minutes == shownMinutes_ && seconds == shownSeconds_ && !shownText_.empty() && timerLabel->text == shownText_)
+        return;
+    shownMinutes_ = minutes;
+    shownSeconds_ = seconds;
+    shownText_ = ClockText(tempTime);
+    timerLabel->text = shownText_;
 }
 
 void Timer::Start() {

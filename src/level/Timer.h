@@ -24,4 +24,7 @@ private:
     void Show();
     float time = 0;
     float tempTime = 0;
+    // What the label shows, as last written: the text changes once a second, not every step.
+    int shownMinutes_ = 0, shownSeconds_ = 0;
+    std::string shownText_;
 };

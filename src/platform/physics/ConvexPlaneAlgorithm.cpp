@@ -46,7 +46,11 @@ btCollisionAlgorithm* ConvexPlaneAlgorithm::CreateFunc::CreateCollisionAlgorithm
                                                                                 const btCollisionObjectWrapper* body0,
                                                                                 const btCollisionObjectWrapper* body1) {
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexPlaneAlgorithm));
-    return new (mem) ConvexPlaneAlgorithm(ci, body0, body1, m_swapped, perturbations, minimumPoints);
+    // A trigger only asks whether it touches: the deepest point tells, the perturbed extra
+    // points that give a resting box its face are of no use to it.
+    const bool sensor = !body0->getCollisionObject()->hasContactResponse() ||
+                        !body1->getCollisionObject()->hasContactResponse();
+    return new (mem) ConvexPlaneAlgorithm(ci, body0, body1, m_swapped, perturbations, sensor ? 0 : minimumPoints);
 }
 
 }  // namespace kh

@@ -51,6 +51,19 @@ bool RayEntersBox(const btTransform& pose, const btVector3& half, const btVector
     return true;
 }
 
+// Where a ray crosses a plane, as Bullet's cast against the plane's two triangles finds it:
+// from either side, with the normal facing where the ray came from.
+bool RayCrossesPlane(const btTransform& pose, const btStaticPlaneShape& plane, const btVector3& from,
+                     const btVector3& dir, btScalar& fraction, btVector3& normal) {
+    const btVector3 n = pose.getBasis() * plane.getPlaneNormal();
+    const btScalar k = n.dot(pose.getOrigin()) + plane.getPlaneConstant();
+    const btScalar d0 = n.dot(from) - k, d1 = n.dot(from + dir) - k;
+    if (d0 * d1 >= 0) return false;
+    fraction = d0 / (d0 - d1);
+    normal = d0 > 0 ? n : -n;
+    return true;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     const PhysicsWorldImpl* impl = nullptr;
     int mask = 0;
@@ -68,14 +81,21 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         if (c->role == Role::Trigger && !triggers) return false;
         if (ignore && c->body == ignore) return false;
         if (!LayerIn(*c, mask)) return false;
-        if (c->kind != ShapeKind::Box) return true;
-        // A ray against a lone box is a slab test; Bullet's general convex cast costs far more
-        // and is what every wheel of every truck would pay against each road strip, every step.
+        // A ray against a lone box is a slab test, against a plane one division; Bullet's general
+        // casts cost far more, and are what every wheel of every truck would pay every step.
         btScalar fraction = 0;
         btVector3 n;
-        if (RayEntersBox(o->getWorldTransform(), static_cast<const btBoxShape*>(c->shape.get())->getHalfExtentsWithMargin(),
-                         from, dir, fraction, n) &&
-            fraction < m_closestHitFraction) {
+        bool hit = false;
+        if (c->kind == ShapeKind::Box)
+            hit = RayEntersBox(o->getWorldTransform(),
+                               static_cast<const btBoxShape*>(c->shape.get())->getHalfExtentsWithMargin(), from, dir,
+                               fraction, n);
+        else if (c->kind == ShapeKind::Plane)
+            hit = RayCrossesPlane(o->getWorldTransform(), static_cast<const btStaticPlaneShape&>(*c->shape), from, dir,
+                                  fraction, n);
+        else
+            return true;
+        if (hit && fraction < m_closestHitFraction) {
             // Bullet asks through a const door, but the callback is ours and not const.
             auto& self = const_cast<RayCallback&>(*this);
             self.m_closestHitFraction = fraction;

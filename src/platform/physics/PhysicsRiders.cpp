@@ -105,8 +105,8 @@ void PhysicsWorldImpl::CarryRiders(float dt) {
             Release(r);
             continue;
         }
-        const btTransform T = c.body->getWorldTransform() * r.rideOffset;
-        const btVector3 v = PointVelocity(*c.body, T.getOrigin());
+        const btVector3 at = c.body->getWorldTransform()(r.rideOffset.getOrigin());
+        const btVector3 v = PointVelocity(*c.body, at);
         const btVector3 a = (v - r.ridePointVelocity) / dt;
         r.ridePointVelocity = v;
         r.rideAccel += (a - r.rideAccel) * std::min(1.0f, dt / kAccelSmoothing);
@@ -121,7 +121,7 @@ void PhysicsWorldImpl::CarryRiders(float dt) {
             Release(r);
             continue;
         }
-        if (!c.kinematic) c.body->applyImpulse(-F * dt, T.getOrigin() - c.body->getCenterOfMassPosition());
+        if (!c.kinematic) c.body->applyImpulse(-F * dt, at - c.body->getCenterOfMassPosition());
     }
 }
 
@@ -131,8 +131,9 @@ void PhysicsWorldImpl::FollowCarriers() {
         if (!r.carrier) continue;
         const btRigidBody& c = *r.carrier->body;
         const btTransform T = c.getWorldTransform() * r.rideOffset;
+        const btVector3 v = PointVelocity(c, T.getOrigin());
         r.body->setWorldTransform(T);
-        r.body->setLinearVelocity(PointVelocity(c, T.getOrigin()));
+        r.body->setLinearVelocity(v);
         r.body->setAngularVelocity(c.getAngularVelocity());
         Rigidbody& rb = *r.rb;
         const Quaternion q = FromBt(T.getRotation());
@@ -142,7 +143,7 @@ void PhysicsWorldImpl::FollowCarriers() {
         r.lastLocalPos = t.localPosition;
         r.lastLocalRot = t.localRotation;
         r.lastParent = t.parent();
-        rb.velocity_ = FromBt(PointVelocity(c, T.getOrigin()));
+        rb.velocity_ = FromBt(v);
         rb.angularVelocity_ = FromBt(c.getAngularVelocity());
     }
 }

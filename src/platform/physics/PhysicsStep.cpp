@@ -30,7 +30,9 @@ btVector3 Factors(int bits, int x, int y, int z) {
 void PhysicsWorldImpl::Step(float dt) {
     if (!(dt > 0)) return;
     lastStep = dt;
+    stepping = true;
     Sync();
+    stepping = false;
     for (BodyEntry* b : awakeBodies)
         if (b->inWorld) ApplyCommands(*b, dt);
     StepWheels(dt);

@@ -2,6 +2,7 @@
 // step and before every query, and does nothing costly when nothing changed.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Colliders.h"
@@ -84,8 +85,16 @@ void ShapeInputs(const ColliderEntry& c, Vector3& center, Vector3& size, std::ui
     }
 }
 
+// Bit for bit: a compare of a few words, where float == branches on every member. A sign of
+// zero flipped or a NaN reads as a change, which costs one needless sync and nothing else.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool Same(const ColliderEntry::Link& l, const Transform& t) {
-    return l.t == &t && l.s == t.localScale && (!l.posed || (l.p == t.localPosition && l.r == t.localRotation));
+    return l.t == &t && SameBits(l.s, t.localScale) &&
+           (!l.posed || (SameBits(l.p, t.localPosition) && SameBits(l.r, t.localRotation)));
 }
 
 // True when nothing a static collider's sync reads has changed since its last full sync.
@@ -96,11 +105,21 @@ bool Steady(const ColliderEntry& c, std::uint64_t bodiesVersion) {
     Vector3 center, size;
     std::uint32_t version;
     ShapeInputs(c, center, size, version);
-    if (center != c.inCenter || size != c.inSize || version != c.inVersion) return false;
+    if (!SameBits(center, c.inCenter) || !SameBits(size, c.inSize) || version != c.inVersion) return false;
     std::size_t i = 0;
     for (const Transform* x = &c.collider->transform(); x; x = x->parent(), ++i)
         if (i == c.chain.size() || !Same(c.chain[i], *x)) return false;
     return i == c.chain.size();
+}
+
+// Nothing to do for it this sync: out of the world and staying out, or steady. Most colliders
+// of a step end here, so this stays small and inline, apart from the full sync.
+bool Settled(const ColliderEntry& c, std::uint64_t bodiesVersion) {
+    const Collider& col = *c.collider;
+    // Most colliders of a scene sit on inactive objects (other levels, the loads not shown):
+    // out of the world they stay out, for the price of two flags.
+    if (c.role == Role::Out && !c.body && !(col.gameObject().activeInHierarchy() && col.enabled)) return true;
+    return Steady(c, bodiesVersion);
 }
 
 void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
@@ -145,7 +164,7 @@ void PhysicsWorldImpl::Sync() {
             __builtin_prefetch(&next);
             __builtin_prefetch(&next.transform().localScale);
         }
-        SyncCollider(*awakeColliders[i]);
+        if (!Settled(*awakeColliders[i], bodiesVersion)) SyncCollider(*awakeColliders[i]);
     }
     maxDepth = 0;
     for (BodyEntry* bp : awakeBodies) {
@@ -273,10 +292,6 @@ bool PhysicsWorldImpl::BuildShape(ColliderEntry& c) {
 void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
     Collider& col = *c.collider;
     const GameObject& o = col.gameObject();
-    // Most colliders of a scene sit on inactive objects (other levels, the loads not shown):
-    // out of the world they stay out, for the price of two flags.
-    if (c.role == Role::Out && !c.body && !(o.activeInHierarchy() && col.enabled)) return;
-    if (Steady(c, bodiesVersion)) return;
     const Transform& t = o.transform();
     BodyEntry* owner = FindOwner(o);
     col.SetAttachedRigidbody(owner ? owner->rb : nullptr);
@@ -356,7 +371,9 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
             c.posed = true;
             c.object->setWorldTransform(ToBt(p, q));
             c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
-            if (c.inWorld) world.updateSingleAabb(c.object.get());
+            // Right before a step Bullet updates the bounds of every active object itself (triggers
+            // and characters; the step's wheel rays look past triggers).
+            if (c.inWorld && !(stepping && c.object->isActive())) world.updateSingleAabb(c.object.get());
         }
     }
     if (c.OwnObject() && !c.inWorld) {

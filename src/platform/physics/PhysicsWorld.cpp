@@ -73,6 +73,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     planeCompound.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &compoundPlane);
     dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &planeCompound);
+    // A moving object's broadphase bounds reach a step's travel ahead, so a truck at speed is
+    // not re-inserted into the tree (and its pairs searched anew) at every step.
+    broadphase.m_prediction = 2;
     world.setGravity(gravity);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.

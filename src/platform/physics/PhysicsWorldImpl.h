@@ -280,6 +280,7 @@ struct PhysicsWorldImpl {
     std::vector<Contact> current, previous;
     std::vector<ContactEvent> events;
     bool delivering = false;
+    bool stepping = false;  // the sync at the start of a step, before Bullet's own bounds update
     float lastStep = 0.02f;
 };
 

@@ -41,6 +41,10 @@ TEST_F(PhysicsQueries, LinecastHitsTheFirstColliderAndMissesWhatItShould) {
         {"too short", {0, 1, 0}, {0, 1, 4}, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, nullptr, 0},
         {"ground below", {1, 3, 1}, {1, -3, 1}, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore,
          "Ground", 3},
+        {"ground from beneath", {1, -2, 1}, {1, 3, 1}, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore,
+         "Ground", 2},
+        {"ground aslant", {0, 2, 0}, {4, -2, 0}, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, "Ground",
+         2.828427f},
         {"ignore-raycast layer", {0, 1, 0}, {0, 1, -10}, Physics::DefaultRaycastLayers,
          QueryTriggerInteraction::Ignore, nullptr, 0},
         {"all layers", {0, 1, 0}, {0, 1, -10}, Physics::AllLayers, QueryTriggerInteraction::Ignore, "Hidden", 4.5f},
@@ -58,7 +62,11 @@ TEST_F(PhysicsQueries, LinecastHitsTheFirstColliderAndMissesWhatItShould) {
         if (!got || !c.hit) continue;
         EXPECT_EQ(hit.collider->gameObject().name, c.hit);
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
-        EXPECT_NEAR(Vector3::Dot(hit.normal, (c.to - c.from).normalized()), -1.0f, 1e-3f) << "faces the ray";
+        if (std::string(c.what) != "ground aslant") {
+            EXPECT_NEAR(Vector3::Dot(hit.normal, (c.to - c.from).normalized()), -1.0f, 1e-3f) << "faces the ray";
+        } else {
+            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f) << "the plane's own normal, on the side the ray came from";
+        }
     }
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({-5, 1, 5}, {0, 0, -1}, hit));
