@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Colliders.h"
@@ -89,7 +90,10 @@ void ShapeInputs(const ColliderEntry& c, Vector3& center, Vector3& size, std::ui
 // zero flipped or a NaN reads as a change, which costs one needless sync and nothing else.
 template <class T>
 bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0, "a run of floats");
+    // Floats with no padding between them; the stored copy was taken from these very fields,
+    // so bits are what must match (memcmp compiles to a few word compares here).
+    return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 bool Same(const ColliderEntry::Link& l, const Transform& t) {
