@@ -115,8 +115,8 @@ void Reader::ResolveList(std::uint8_t i) {
         if (static_cast<std::uint32_t>(lo.size) > ao.leading)
             throw FormatError(an->offset, fmt::format("list of {} has a null element at index {}", elem, ao.leading));
         const auto n = static_cast<std::uint32_t>(lo.size);
-        // Every element arrived in slot order (see ListMatch): the list is the vector as it stands
-        // (which holds the matched elements only, as none arrived unmatched).
+        // Every element arrived in slot order, each where its slot names it (see ListMatch): the
+        // list is the vector as it stands.
         const ListMatch& m = matches_[i];
         if (!m.broken && m.array == an->a && m.matched == n) return;
         const std::vector<Entry>& entries = ao.nested ? s_.nested : s_.entries;

@@ -333,11 +333,13 @@ private:
 
     [[gnu::noinline]] void AddOther(std::int32_t id, std::uint32_t index);
 
-    // An element of list `list` with this id has just been defined.
-    void MatchElement(std::uint8_t list, std::int32_t id) {
+    // An element of list `list` with this id has just been put at `index` of the list's vector.
+    // It matches when it stands where the next slot names it, so the matched elements are the
+    // whole vector so far.
+    void MatchElement(std::uint8_t list, std::int32_t id, std::uint32_t index) {
         ListMatch& m = matches_[list];
         if (m.broken) return;
-        if (m.array != ListMatch::kNone) {
+        if (m.array != ListMatch::kNone && index == m.matched) {
             const ArrayInfo& a = s_.arrays[m.array];
             if (a.begin + m.matched < a.end && s_.entries[a.begin + m.matched] == id) {
                 ++m.matched;

@@ -177,7 +177,7 @@ bool Reader::ReadElementsWithId(std::size_t at) {
         std::size_t index = 0;
         auto* object = static_cast<std::byte*>(ls.append(root_, index));
         AddNode({id, NodeKind::Element, list, static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(at), layoutIndex});
-        MatchElement(list, id);
+        MatchElement(list, id, static_cast<std::uint32_t>(index));
         for (std::uint32_t k = 0; k < count; ++k) {
             const Action& a = actions[k];
             if (a.op == Op::Copy) {
@@ -231,7 +231,7 @@ std::int32_t Reader::ReadClassValues(std::int32_t id, std::size_t at, std::uint3
             break;
     }
     AddNode({id, kind, list, index, static_cast<std::uint32_t>(at), layoutIndex});
-    if (kind == NodeKind::Element) MatchElement(list, id);
+    if (kind == NodeKind::Element) MatchElement(list, id, index);
     auto* object = static_cast<std::byte*>(element);
     // Scalars are copied in a loop of its own over a raw position: most of a record is
     // scalars, and the cursor and action vector would otherwise be reloaded for each one.

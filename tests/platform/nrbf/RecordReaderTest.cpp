@@ -275,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Holder's list (id 3) lies over array 4, whose slots name items 5 (v 10) and 6 (v 11). Records
 // it must not be taken from come first: a stray list (id 7) over array 8, whose slots name the
 // items as they follow where array 4 names them the other way round, or a stray item (id 9)
-// ahead of array 4.
-enum class Stray { List, ItemBeforeArray };
+// ahead of array 4, which may also be an empty list's array with no items after it.
+enum class Stray { List, ItemBeforeArray, ItemBeforeEmptyList };
 Bytes WithStray(Stray stray) {
     Writer w;
     w.Header(1);
@@ -289,15 +289,17 @@ Bytes WithStray(Stray stray) {
     const MemberDecl list[] = {{"_items", BinaryType::Class, PrimitiveType::Null, "Item[]", 2},
                                {"_size", BinaryType::Primitive, PrimitiveType::Int32},
                                {"_version", BinaryType::Primitive, PrimitiveType::Int32}};
+    const std::int32_t size = stray == Stray::ItemBeforeEmptyList ? 0 : 2;
     const auto listOver = [&](std::int32_t id, std::int32_t array, bool first) {
         if (first) w.ClassWithMembersAndTypes(id, kItemList, list, 0);
         else w.ClassWithId(id, 7);
         w.Reference(array);
-        w.Int32(2);
-        w.Int32(2);
+        w.Int32(size);
+        w.Int32(size);
     };
     const auto slots = [&](std::int32_t id, std::int32_t a, std::int32_t b) {
-        w.BinaryArraySingle(id, 2, {"", BinaryType::Class, PrimitiveType::Null, "Item", 2});
+        w.BinaryArraySingle(id, size, {"", BinaryType::Class, PrimitiveType::Null, "Item", 2});
+        if (size == 0) return;
         w.Reference(a);
         w.Reference(b);
     };
@@ -316,6 +318,7 @@ Bytes WithStray(Stray stray) {
         slots(4, 5, 6);
     }
     for (std::int32_t id : {5, 6}) {
+        if (size == 0) break;
         if (id == 5 && layout == 5) w.ClassWithMembersAndTypes(5, "Item", kItemMembers, 2);
         else w.ClassWithId(id, layout);
         w.Int32(5 + id);
@@ -333,6 +336,7 @@ TEST(NrbfRecordReader, AListHoldsTheItemsItsOwnArrayNames) {
     };
     EXPECT_EQ(values(Stray::List), (std::vector<std::int32_t>{11, 10}));
     EXPECT_EQ(values(Stray::ItemBeforeArray), (std::vector<std::int32_t>{10, 11}));
+    EXPECT_EQ(values(Stray::ItemBeforeEmptyList), std::vector<std::int32_t>{});
 }
 
 // Elements of scalars only, which the reader takes many at a time.
@@ -350,9 +354,17 @@ struct Dots {
     static constexpr std::string_view kClassName = "Dots";
     static constexpr auto Fields() { return FieldTable(0 KH_TEST_DOTS_FIELDS(KH_RECORD_FIELD)); }
 };
+// The same class with a dot in its list from the start.
+#define KH_TEST_FILLED_DOTS_FIELDS(X) X(std::vector<Dot>, dots, {Dot{9}})
+struct FilledDots {
+    KH_TEST_FILLED_DOTS_FIELDS(KH_RECORD_MEMBER)
+    using Self = FilledDots;
+    static constexpr std::string_view kClassName = "Dots";
+    static constexpr auto Fields() { return FieldTable(0 KH_TEST_FILLED_DOTS_FIELDS(KH_RECORD_FIELD)); }
+};
 
-TEST(NrbfRecordReader, ElementsThatFollowOneAnotherStillHaveIdsOfTheirOwn) {
-    // Dot 8 follows dots 5 and 6 by their layout, with an id that the array already has.
+// Dots 5, 6 and `last` (x 1, 2, 3) over array 8, each after the first by the first one's layout.
+Bytes ThreeDots(std::int32_t last) {
     constexpr std::string_view kDotList = "System.Collections.Generic.List`1[[Dot, Lib]]";
     Writer w;
     w.Header(1);
@@ -368,17 +380,30 @@ TEST(NrbfRecordReader, ElementsThatFollowOneAnotherStillHaveIdsOfTheirOwn) {
     w.Int32(3);
     w.Int32(3);
     w.BinaryArraySingle(8, 3, {"", BinaryType::Class, PrimitiveType::Null, "Dot", 2});
-    for (std::int32_t id : {5, 6, 8}) w.Reference(id);
+    for (std::int32_t id : {5, 6, last}) w.Reference(id);
     const MemberDecl dot[] = {{"x", BinaryType::Primitive, PrimitiveType::Int32}};
     w.ClassWithMembersAndTypes(5, "Dot", dot, 2);
     w.Int32(1);
     w.ClassWithId(6, 5);
     w.Int32(2);
-    w.ClassWithId(8, 5);
+    w.ClassWithId(last, 5);
     w.Int32(3);
     w.MessageEnd();
+    return Take(w);
+}
+
+TEST(NrbfRecordReader, ListElementsReadManyAtATime) {
+    const auto xs = [](const auto& record) {
+        std::vector<std::int32_t> got;
+        for (const Dot& d : record.dots) got.push_back(d.x);
+        return got;
+    };
+    EXPECT_EQ(xs(ReadRecord<Dots>(ThreeDots(7))), (std::vector<std::int32_t>{1, 2, 3}));
+    // The stream's list replaces the one the record starts with.
+    EXPECT_EQ(xs(ReadRecord<FilledDots>(ThreeDots(7))), (std::vector<std::int32_t>{1, 2, 3}));
+    // The third dot's id is the array's.
     try {
-        ReadRecord<Dots>(Take(w));
+        ReadRecord<Dots>(ThreeDots(8));
         FAIL() << "accepted";
     } catch (const FormatError& e) {
         EXPECT_NE(std::string(e.what()).find("object id 8 defined twice"), std::string::npos) << e.what();
