@@ -96,12 +96,14 @@ bool RunWatcher::Observe() {
 
 int RunWatcher::Goods() const {
     int n = 0;
-    for (const auto& ref : index_.cargo())
+    for (const auto& ref : index_.activeCargo())
         if (InPlay(ref)) ++n;
     return n;
 }
 
 int RunWatcher::CoinsTaken() const {
+    // A coin is taken by deactivating it: the count holds until an object changes.
+    if (!index_.ChangedSince(coinsStamp_)) return coinsTaken_;
     // One count per object, however many collectors it carries (they are listed side by side).
     int n = 0;
     const GameObject* last = nullptr;
@@ -111,7 +113,7 @@ int RunWatcher::CoinsTaken() const {
         last = &coin->gameObject();
         if (!last->activeSelf()) ++n;
     }
-    return n;
+    return coinsTaken_ = n;
 }
 
 int RunWatcher::PiecesOnTruck() const {
@@ -126,7 +128,7 @@ int RunWatcher::PiecesOnTruck() const {
     const Transform& t = chassis->transform();
     const Vector3 half = chassis->size * 0.5f;
     int n = 0;
-    for (const auto& ref : index_.cargo()) {
+    for (const auto& ref : index_.activeCargo()) {
         const GameObject* piece = InPlay(ref);
         if (!piece) continue;
         const Vector3 p = t.InverseTransformPoint(piece->transform().position()) - chassis->center;

@@ -1,6 +1,7 @@
 #pragma once
 // Watches a run from outside, once per frame, and tells what happened: start, checkpoints
 // passed with the clock, resets, and how the run ended.
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -51,6 +52,8 @@ private:
     // every coin would count them, from the index's lists.
     int Goods() const;
     int CoinsTaken() const;
+    mutable std::uint64_t coinsStamp_ = ~0ull;  // SceneIndex::ChangedSince of the count below
+    mutable int coinsTaken_ = 0;
     int PiecesOnTruck() const;
     Say say_;
     SceneIndex index_;

@@ -1,5 +1,7 @@
 #include "SceneIndex.h"
 
+#include <utility>
+
 #include "level/CoinCollector.h"
 #include "level/CrateController.h"
 #include "level/snowCollision.h"
@@ -8,7 +10,22 @@
 namespace kh::app {
 
 void SceneIndex::Refresh() {
-    if (walks_ > 0 && created_ == GameObject::Created()) return;
+    const bool walk = walks_ == 0 || created_ != GameObject::Created();
+    if (walk) Walk();
+    if (!walk && activation_ == GameObject::ActivationEpoch()) return;
+    activation_ = GameObject::ActivationEpoch();
+    activeCargo_.clear();
+    for (const auto& ref : cargo_)
+        if (const GameObject* o = ref.get(); o && o->activeInHierarchy()) activeCargo_.push_back(ref);
+}
+
+bool SceneIndex::ChangedSince(std::uint64_t& stamp) const {
+    // Each counter only grows, so their sum moves whenever one of them does.
+    const std::uint64_t now = GameObject::Created() + GameObject::ActivationEpoch() + EngineObject::Deaths() + walks_;
+    return std::exchange(stamp, now) != now;
+}
+
+void SceneIndex::Walk() {
     ++walks_;
     created_ = GameObject::Created();
     const auto& all = GameObject::All();

@@ -3,12 +3,15 @@
 // second, scene set-up, saves and the game-over screen's first second included), the same
 // against CPU time (without the waits for the disk), the pieces delivered, and the lowest.
 // Reading the designers' scene files is the app's start-up, done once before the first level
-// is timed, as a phone does it once a launch.
+// is timed, as a phone does it once a launch. Each level is played three times and the median
+// of each factor printed: a shared machine's disk flushes and neighbours vary from run to run.
+// The three runs must end alike (a run is deterministic), or the bench fails.
 #include <fmt/core.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -71,19 +74,36 @@ int main() {  // NOLINT(bugprone-exception-escape): a failure ends the run with 
             options.autopilot = true;
             options.unlocked = true;  // every level, as a fresh profile has only the first open
             options.json = true;
-            double wall = 0, cpu = 0;
-            const auto j = nlohmann::json::parse(PlayQuietly(common, options, wall, cpu), nullptr, false);
-            if (j.is_discarded()) {
-                fmt::print("{:<10} {:>5}  no summary\n", mode, level.number);
-                return 1;
+            constexpr int kRuns = 3;
+            std::array<double, kRuns> factors{}, cpuFactors{};
+            nlohmann::json first;
+            for (int run = 0; run < kRuns; ++run) {
+                double wall = 0, cpu = 0;
+                auto j = nlohmann::json::parse(PlayQuietly(common, options, wall, cpu), nullptr, false);
+                if (j.is_discarded()) {
+                    fmt::print("{:<10} {:>5}  no summary\n", mode, level.number);
+                    return 1;
+                }
+                j.erase("gold");  // the profile carries over from run to run
+                j.erase("unlock");
+                if (run == 0) first = j;
+                if (j != first) {
+                    fmt::print("{:<10} {:>5}  the runs differ:\n{}\n{}\n", mode, level.number, first.dump(), j.dump());
+                    return 1;
+                }
+                const double game = j["gameSeconds"].get<double>();
+                factors[static_cast<std::size_t>(run)] = game / wall;
+                cpuFactors[static_cast<std::size_t>(run)] = game / cpu;
             }
-            const double game = j["gameSeconds"].get<double>();
-            const double factor = game / wall;
+            std::sort(factors.begin(), factors.end());
+            std::sort(cpuFactors.begin(), cpuFactors.end());
+            const double factor = factors[kRuns / 2], cpuFactor = cpuFactors[kRuns / 2];
             lowest = std::min(lowest, factor);
-            lowestCpu = std::min(lowestCpu, game / cpu);
-            fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>4}/{:<5}  {}\n", mode, level.number, game, factor, game / cpu,
-                       j["pieces"]["delivered"].get<int>(), j["pieces"]["loaded"].get<int>(), j["ending"].get<std::string>());
+            lowestCpu = std::min(lowestCpu, cpuFactor);
+            fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>4}/{:<5}  {}\n", mode, level.number,
+                       first["gameSeconds"].get<double>(), factor, cpuFactor, first["pieces"]["delivered"].get<int>(),
+                       first["pieces"]["loaded"].get<int>(), first["ending"].get<std::string>());
         }
-    fmt::print("lowest real-time factor {:.0f}x, against CPU time {:.0f}x\n", lowest, lowestCpu);
+    fmt::print("lowest median real-time factor {:.0f}x, against CPU time {:.0f}x\n", lowest, lowestCpu);
     return 0;
 }

@@ -6,6 +6,7 @@ namespace kh {
 
 namespace {
 thread_local std::uint64_t g_created = 0;
+thread_local std::uint64_t g_activationEpoch = 0;
 }  // namespace
 
 GameObject::GameObject(std::string n) : name(std::move(n)) { ++g_created; }
@@ -72,6 +73,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    ++g_activationEpoch;
     Engine::Current().ActivationChanged(*this);
 }
 
@@ -82,10 +84,6 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
     Engine::Current().Attached(*this, ref);
     return ref;
 }
-
-namespace {
-thread_local std::uint64_t g_activationEpoch = 0;
-}  // namespace
 
 std::uint64_t GameObject::ActivationEpoch() { return g_activationEpoch; }
 

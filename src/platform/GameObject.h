@@ -50,7 +50,8 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    // Moves whenever any object's activeInHierarchy changes (on this thread, as engines run).
+    // Moves whenever any object's activeSelf or activeInHierarchy changes (on this thread, as
+    // engines run).
     static std::uint64_t ActivationEpoch();
     // Objects made so far (on this thread): a list of objects found by a walk is stale once it moves.
     static std::uint64_t Created();
