@@ -6,7 +6,8 @@
 namespace kh {
 
 bool TrafficCar::Moving() const {
-    const auto* ai = GetComponent<TrafficAI>();
+    if (!ai_) ai_ = GetComponent<TrafficAI>();
+    const TrafficAI* ai = ai_.get();
     return enabled() && ai && ai->enabled();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A traffic car of the traffic package: it drives along its way while both its driving script
 // and its traffic AI are enabled; either one off and it stands.
+#include "platform/Ref.h"
 #include "platform/Script.h"
 
 namespace kh {
@@ -14,6 +15,9 @@ public:
 
     void FixedUpdate() override;
     bool Moving() const;
+
+private:
+    mutable Ref<TrafficAI> ai_;  // its object's AI, looked up again only once gone
 };
 
 }  // namespace kh
