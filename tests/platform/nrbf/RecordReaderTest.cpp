@@ -46,19 +46,26 @@ struct ListShape {
 
 void PrintTo(const ListShape& s, std::ostream* os) { *os << s.name; }
 
-Bytes Build(const ListShape& s) {
-    Writer w;
+// A Holder (id 1) whose items member refers to the list with id 3, and its n.
+void BeginHolder(Writer& w, std::int32_t n, std::string_view listType = kItemList) {
     w.Header(1);
     w.Library(2, "Lib");
-    const MemberDecl holder[] = {{"items", BinaryType::SystemClass, PrimitiveType::Null, s.listType},
+    const MemberDecl holder[] = {{"items", BinaryType::SystemClass, PrimitiveType::Null, listType},
                                  {"n", BinaryType::Primitive, PrimitiveType::Int32}};
     w.ClassWithMembersAndTypes(1, "Holder", holder, 2);
     w.Reference(3);
-    w.Int32(7);
-    const MemberDecl list[] = {{"_items", BinaryType::Class, PrimitiveType::Null, "Item[]", 2},
-                               {"_size", BinaryType::Primitive, PrimitiveType::Int32},
-                               {"_version", BinaryType::Primitive, PrimitiveType::Int32}};
-    w.ClassWithMembersAndTypes(3, s.listType, list, 0);
+    w.Int32(n);
+}
+
+// The members of a list of items, as the standard library writes them.
+const MemberDecl kListMembers[] = {{"_items", BinaryType::Class, PrimitiveType::Null, "Item[]", 2},
+                                   {"_size", BinaryType::Primitive, PrimitiveType::Int32},
+                                   {"_version", BinaryType::Primitive, PrimitiveType::Int32}};
+
+Bytes Build(const ListShape& s) {
+    Writer w;
+    BeginHolder(w, 7, s.listType);
+    w.ClassWithMembersAndTypes(3, s.listType, kListMembers, 0);
     w.Reference(4);
     w.Int32(s.size);
     w.Int32(0);
@@ -279,19 +286,10 @@ INSTANTIATE_TEST_SUITE_P(
 enum class Stray { List, ItemBeforeArray, ItemBeforeEmptyList };
 Bytes WithStray(Stray stray) {
     Writer w;
-    w.Header(1);
-    w.Library(2, "Lib");
-    const MemberDecl holder[] = {{"items", BinaryType::SystemClass, PrimitiveType::Null, kItemList},
-                                 {"n", BinaryType::Primitive, PrimitiveType::Int32}};
-    w.ClassWithMembersAndTypes(1, "Holder", holder, 2);
-    w.Reference(3);
-    w.Int32(7);
-    const MemberDecl list[] = {{"_items", BinaryType::Class, PrimitiveType::Null, "Item[]", 2},
-                               {"_size", BinaryType::Primitive, PrimitiveType::Int32},
-                               {"_version", BinaryType::Primitive, PrimitiveType::Int32}};
+    BeginHolder(w, 7);
     const std::int32_t size = stray == Stray::ItemBeforeEmptyList ? 0 : 2;
     const auto listOver = [&](std::int32_t id, std::int32_t array, bool first) {
-        if (first) w.ClassWithMembersAndTypes(id, kItemList, list, 0);
+        if (first) w.ClassWithMembersAndTypes(id, kItemList, kListMembers, 0);
         else w.ClassWithId(id, 7);
         w.Reference(array);
         w.Int32(size);
@@ -413,17 +411,8 @@ TEST(NrbfRecordReader, ListElementsReadManyAtATime) {
 // Streams that hold one Item whose string member refers to `body`'s records.
 Bytes OneItem(const std::function<void(Writer&)>& link, const std::function<void(Writer&)>& after = {}) {
     Writer w;
-    w.Header(1);
-    w.Library(2, "Lib");
-    const MemberDecl holder[] = {{"items", BinaryType::SystemClass, PrimitiveType::Null, kItemList},
-                                 {"n", BinaryType::Primitive, PrimitiveType::Int32}};
-    w.ClassWithMembersAndTypes(1, "Holder", holder, 2);
-    w.Reference(3);
-    w.Int32(0);
-    const MemberDecl list[] = {{"_items", BinaryType::Class, PrimitiveType::Null, "Item[]", 2},
-                               {"_size", BinaryType::Primitive, PrimitiveType::Int32},
-                               {"_version", BinaryType::Primitive, PrimitiveType::Int32}};
-    w.ClassWithMembersAndTypes(3, kItemList, list, 0);
+    BeginHolder(w, 0);
+    w.ClassWithMembersAndTypes(3, kItemList, kListMembers, 0);
     w.Reference(4);
     w.Int32(1);
     w.Int32(1);
@@ -505,14 +494,8 @@ TEST(NrbfRecordReader, ReadsPastMembersItDoesNotKeep) {
 TEST(NrbfRecordReader, EachObjectIsReadThroughItsOwnLayout) {
     const auto stream = [](bool swapped) {
         Writer w;
-        w.Header(1);
-        w.Library(2, "Lib");
-        const MemberDecl holder[] = {{"items", BinaryType::SystemClass, PrimitiveType::Null, kItemList},
-                                     {"n", BinaryType::Primitive, PrimitiveType::Int32}};
+        BeginHolder(w, 1);
         const MemberDecl sv[] = {kItemMembers[1], kItemMembers[0]};
-        w.ClassWithMembersAndTypes(1, "Holder", holder, 2);
-        w.Reference(3);
-        w.Int32(1);
         const MemberDecl list[] = {{"_size", BinaryType::Primitive, PrimitiveType::Int32},
                                    {"_items", BinaryType::Class, PrimitiveType::Null, "Item[]", 2}};
         w.ClassWithMembersAndTypes(3, kItemList, list, 0);
@@ -539,18 +522,9 @@ TEST(NrbfRecordReader, EachObjectIsReadThroughItsOwnLayout) {
 // One long string referenced from many entries would copy far more than the file holds.
 TEST(NrbfRecordReader, StringCopiesAreBoundedByTheStreamSize) {
     Writer w;
-    w.Header(1);
-    w.Library(2, "Lib");
-    const MemberDecl holder[] = {{"items", BinaryType::SystemClass, PrimitiveType::Null, kItemList},
-                                 {"n", BinaryType::Primitive, PrimitiveType::Int32}};
-    w.ClassWithMembersAndTypes(1, "Holder", holder, 2);
-    w.Reference(3);
-    w.Int32(0);
-    const MemberDecl list[] = {{"_items", BinaryType::Class, PrimitiveType::Null, "Item[]", 2},
-                               {"_size", BinaryType::Primitive, PrimitiveType::Int32},
-                               {"_version", BinaryType::Primitive, PrimitiveType::Int32}};
+    BeginHolder(w, 0);
     constexpr int kItems = 1000;
-    w.ClassWithMembersAndTypes(3, kItemList, list, 0);
+    w.ClassWithMembersAndTypes(3, kItemList, kListMembers, 0);
     w.Reference(4);
     w.Int32(kItems);
     w.Int32(kItems);
