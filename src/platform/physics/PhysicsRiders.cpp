@@ -136,13 +136,7 @@ void PhysicsWorldImpl::FollowCarriers() {
         r.body->setLinearVelocity(v);
         r.body->setAngularVelocity(c.getAngularVelocity());
         Rigidbody& rb = *r.rb;
-        const Quaternion q = FromBt(T.getRotation());
-        Transform& t = rb.transform();
-        t.SetPosition(FromBt(T.getOrigin()) - q * r.com);
-        t.SetRotation(q);
-        r.lastLocalPos = t.localPosition;
-        r.lastLocalRot = t.localRotation;
-        r.lastParent = t.parent();
+        PlaceObject(r, T);
         rb.velocity_ = FromBt(v);
         rb.angularVelocity_ = FromBt(c.getAngularVelocity());
     }

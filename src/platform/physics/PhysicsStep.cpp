@@ -385,16 +385,19 @@ void PhysicsWorldImpl::WriteBack() {
             Rigidbody& rb = *b.rb;
             rb.velocity_ = FromBt(b.body->getLinearVelocity());
             rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
-            if (b.kinematic) continue;
-            const btTransform& T = b.body->getWorldTransform();
-            const Quaternion q = FromBt(T.getRotation());
-            Transform& t = rb.transform();
-            t.SetPosition(FromBt(T.getOrigin()) - q * b.com);
-            t.SetRotation(q);
-            b.lastLocalPos = t.localPosition;
-            b.lastLocalRot = t.localRotation;
-            b.lastParent = t.parent();
+            if (!b.kinematic) PlaceObject(b, b.body->getWorldTransform());
         }
+}
+
+void PhysicsWorldImpl::PlaceObject(BodyEntry& b, const btTransform& T) {
+    const Quaternion q = FromBt(T.getRotation());
+    Transform& t = b.rb->transform();
+    t.SetPosition(FromBt(T.getOrigin()) - q * b.com);
+    t.SetRotation(q);
+    // As written here, so the next sync can tell a script's move from this one.
+    b.lastLocalPos = t.localPosition;
+    b.lastLocalRot = t.localRotation;
+    b.lastParent = t.parent();
 }
 
 }  // namespace kh

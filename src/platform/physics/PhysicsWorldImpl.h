@@ -223,6 +223,8 @@ struct PhysicsWorldImpl {
     void HoldWheel(ColliderEntry& c, const btRigidBody& body, float dt);
     void SolveTyres(float dt);
     void WriteBack();
+    // Puts a body's object where its centre-of-mass frame `T` is, and remembers that pose.
+    static void PlaceObject(BodyEntry& b, const btTransform& T);
     void Collect();
     void BuildEvents();
     void AddSide(EventKind kind, const ColliderEntry& self, const ColliderEntry& other, const Contact* c,
