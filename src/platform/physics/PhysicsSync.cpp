@@ -371,9 +371,10 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
             c.posed = true;
             c.object->setWorldTransform(ToBt(p, q));
             c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
-            // Right before a step Bullet updates the bounds of every active object itself (triggers
-            // and characters; the step's wheel rays look past triggers).
-            if (c.inWorld && !(stepping && c.object->isActive())) world.updateSingleAabb(c.object.get());
+            // Right before a step Bullet updates the bounds of every active object that may move
+            // (characters, triggers on a body; the step's wheel rays look past triggers).
+            if (c.inWorld && !(stepping && c.object->isActive() && !c.object->isStaticObject()))
+                world.updateSingleAabb(c.object.get());
         }
     }
     if (c.OwnObject() && !c.inWorld) {

@@ -29,6 +29,20 @@ enum class Role : std::uint8_t { Out, Child, Static, Trigger, Wheel, Character }
 // btCollisionObject user index: what its user pointer points to.
 enum : int { kTagBody = 1, kTagCollider = 2 };
 
+// Bullet refreshes the bounds of every active object before a step. A static trigger stays
+// active, so that it meets sleeping bodies too, but only the sync ever moves it, and the sync
+// refreshes its bounds when it does: the step leaves it out.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (m_forceUpdateAllAabbs || (o->isActive() && !o->isStaticObject())) updateSingleAabb(o);
+        }
+    }
+};
+
 struct BodyEntry;
 
 struct ColliderEntry {
@@ -250,7 +264,7 @@ struct PhysicsWorldImpl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btVector3 gravity{0, -9.81f, 0};
 
