@@ -154,16 +154,10 @@ void PhysicsWorldImpl::AimWheel(ColliderEntry& c) {
 void PhysicsWorldImpl::GatherNearWheels(const BodyEntry& b) {
     // The body itself, its own parts, wheels and triggers are never what a wheel stands on.
     struct Gather : btBroadphaseAabbCallback {
-        std::vector<btCollisionObject*>* out = nullptr;
+        std::vector<NearObject>* out = nullptr;
         const BodyEntry* self = nullptr;
         bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (o->getUserIndex() == kTagBody && o->getUserPointer() == self) return true;
-            if (o->getUserIndex() == kTagCollider) {
-                const auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
-                if (c->role == Role::Wheel || c->role == Role::Trigger || c->body == self) return true;
-            }
-            out->push_back(o);
+            OfferNear(*self, static_cast<btCollisionObject*>(proxy->m_clientObject), *out);
             return true;
         }
     } gather;
@@ -189,17 +183,18 @@ void PhysicsWorldImpl::CastWheel(ColliderEntry& c) {
     const Vector3 mount = FromBt(c.wheelFrom);
     const float travel = std::max(0.0f, w.suspensionDistance);
     const float r = std::max(w.radius, 1e-3f);
-    RaycastHit hit;
-    ColliderEntry* ground = nullptr;
-    const bool grounded =
-        CastRay(c.wheelFrom, c.wheelTo, Physics::AllLayers, false, &b, hit, &ground, &nearWheels);
+    btScalar fraction = 0;
+    btVector3 normal;
+    ColliderEntry* ground = CastWheelRay(b, c.wheelFrom, c.wheelTo, fraction, normal);
+    const bool grounded = ground != nullptr;
     c.wheelGrounded = grounded;
     c.wheelGround = ground;
     float compression = 0;
     if (grounded) {
-        c.wheelDistance = Vector3::Distance(mount, hit.point);
-        c.wheelPoint = ToBt(hit.point);
-        c.wheelNormal = ToBt(hit.normal);
+        const Vector3 point = FromBt(c.wheelFrom.lerp(c.wheelTo, fraction));
+        c.wheelDistance = Vector3::Distance(mount, point);
+        c.wheelPoint = ToBt(point);
+        c.wheelNormal = normal;
         compression = std::clamp(travel - (c.wheelDistance - r), 0.0f, travel);
         ++b.groundedWheels;
     }
