@@ -1,6 +1,8 @@
 // One fixed step: queued commands into Bullet, wheels, the Bullet step, poses back out.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -18,7 +20,14 @@ btScalar Damping(float drag, float dt) {
     return static_cast<btScalar>(std::clamp(1.0 - std::pow(f, 1.0 / dt), 0.0, 1.0));
 }
 
-bool NonZero(const Vector3& v) { return v.x != 0 || v.y != 0 || v.z != 0; }
+// A vector's component bits without their signs: zero exactly when each component is 0 or -0,
+// as `!= 0` decides, so several vectors are checked with ORs in place of a compare each.
+std::uint32_t Magnitudes(const Vector3& v) {
+    return (std::bit_cast<std::uint32_t>(v.x) | std::bit_cast<std::uint32_t>(v.y) | std::bit_cast<std::uint32_t>(v.z))
+           << 1;
+}
+
+bool NonZero(const Vector3& v) { return Magnitudes(v) != 0; }
 
 btVector3 Factors(int bits, int x, int y, int z) {
     return {(bits & x) ? btScalar(0) : btScalar(1), (bits & y) ? btScalar(0) : btScalar(1),
@@ -61,9 +70,10 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
     };
     if (b.carrier) {
         // A script's push or set velocity hands a rider back to the solver first.
-        const bool commanded = rb.velocitySet_ || rb.angularVelocitySet_ || NonZero(rb.force_) || NonZero(rb.impulse_) ||
-                               NonZero(rb.torque_) || NonZero(rb.angularImpulse_) || NonZero(rb.angularAcceleration_) ||
-                               NonZero(rb.angularVelocityChange_);
+        const bool commanded = rb.velocitySet_ || rb.angularVelocitySet_ ||
+                               (Magnitudes(rb.force_) | Magnitudes(rb.impulse_) | Magnitudes(rb.torque_) |
+                                Magnitudes(rb.angularImpulse_) | Magnitudes(rb.angularAcceleration_) |
+                                Magnitudes(rb.angularVelocityChange_)) != 0;
         if (commanded) Release(b);
     }
     if (b.kinematic || b.carrier) {
