@@ -382,16 +382,23 @@ void PhysicsWorldImpl::SolveTyres(float dt) {
 }
 
 void PhysicsWorldImpl::WriteBack() {
-    // Parents first, so a body under another body lands where Bullet put it.
-    for (int depth = 0; depth <= maxDepth; ++depth)
+    // Parents first, so a body under another body lands where Bullet put it: a pass for each
+    // depth that has bodies, each pass finding the next one.
+    for (int depth = 0, next; depth <= maxDepth; depth = next) {
+        next = maxDepth + 1;
         for (BodyEntry* bp : awakeBodies) {
             BodyEntry& b = *bp;
-            if (!b.inWorld || b.depth != depth || b.carrier) continue;  // riders follow their carrier
+            if (!b.inWorld || b.carrier) continue;  // riders follow their carrier
+            if (b.depth != depth) {
+                if (b.depth > depth) next = std::min(next, b.depth);
+                continue;
+            }
             Rigidbody& rb = *b.rb;
             rb.velocity_ = FromBt(b.body->getLinearVelocity());
             rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
             if (!b.kinematic) PlaceObject(b, b.body->getWorldTransform());
         }
+    }
 }
 
 void PhysicsWorldImpl::PlaceObject(BodyEntry& b, const btTransform& T) {
