@@ -29,6 +29,10 @@ std::uint32_t Magnitudes(const Vector3& v) {
 
 bool NonZero(const Vector3& v) { return Magnitudes(v) != 0; }
 
+// The wheel's spin angle kept within a turn: fmod leaves an angle inside one unchanged, so it is
+// asked only for those outside.
+float WrapSpin(float degrees) { return std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f); }
+
 btVector3 Factors(int bits, int x, int y, int z) {
     return {(bits & x) ? btScalar(0) : btScalar(1), (bits & y) ? btScalar(0) : btScalar(1),
             (bits & z) ? btScalar(0) : btScalar(1)};
@@ -129,6 +133,7 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
 
 void PhysicsWorldImpl::StepWheels(float dt) {
     for (BodyEntry* b : awakeBodies) b->wheels = b->groundedWheels = 0;
+    wheelGravity = gravity.length();
     // Every wheel is cast before any pushes, so each knows how many share its body's load.
     // One broadphase walk a body finds what its wheels' rays may meet.
     for (ColliderEntry* c : wheels) AimWheel(*c);
@@ -145,7 +150,7 @@ void PhysicsWorldImpl::StepWheels(float dt) {
     }
     for (ColliderEntry* c : wheels)
         if (!c->wheelPush.isZero()) c->body->body->applyImpulse(c->wheelPush, c->wheelPushAt);
-    SolveTyres(dt);
+    SolveTyres();
 }
 
 void PhysicsWorldImpl::AimWheel(ColliderEntry& c) {
@@ -227,9 +232,8 @@ void PhysicsWorldImpl::SpinFreeWheel(ColliderEntry& c, float dt) {
     omega -= omega * std::clamp(w.wheelDampingRate * dt, 0.0f, 1.0f);
     w.angularVelocity_ = omega;
     w.rpm_ = omega * 60.0f / 6.2831853f;
-    w.spinDegrees_ = std::fmod(w.spinDegrees_ + omega * dt * Mathf::Rad2Deg, 360.0f);
+    w.spinDegrees_ = WrapSpin(w.spinDegrees_ + omega * dt * Mathf::Rad2Deg);
     w.hit_ = WheelHit{};
-    c.wheelWasGrounded = false;
 }
 
 float PhysicsWorldImpl::SuspensionLoad(ColliderEntry& c, float dt) {
@@ -245,8 +249,6 @@ float PhysicsWorldImpl::SuspensionLoad(ColliderEntry& c, float dt) {
     // round at the bottom of a drop, which makes a landing truck bounce higher each time.
     const btVector3 mountRel = c.wheelPoint + up * c.wheelDistance - body.getCenterOfMassPosition();
     const float xdot = -body.getVelocityInLocalPoint(mountRel).dot(up);
-    c.wheelLastCompression = x;
-    c.wheelWasGrounded = true;
 
     // The spring carries its share of the body's weight at the target position.
     const JointSpring& s = w.suspensionSpring;
@@ -254,7 +256,7 @@ float PhysicsWorldImpl::SuspensionLoad(ColliderEntry& c, float dt) {
     // The damper may at most stop the wheel's share of the body in one step, never fling it.
     const float damping = sprung > 0 ? std::min(s.damper, sprung / dt) : s.damper;
     const float bottomedOut = std::max(0.0f, r - c.wheelDistance);
-    float load = sprung * gravity.length() + s.spring * (x - travel * std::clamp(s.targetPosition, 0.0f, 1.0f)) +
+    float load = sprung * wheelGravity + s.spring * (x - travel * std::clamp(s.targetPosition, 0.0f, 1.0f)) +
                  damping * xdot;
     // Bump stop: ground closer than the fully compressed wheel pushes hard, and is damped too.
     if (bottomedOut > 0) load += 10.0f * s.spring * bottomedOut + std::max(0.0f, sprung / dt * xdot);
@@ -275,6 +277,7 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     const btVector3 up = c.wheelUp;
     const btVector3 n = c.wheelNormal;
     const float load = SuspensionLoad(c, dt);
+    float vf = 0;  // the ground's speed along the tyre
 
     w.hit_ = WheelHit{};
     w.hit_.point = FromBt(c.wheelPoint);
@@ -282,7 +285,12 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     w.hit_.force = load;
     w.hit_.collider = c.wheelGround ? c.wheelGround->collider : nullptr;
 
-    const Quaternion steer = w.transform().rotation() * Quaternion::AngleAxis(w.steerAngle, Vector3::up());
+    // The steering turn is worked out again only when the angle changes.
+    if (std::bit_cast<std::uint32_t>(w.steerAngle) != std::bit_cast<std::uint32_t>(c.wheelSteerAngle)) {
+        c.wheelSteerAngle = w.steerAngle;
+        c.wheelSteer = Quaternion::AngleAxis(w.steerAngle, Vector3::up());
+    }
+    const Quaternion steer = c.wheelRot * c.wheelSteer;
     btVector3 fwd = ToBt(steer * Vector3::forward());
     fwd -= n * fwd.dot(n);
     if (fwd.length2() > 1e-8f) {
@@ -290,14 +298,15 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
         c.wheelSide = ToBt(Vector3::Cross(FromBt(n), FromBt(c.wheelFwd))).normalized();
         w.hit_.forwardDir = FromBt(c.wheelFwd);
         w.hit_.sidewaysDir = FromBt(c.wheelSide);
-        const btVector3 v = body.getVelocityInLocalPoint(c.wheelPoint - body.getCenterOfMassPosition());
-        w.angularVelocity_ = v.dot(c.wheelFwd) / r;
+        c.wheelRel = c.wheelPoint - body.getCenterOfMassPosition();
+        vf = body.getVelocityInLocalPoint(c.wheelRel).dot(c.wheelFwd);
+        w.angularVelocity_ = vf / r;
         c.wheelTyre = !b.kinematic;
     } else {
         w.angularVelocity_ = 0;
     }
     w.rpm_ = w.angularVelocity_ * 60.0f / 6.2831853f;
-    w.spinDegrees_ = std::fmod(w.spinDegrees_ + w.angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
+    w.spinDegrees_ = WrapSpin(w.spinDegrees_ + w.angularVelocity_ * dt * Mathf::Rad2Deg);
     if (b.kinematic) return;
 
     c.wheelPush = up * (load * dt);
@@ -314,15 +323,15 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     c.wheelGripS = std::max(0.0f, w.sidewaysFriction.stiffness) * load * dt;
     c.wheelPl = c.wheelPs = 0;
     c.wheelSlipF = c.wheelSlipS = 0;
-    HoldWheel(c, body, dt);
+    c.wheelFall = body.getGravity() * dt;
+    HoldWheel(c, vf, dt);
 }
 
-void PhysicsWorldImpl::HoldWheel(ColliderEntry& c, const btRigidBody& body, float dt) {
+void PhysicsWorldImpl::HoldWheel(ColliderEntry& c, float vf, float dt) {
     constexpr float kHoldBelow = 0.05f;  // m/s
     constexpr float kLetGo = 0.1f;       // m of drift: it is sliding, not standing
     constexpr float kPullBack = 0.2f;    // share of the drift taken back each step
     const auto& w = *static_cast<const WheelCollider*>(c.collider);
-    const float vf = body.getVelocityInLocalPoint(c.wheelPoint - body.getCenterOfMassPosition()).dot(c.wheelFwd);
     const bool braked = w.motorTorque == 0 && w.brakeTorque > 0;
     c.wheelHoldSpeed = 0;
     if (!braked || (!c.wheelAnchored && std::fabs(vf) > kHoldBelow)) {
@@ -342,7 +351,7 @@ void PhysicsWorldImpl::HoldWheel(ColliderEntry& c, const btRigidBody& body, floa
     c.wheelHoldSpeed = -drift * kPullBack / dt;
 }
 
-void PhysicsWorldImpl::SolveTyres(float dt) {
+void PhysicsWorldImpl::SolveTyres() {
     // A few Gauss-Seidel rounds so wheels sharing a body agree. Velocities are judged as they
     // will be after this step's gravity.
     constexpr int kRounds = 4;
@@ -351,8 +360,7 @@ void PhysicsWorldImpl::SolveTyres(float dt) {
             ColliderEntry& c = *cp;
             if (!c.wheelTyre) continue;
             btRigidBody& body = *c.body->body;
-            const btVector3 rel = c.wheelPoint - body.getCenterOfMassPosition();
-            const btVector3 v = body.getVelocityInLocalPoint(rel) + body.getGravity() * dt;
+            const btVector3 v = body.getVelocityInLocalPoint(c.wheelRel) + c.wheelFall;
             const float vf = v.dot(c.wheelFwd) - c.wheelHoldSpeed, vs = v.dot(c.wheelSide);
             const float resistWas = c.wheelPl - (round == 0 ? 0.0f : c.wheelDrive);
             const float resist = std::clamp(resistWas - vf * c.wheelMassF, -c.wheelResist, c.wheelResist);
@@ -368,7 +376,7 @@ void PhysicsWorldImpl::SolveTyres(float dt) {
                 pl /= demand;
                 ps /= demand;
             }
-            body.applyImpulse(c.wheelFwd * (pl - c.wheelPl) + c.wheelSide * (ps - c.wheelPs), rel);
+            body.applyImpulse(c.wheelFwd * (pl - c.wheelPl) + c.wheelSide * (ps - c.wheelPs), c.wheelRel);
             c.wheelPl = pl;
             c.wheelPs = ps;
         }

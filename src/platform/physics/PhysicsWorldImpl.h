@@ -57,16 +57,19 @@ struct ColliderEntry {
     // Wheel scratch for the current step.
     btVector3 wheelFrom, wheelTo;  // its ray: from the mount down past the tyre
     Quaternion wheelRot;
+    // The steering angle and the turn it makes, as of its last change (no turn at 0).
+    float wheelSteerAngle = 0;
+    Quaternion wheelSteer;
     bool wheelGrounded = false;
     btVector3 wheelUp, wheelPoint, wheelNormal;
     float wheelDistance = 0;
-    float wheelLastCompression = 0;
-    bool wheelWasGrounded = false;
     ColliderEntry* wheelGround = nullptr;
     btVector3 wheelPush{0, 0, 0}, wheelPushAt{0, 0, 0};  // the suspension's impulse and where it acts
     // Tyre impulses of this step, solved a few rounds over all wheels of a body.
     bool wheelTyre = false;
     btVector3 wheelFwd, wheelSide;
+    btVector3 wheelRel;   // the contact from the body's centre of mass
+    btVector3 wheelFall;  // the body's velocity gained from gravity this step
     float wheelMassF = 0, wheelMassS = 0;
     float wheelDrive = 0, wheelResist = 0, wheelGripF = 0, wheelGripS = 0;
     float wheelPl = 0, wheelPs = 0;
@@ -234,8 +237,8 @@ struct PhysicsWorldImpl {
     void SpinFreeWheel(ColliderEntry& c, float dt);
     float SuspensionLoad(ColliderEntry& c, float dt);
     void LoadWheel(ColliderEntry& c, float dt);
-    void HoldWheel(ColliderEntry& c, const btRigidBody& body, float dt);
-    void SolveTyres(float dt);
+    void HoldWheel(ColliderEntry& c, float vf, float dt);
+    void SolveTyres();
     void WriteBack();
     // Puts a body's object where its centre-of-mass frame `T` is, and remembers that pose.
     static void PlaceObject(BodyEntry& b, const btTransform& T);
@@ -302,6 +305,7 @@ struct PhysicsWorldImpl {
     bool delivering = false;
     bool stepping = false;  // the sync at the start of a step, before Bullet's own bounds update
     float lastStep = 0.02f;
+    float wheelGravity = 0;  // gravity's strength, for this step's wheels
 };
 
 }  // namespace kh
