@@ -167,17 +167,6 @@ void PhysicsWorldImpl::AimWheel(ColliderEntry& c) {
 }
 
 void PhysicsWorldImpl::GatherNearWheels(const BodyEntry& b) {
-    // The body itself, its own parts, wheels and triggers are never what a wheel stands on.
-    struct Gather : btBroadphaseAabbCallback {
-        std::vector<NearObject>* out = nullptr;
-        const BodyEntry* self = nullptr;
-        bool process(const btBroadphaseProxy* proxy) override {
-            OfferNear(*self, static_cast<btCollisionObject*>(proxy->m_clientObject), *out);
-            return true;
-        }
-    } gather;
-    gather.out = &nearWheels;
-    gather.self = &b;
     nearWheels.clear();
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (const ColliderEntry* w : wheels)
@@ -187,7 +176,27 @@ void PhysicsWorldImpl::GatherNearWheels(const BodyEntry& b) {
             hi.setMax(w->wheelFrom);
             hi.setMax(w->wheelTo);
         }
-    broadphase.aabbTest(lo, hi, gather);
+    // Bullet's box query (the broadphase's aabbTest) walked here in its order, the moving set
+    // and then the resting one, each depth first, so each object found goes straight to the
+    // wheel rays' filter.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (const btDbvt& set : broadphase.m_sets) {
+        if (!set.m_root) continue;
+        nearStack.clear();
+        nearStack.push_back(set.m_root);
+        while (!nearStack.empty()) {
+            const btDbvtNode* n = nearStack.back();
+            nearStack.pop_back();
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isinternal()) {
+                nearStack.push_back(n->childs[0]);
+                nearStack.push_back(n->childs[1]);
+            } else {
+                OfferNear(b, static_cast<btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject),
+                          nearWheels);
+            }
+        }
+    }
 }
 
 void PhysicsWorldImpl::CastWheel(ColliderEntry& c) {

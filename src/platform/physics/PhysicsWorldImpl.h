@@ -284,6 +284,7 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
     std::vector<ColliderEntry*> wheels;  // the simulated wheels, listed at each sync
     std::vector<NearObject> nearWheels;  // what one body's wheel rays may meet this step
+    std::vector<const btDbvtNode*> nearStack;  // the broadphase walk that finds them
     std::unordered_map<const GameObject*, BodyEntry*> bodyByObject;
     std::unordered_map<const Component*, ColliderEntry*> colliderByComponent;
     // What the per-step work visits: every entry but those out of the world on inactive
