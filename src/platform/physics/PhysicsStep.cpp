@@ -379,11 +379,14 @@ void PhysicsWorldImpl::SolveTyres() {
             const float bs = c.wheelGripS > 0 ? ps / c.wheelGripS : (ps != 0 ? 1e3f : 0.0f);
             c.wheelSlipF = a;
             c.wheelSlipS = bs;
-            // Friction ellipse: the tyre gives what it can, split the way it was asked for.
-            const float demand = std::sqrt(a * a + bs * bs);
-            if (demand > 1) {
-                pl /= demand;
-                ps /= demand;
+            // Friction ellipse: the tyre gives what it can, split the way it was asked for. The
+            // root is over 1 only where its square is, so a tyre within its grip needs none.
+            if (const float demand2 = a * a + bs * bs; demand2 > 1) {
+                const float demand = std::sqrt(demand2);
+                if (demand > 1) {
+                    pl /= demand;
+                    ps /= demand;
+                }
             }
             body.applyImpulse(c.wheelFwd * (pl - c.wheelPl) + c.wheelSide * (ps - c.wheelPs), c.wheelRel);
             c.wheelPl = pl;
