@@ -29,6 +29,20 @@ enum class Role : std::uint8_t { Out, Child, Static, Trigger, Wheel, Character }
 // btCollisionObject user index: what its user pointer points to.
 enum : int { kTagBody = 1, kTagCollider = 2 };
 
+// Bullet refreshes the bounds of every active object before a step. A static trigger stays
+// active, so that it meets sleeping bodies too, but only the sync ever moves it, and the sync
+// refreshes its bounds when it does: the step leaves it out.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (m_forceUpdateAllAabbs || (o->isActive() && !o->isStaticObject())) updateSingleAabb(o);
+        }
+    }
+};
+
 struct BodyEntry;
 
 struct ColliderEntry {
@@ -80,17 +94,12 @@ struct ColliderEntry {
     btVector3 wheelAnchor{0, 0, 0};
     float wheelHoldSpeed = 0;  // forward speed that pulls the wheel back to its spot
 
-    // A static or trigger collider with no body, or a part of a body's compound: its inputs as
-    // of its last full sync (the transforms up to the root, the shape's own fields), so a later
-    // sync that finds them all unchanged costs compares only. From a part's body up, only the
-    // scale counts: the body's motion does not move the part in the body's frame.
-    struct Link {
-        const Transform* t;
-        Vector3 p, s;
-        Quaternion r;
-        bool posed;  // its position and rotation count too
-    };
-    std::vector<Link> chain;
+    // A static or trigger collider with no body, or a part of a body's compound: the moment of
+    // its last full sync and its shape's own fields then, so a later sync that finds no pose
+    // value up to the root changed since (nor the fields) costs compares only. From a part's
+    // body up, only the scale counts: the body's motion does not move the part in its frame.
+    std::uint64_t inPoses = 0;   // `PoseClock::Now()` at the last full sync
+    std::uint32_t posedUp = 0;   // the transforms from the collider up whose position and rotation count
     Vector3 inCenter, inSize;
     std::uint32_t inVersion = 0;
     std::uint64_t inBodies = 0;
@@ -276,7 +285,7 @@ struct PhysicsWorldImpl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btVector3 gravity{0, -9.81f, 0};
 
