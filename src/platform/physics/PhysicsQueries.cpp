@@ -209,7 +209,8 @@ bool PhysicsWorldImpl::CastRay(const btVector3& from, const btVector3& to, int l
 }
 
 void PhysicsWorldImpl::OfferNear(const BodyEntry& b, btCollisionObject* o, std::vector<NearObject>& near) {
-    // CastRay's filter for a wheel: every layer, no triggers, not the wheel's own body.
+    // CastRay's filter for a wheel's ray (every layer, no triggers): never a wheel, a trigger or
+    // the wheel's own body or its parts.
     if (o->getUserIndex() == kTagBody) {
         if (o->getUserPointer() != &b) near.push_back({o, nullptr});
         return;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -286,7 +285,7 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     const btVector3 up = c.wheelUp;
     const btVector3 n = c.wheelNormal;
     const float load = SuspensionLoad(c, dt);
-    float vf = 0;  // the ground's speed along the tyre
+    float vf = 0;  // the contact's speed along the tyre
 
     w.hit_ = WheelHit{};
     w.hit_.point = FromBt(c.wheelPoint);
