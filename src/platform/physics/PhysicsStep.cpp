@@ -178,18 +178,29 @@ void PhysicsWorldImpl::GatherNearWheels(const BodyEntry& b) {
     // Bullet's box query (the broadphase's aabbTest) walked here in its order, the moving set
     // and then the resting one, each depth first, so each object found goes straight to the
     // wheel rays' filter.
+    // The nodes still to look at are kept in locals, grown as a deep tree needs, so the walk
+    // need not write its stack's end back to memory at each node.
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    const btDbvtNode** stack = nearStack.data();
+    std::size_t room = nearStack.size();
+    auto push = [&](std::size_t& top, const btDbvtNode* n) {
+        if (top == room) {
+            nearStack.resize(2 * room + 32);
+            stack = nearStack.data();
+            room = nearStack.size();
+        }
+        stack[top++] = n;
+    };
     for (const btDbvt& set : broadphase.m_sets) {
         if (!set.m_root) continue;
-        nearStack.clear();
-        nearStack.push_back(set.m_root);
-        while (!nearStack.empty()) {
-            const btDbvtNode* n = nearStack.back();
-            nearStack.pop_back();
+        std::size_t top = 0;
+        push(top, set.m_root);
+        while (top > 0) {
+            const btDbvtNode* n = stack[--top];
             if (!Intersect(n->volume, box)) continue;
             if (n->isinternal()) {
-                nearStack.push_back(n->childs[0]);
-                nearStack.push_back(n->childs[1]);
+                push(top, n->childs[0]);
+                push(top, n->childs[1]);
             } else {
                 OfferNear(b, static_cast<btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject),
                           nearWheels);
