@@ -40,8 +40,8 @@ public:
 
     PoseValue& operator=(const T& v) {
         // Bits, not ==: a value written again as it was is no change, and a NaN must not be one
-        // forever.
-        if (std::memcmp(&v, &value_, sizeof(T)) != 0) {
+        // forever. Vector3 and Quaternion are runs of floats without padding.
+        if (std::memcmp(&v, &value_, sizeof(T)) != 0) {  // NOLINT(bugprone-suspicious-memory-comparison)
             value_ = v;
             Touch();
         }

@@ -116,7 +116,9 @@ TEST(PlayerDataController, ABurstOfSavesEndsWithTheLastRecordOnDiskAlsoWhenTheRu
                 run.data().PlayerGold = gold;
                 EXPECT_TRUE(run.owner->Save());
             }
-            if (!endAtOnce) EXPECT_EQ(DecodeProfile(OnDisk(dir.file("GameState.Gd"))).PlayerGold, 200);
+            if (!endAtOnce) {
+                EXPECT_EQ(DecodeProfile(OnDisk(dir.file("GameState.Gd"))).PlayerGold, 200);
+            }
         }
         EXPECT_EQ(DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20)).PlayerGold, 200);
     }
