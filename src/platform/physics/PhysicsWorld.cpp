@@ -134,7 +134,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 // ---- registration and removal -------------------------------------------------------------
 
 void PhysicsWorldImpl::Register(Component& c) {
-    if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+    if (auto* rb = c.As<Rigidbody>()) {
         GameObject* obj = &rb->gameObject();
         if (bodyByObject.count(obj)) {
             Log::Format("Rigidbody on \"{}\" ignored: the object already has one", obj->name);
@@ -151,20 +151,20 @@ void PhysicsWorldImpl::Register(Component& c) {
         awakeStale = true;
         return;
     }
-    auto* col = dynamic_cast<Collider*>(&c);
+    auto* col = c.As<Collider>();
     if (!col) return;
     ShapeKind kind;
-    if (dynamic_cast<WheelCollider*>(col))
+    if (c.As<WheelCollider>())
         kind = ShapeKind::Wheel;
-    else if (dynamic_cast<CharacterController*>(col))
+    else if (c.As<CharacterController>())
         kind = ShapeKind::Character;
-    else if (dynamic_cast<BoxCollider*>(col))
+    else if (c.As<BoxCollider>())
         kind = ShapeKind::Box;
-    else if (dynamic_cast<SphereCollider*>(col))
+    else if (c.As<SphereCollider>())
         kind = ShapeKind::Sphere;
-    else if (dynamic_cast<MeshCollider*>(col))
+    else if (c.As<MeshCollider>())
         kind = ShapeKind::Mesh;
-    else if (dynamic_cast<PlaneCollider*>(col))
+    else if (c.As<PlaneCollider>())
         kind = ShapeKind::Plane;
     else
         return;  // a collider kind this world does not simulate
