@@ -81,6 +81,7 @@ void GameObject::SetActive(bool active) {
 
 Component& GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    if (components_.empty()) components_.reserve(4);  // most objects have a few: one allocation
     components_.push_back(std::move(c));
     Component& ref = *components_.back();
     Engine::Current().Attached(*this, ref);
