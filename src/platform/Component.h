@@ -23,11 +23,12 @@ std::uint32_t ComponentClassOf() {
     static const std::uint32_t number = NumberComponentClass();
     return number;
 }
-// What dynamic_cast<T*> gives a component of class number n, learnt on the first look and
-// the same for every object of that class: 0 not known yet, 1 not a T, 2 a T.
+// What dynamic_cast<T*> gives a component of class number n, learnt on the first look: the
+// same for every component of that class, as each is a whole object of it. 0: not known yet,
+// 1: not a T, else 2 + 4 * the offset of its T part from its Component part.
 inline constexpr std::uint32_t kKnownClasses = 1024;
 template <class T>
-inline std::atomic<std::uint8_t> isA[kKnownClasses];
+inline std::atomic<std::int32_t> isA[kKnownClasses];
 }  // namespace detail
 
 class Component : public EngineObject {
@@ -80,10 +81,13 @@ T* Component::As() {
         if (n == detail::ComponentClassOf<T>()) return static_cast<T*>(this);
         if (n == 0 || n >= detail::kKnownClasses) return dynamic_cast<T*>(this);
         auto& known = detail::isA<T>[n];
-        const std::uint8_t k = known.load(std::memory_order_relaxed);
+        auto* self = reinterpret_cast<char*>(this);
+        const std::int32_t k = known.load(std::memory_order_relaxed);
         if (k == 1) return nullptr;
+        if (k != 0) return reinterpret_cast<T*>(self + (k - 2) / 4);
         T* t = dynamic_cast<T*>(this);
-        if (k == 0) known.store(t ? 2 : 1, std::memory_order_relaxed);
+        known.store(t ? 2 + 4 * static_cast<std::int32_t>(reinterpret_cast<char*>(t) - self) : 1,
+                    std::memory_order_relaxed);
         return t;
     }
 }

@@ -73,6 +73,27 @@ TEST(ComponentLookup, FindsExactAndBaseClassesAlikeInWhateverOrderTheyAreFirstAs
     ExpectAll(w, {3, 2, 1, 0});
 }
 
+// A class whose Component part is not at its start: found by a base class, the lookup must
+// hand out the address of that class's part, not of the component's.
+struct Numbered {
+    virtual ~Numbered() = default;
+    int number = 7;
+};
+struct Mixed : Numbered, Script {};
+struct MixedLeaf : Mixed {};
+
+TEST(ComponentLookup, FindsABaseClassWhoseComponentPartIsNotAtItsStart) {
+    Engine engine;
+    for (int round = 0; round < 2; ++round) {  // the first look learns the class, the second uses it
+        GameObject& o = GameObject::Create("mixed");
+        MixedLeaf& leaf = o.AddComponent<MixedLeaf>();
+        Mixed* found = o.GetComponent<Mixed>();
+        ASSERT_EQ(found, static_cast<Mixed*>(&leaf)) << "round " << round;
+        EXPECT_EQ(found->number, 7);
+        EXPECT_EQ(o.GetComponent<Script>(), static_cast<Script*>(&leaf)) << "round " << round;
+    }
+}
+
 TEST(ComponentLookup, ListsAndHierarchyLookupsKeepTheObjectsAndComponentsOrder) {
     Engine engine;
     GameObject& root = GameObject::Create("root");
