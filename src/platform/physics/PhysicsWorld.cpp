@@ -207,16 +207,21 @@ void PhysicsWorldImpl::RemoveBody(BodyEntry& b, bool componentAlive) {
         if (r->carrier == &b) Release(*r);
     if (b.inWorld) world.removeRigidBody(b.body.get());
     b.inWorld = false;
-    for (auto& c : colliders) {
-        if (c->body != &b) continue;
-        if (c->role == Role::Trigger || c->role == Role::Wheel) {
-            if (c->inWorld) world.removeCollisionObject(c->object.get());
-            c->inWorld = false;
+    auto unhook = [&](ColliderEntry& c) {
+        if (c.body != &b) return;
+        if (c.role == Role::Trigger || c.role == Role::Wheel) {
+            if (c.inWorld) world.removeCollisionObject(c.object.get());
+            c.inWorld = false;
         }
-        if (c->role != Role::Static && c->role != Role::Character) c->role = Role::Out;
-        c->body = nullptr;
-        if (c->collider && !c->alive.expired()) c->collider->SetAttachedRigidbody(nullptr);
-    }
+        if (c.role != Role::Static && c.role != Role::Character) c.role = Role::Out;
+        c.body = nullptr;
+        if (c.collider && !c.alive.expired()) c.collider->SetAttachedRigidbody(nullptr);
+    };
+    // The awake list keeps the registration order, so the colliders go in the same order.
+    if (awakeListed)
+        for (ColliderEntry* c : awakeColliders) unhook(*c);
+    else
+        for (auto& c : colliders) unhook(*c);
     b.children.clear();
     bodyByObject.erase(b.object);
     ++bodiesVersion;
@@ -247,6 +252,7 @@ void PhysicsWorldImpl::Compact() {
     if (!garbage) return;
     garbage = false;
     awakeStale = true;
+    awakeListed = false;
     std::erase_if(colliders, [](const auto& c) { return c->collider == nullptr; });
     std::erase_if(bodies, [](const auto& b) { return b->rb == nullptr; });
 }
@@ -259,6 +265,7 @@ void PhysicsWorldImpl::RefreshAwake() {
     for (auto& c : colliders)
         if (c->role != Role::Out || c->body || c->collider->gameObject().activeInHierarchy())
             awakeColliders.push_back(c.get());
+    awakeListed = true;
     awakeBodies.clear();
     for (auto& bp : bodies) {
         BodyEntry& b = *bp;
