@@ -59,8 +59,8 @@ float Autopilot::WheelBase() const {
     float front = 0, rear = 0;
     for (const auto& ref : wheels_)
         if (const WheelCollider* w = ref.get(); w && w->gameObject().activeInHierarchy()) {
-            front = std::max(front, w->transform().localPosition.z);
-            rear = std::min(rear, w->transform().localPosition.z);
+            front = std::max(front, w->transform().localPosition->z);
+            rear = std::min(rear, w->transform().localPosition->z);
         }
     return std::max(1.0f, front - rear);
 }

@@ -3,21 +3,24 @@
 // second, scene set-up, saves and the game-over screen's first second included), the same
 // against CPU time (without the waits for the disk), the pieces delivered, and the lowest.
 // Reading the designers' scene files is the app's start-up, done once before the first level
-// is timed, as a phone does it once a launch. Each level is played three times and the median
-// of each factor printed: a shared machine's disk flushes and neighbours vary from run to run.
-// The three runs must end alike (a run is deterministic), or the bench fails.
+// is timed, as a phone does it once a launch. Every level is played once per pass, five passes
+// in all, and the median of each level's factors printed: a shared machine's speed drifts over
+// seconds, and a slow spell then costs one pass of a level, not all its runs. Each level keeps
+// its data folder from pass to pass, as a player's profile carries over; all runs of a level
+// must end alike (a run is deterministic), or the bench fails.
 #include <fmt/core.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
+#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PlaySession.h"
 #include "content/LevelData.h"
@@ -57,53 +60,66 @@ std::string PlayQuietly(const kh::app::CommonOptions& common, const kh::app::Pla
 }  // namespace
 
 int main() {  // NOLINT(bugprone-exception-escape): a failure ends the run with its message
+    struct Level {
+        const char* mode;
+        int number;
+        std::unique_ptr<kh::bench::TempDir> dir;
+        nlohmann::json first;
+        std::vector<double> factors, cpuFactors;
+    };
     const std::pair<const char*, const char*> scenes[] = {{kh::content::kOffroadLevels, "level"},
                                                           {kh::content::kSnowLevels, "mountain"},
                                                           {kh::content::kSummerLevels, "mountain"}};
     kh::content::RegisterScenes();
-    double lowest = 1e30, lowestCpu = 1e30;
-    fmt::print("{:<10} {:>5} {:>8} {:>12} {:>8} {:>10}  {}\n", "mode", "level", "game s", "real-time x", "cpu x", "pieces",
-               "ending");
+    std::vector<Level> levels;
     for (auto [file, mode] : scenes)
-        for (const auto& level : kh::content::LoadSceneDesign(file).levels) {
-            kh::bench::TempDir dir;
-            kh::app::CommonOptions common{dir.path()};
+        for (const auto& level : kh::content::LoadSceneDesign(file).levels)
+            levels.push_back({mode, level.number,
+                              std::make_unique<kh::bench::TempDir>("-" + std::to_string(levels.size())), {}, {}, {}});
+    constexpr int kPasses = 5;
+    for (int pass = 0; pass < kPasses; ++pass)
+        for (Level& level : levels) {
+            kh::app::CommonOptions common{level.dir->path()};
             kh::app::PlayOptions options;
-            options.mode = mode;
+            options.mode = level.mode;
             options.level = level.number;
             options.autopilot = true;
             options.unlocked = true;  // every level, as a fresh profile has only the first open
             options.json = true;
-            constexpr int kRuns = 3;
-            std::array<double, kRuns> factors{}, cpuFactors{};
-            nlohmann::json first;
-            for (int run = 0; run < kRuns; ++run) {
-                double wall = 0, cpu = 0;
-                auto j = nlohmann::json::parse(PlayQuietly(common, options, wall, cpu), nullptr, false);
-                if (j.is_discarded()) {
-                    fmt::print("{:<10} {:>5}  no summary\n", mode, level.number);
-                    return 1;
-                }
-                j.erase("gold");  // the profile carries over from run to run
-                j.erase("unlock");
-                if (run == 0) first = j;
-                if (j != first) {
-                    fmt::print("{:<10} {:>5}  the runs differ:\n{}\n{}\n", mode, level.number, first.dump(), j.dump());
-                    return 1;
-                }
-                const double game = j["gameSeconds"].get<double>();
-                factors[static_cast<std::size_t>(run)] = game / wall;
-                cpuFactors[static_cast<std::size_t>(run)] = game / cpu;
+            double wall = 0, cpu = 0;
+            auto j = nlohmann::json::parse(PlayQuietly(common, options, wall, cpu), nullptr, false);
+            if (j.is_discarded()) {
+                fmt::print("{:<10} {:>5}  no summary\n", level.mode, level.number);
+                return 1;
             }
-            std::sort(factors.begin(), factors.end());
-            std::sort(cpuFactors.begin(), cpuFactors.end());
-            const double factor = factors[kRuns / 2], cpuFactor = cpuFactors[kRuns / 2];
-            lowest = std::min(lowest, factor);
-            lowestCpu = std::min(lowestCpu, cpuFactor);
-            fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>4}/{:<5}  {}\n", mode, level.number,
-                       first["gameSeconds"].get<double>(), factor, cpuFactor, first["pieces"]["delivered"].get<int>(),
-                       first["pieces"]["loaded"].get<int>(), first["ending"].get<std::string>());
+            j.erase("gold");  // the profile carries over from run to run
+            j.erase("unlock");
+            if (pass == 0) level.first = j;
+            if (j != level.first) {
+                fmt::print("{:<10} {:>5}  the runs differ:\n{}\n{}\n", level.mode, level.number, level.first.dump(),
+                           j.dump());
+                return 1;
+            }
+            const double game = j["gameSeconds"].get<double>();
+            level.factors.push_back(game / wall);
+            level.cpuFactors.push_back(game / cpu);
         }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    double lowest = 1e30, lowestCpu = 1e30;
+    fmt::print("{:<10} {:>5} {:>8} {:>12} {:>8} {:>10}  {}\n", "mode", "level", "game s", "real-time x", "cpu x", "pieces",
+               "ending");
+    for (const Level& level : levels) {
+        const double factor = median(level.factors), cpuFactor = median(level.cpuFactors);
+        lowest = std::min(lowest, factor);
+        lowestCpu = std::min(lowestCpu, cpuFactor);
+        const nlohmann::json& j = level.first;
+        fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>4}/{:<5}  {}\n", level.mode, level.number,
+                   j["gameSeconds"].get<double>(), factor, cpuFactor, j["pieces"]["delivered"].get<int>(),
+                   j["pieces"]["loaded"].get<int>(), j["ending"].get<std::string>());
+    }
     fmt::print("lowest median real-time factor {:.0f}x, against CPU time {:.0f}x\n", lowest, lowestCpu);
     return 0;
 }

@@ -8,7 +8,9 @@ namespace kh::bench {
 
 class TempDir {
 public:
-    TempDir() : path_(std::filesystem::temp_directory_path() / ("kh-bench-" + std::to_string(::getpid()))) {
+    // `name` tells apart the folders one benchmark keeps at the same time.
+    explicit TempDir(const std::string& name = "")
+        : path_(std::filesystem::temp_directory_path() / ("kh-bench-" + std::to_string(::getpid()) + name)) {
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {

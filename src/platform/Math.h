@@ -17,11 +17,13 @@ struct Vector3 {
     static constexpr Vector3 forward() { return {0, 0, 1}; }
     static constexpr Vector3 right() { return {1, 0, 0}; }
 
-    constexpr Vector3 operator+(const Vector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
-    constexpr Vector3 operator-(const Vector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
-    constexpr Vector3 operator-() const { return {-x, -y, -z}; }
-    constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    // Arithmetic is by friends, not members, so that a value that reads as a Vector3 (a
+    // transform's pose values) takes part as it is.
+    friend constexpr Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend constexpr Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend constexpr Vector3 operator-(const Vector3& a) { return {-a.x, -a.y, -a.z}; }
+    friend constexpr Vector3 operator*(const Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+    friend constexpr Vector3 operator/(const Vector3& a, float s) { return {a.x / s, a.y / s, a.z / s}; }
     Vector3& operator+=(const Vector3& o) { return *this = *this + o; }
     Vector3& operator-=(const Vector3& o) { return *this = *this - o; }
     Vector3& operator*=(float s) { return *this = *this * s; }
@@ -73,15 +75,15 @@ struct Quaternion {
         return {x / m, y / m, z / m, w / m};
     }
 
-    constexpr Quaternion operator*(const Quaternion& q) const {
-        return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
-                w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
+    friend constexpr Quaternion operator*(const Quaternion& p, const Quaternion& q) {
+        return {p.w * q.x + p.x * q.w + p.y * q.z - p.z * q.y, p.w * q.y + p.y * q.w + p.z * q.x - p.x * q.z,
+                p.w * q.z + p.z * q.w + p.x * q.y - p.y * q.x, p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z};
     }
     // Inline: the physics sync and every pose query rotate points many times a step.
-    Vector3 operator*(const Vector3& v) const {
-        Vector3 u{x, y, z};
+    friend Vector3 operator*(const Quaternion& q, const Vector3& v) {
+        Vector3 u{q.x, q.y, q.z};
         Vector3 t = Vector3::Cross(u, v) * 2.0f;
-        return v + t * w + Vector3::Cross(u, t);
+        return v + t * q.w + Vector3::Cross(u, t);
     }
     constexpr bool operator==(const Quaternion&) const = default;
 };

@@ -31,9 +31,9 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vector3 q = localRotation.inverse() * (p - localPosition);
+    Vector3 q = localRotation->inverse() * (p - localPosition);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    return {div(q.x, localScale.x), div(q.y, localScale.y), div(q.z, localScale.z)};
+    return {div(q.x, localScale->x), div(q.y, localScale->y), div(q.z, localScale->z)};
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
@@ -54,6 +54,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
     }
+    // Under a new parent its pose means something else, whether or not its values changed.
+    localPosition.Touch();
+    localRotation.Touch();
+    localScale.Touch();
     if (Engine* e = Engine::CurrentOrNull(); e && !owner_->IsDestroying()) e->ActivationChanged(*owner_);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject and its place in the hierarchy.
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +11,51 @@ namespace kh {
 
 class GameObject;
 
+// One of a transform's local pose values (position, rotation, scale). It reads as its value
+// and notes the moment of its last change, so the physics sync can tell whether a transform
+// moved since it last looked without keeping and comparing copies of every value. Writes go
+// through `=`; one that leaves the value's bits as they were is no change.
+// The moment of the latest change of any pose value: it grows by one with each change.
+class PoseClock {
+public:
+    static std::uint64_t Now() { return now_; }
+
+private:
+    template <class T>
+    friend class PoseValue;
+    static inline std::uint64_t now_ = 0;  // pose values change on the main thread only
+};
+
+template <class T>
+class PoseValue {
+public:
+    PoseValue() = default;
+    explicit PoseValue(const T& v) : value_(v) {}
+    PoseValue(const PoseValue&) = delete;
+    PoseValue& operator=(const PoseValue& o) { return *this = o.value_; }
+
+    operator const T&() const { return value_; }  // NOLINT(google-explicit-constructor): reads as T
+    const T& get() const { return value_; }
+    const T* operator->() const { return &value_; }
+
+    PoseValue& operator=(const T& v) {
+        // Bits, not ==: a value written again as it was is no change, and a NaN must not be one
+        // forever.
+        if (std::memcmp(&v, &value_, sizeof(T)) != 0) {
+            value_ = v;
+            Touch();
+        }
+        return *this;
+    }
+    // Above a `PoseClock::Now()` taken earlier when the value changed since.
+    std::uint64_t changed() const { return changed_; }
+    void Touch() { changed_ = ++PoseClock::now_; }
+
+private:
+    T value_{};
+    std::uint64_t changed_ = 0;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -17,9 +64,9 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
 
-    Vector3 localPosition;
-    Quaternion localRotation;
-    Vector3 localScale = Vector3::one();
+    PoseValue<Vector3> localPosition;
+    PoseValue<Quaternion> localRotation;
+    PoseValue<Vector3> localScale{Vector3::one()};
 
     Vector3 position() const;
     void SetPosition(const Vector3& world);
@@ -27,7 +74,7 @@ public:
     void SetRotation(const Quaternion& world);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    Vector3 localEulerAngles() const { return localRotation->eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { localRotation = Quaternion::Euler(e); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
         SetPosition(p);

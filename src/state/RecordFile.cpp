@@ -5,8 +5,26 @@
 #include <fmt/format.h>
 
 #include "platform/Log.h"
+#include "state/RecordWriter.h"
 
 namespace kh::state {
+
+RecordFile::RecordFile(std::string path) : path_(std::move(path)) {}
+
+RecordFile::~RecordFile() {
+    if (writer_) Flush();
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+    if (this == &other) return *this;
+    if (writer_) Flush();  // the writes handed over are settled before the file is given up
+    path_ = std::move(other.path_);
+    lock_ = std::move(other.lock_);
+    blocked_ = std::move(other.blocked_);
+    failure_ = std::move(other.failure_);
+    writer_ = std::move(other.writer_);
+    return *this;
+}
 
 bool RecordFile::Load(const Decode& decode) {
     try {
@@ -50,26 +68,45 @@ bool RecordFile::Load(const Decode& decode) {
     return false;
 }
 
-bool RecordFile::Refuse(std::string reason) {
+bool RecordFile::Refuse(std::string reason) const {
+    Settle(true);  // a write still under way must not report after this refusal
     failure_ = std::move(reason);
     Log::Write("Save failed: " + failure_);
     return false;
 }
 
+void RecordFile::Settle(bool wait) const {
+    if (!writer_) return;
+    RecordWriter::Outcomes done = wait ? writer_->Wait() : writer_->Take();
+    for (const std::string& f : done.failures) Log::Write("Save failed: " + f);
+    if (done.any) failure_ = std::move(done.last);
+}
+
 bool RecordFile::Save(const Encode& encode) {
     if (!blocked_.empty()) return Refuse(blocked_);
+    std::vector<std::uint8_t> bytes;
     try {
-        const std::vector<std::uint8_t> bytes = encode();
-        if (bytes.size() > kMaxRecordFileBytes)
-            return Refuse(fmt::format("the record is {} bytes, more than the {} that a file may hold; {} is kept "
-                                      "as it was",
-                                      bytes.size(), kMaxRecordFileBytes, path_));
-        WriteFileAtomic(path_, bytes);
+        bytes = encode();
     } catch (const std::exception& e) {
         return Refuse(e.what());
     }
-    failure_.clear();
+    if (bytes.size() > kMaxRecordFileBytes)
+        return Refuse(fmt::format("the record is {} bytes, more than the {} that a file may hold; {} is kept as it was",
+                                  bytes.size(), kMaxRecordFileBytes, path_));
+    if (!writer_) writer_ = std::make_unique<RecordWriter>(path_);
+    Settle(false);
+    writer_->Put(std::move(bytes));
     return true;
+}
+
+bool RecordFile::Flush() {
+    Settle(true);
+    return failure_.empty();
+}
+
+const std::string& RecordFile::failure() const {
+    Settle(true);
+    return failure_;
 }
 
 }  // namespace kh::state

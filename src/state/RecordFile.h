@@ -1,7 +1,9 @@
 #pragma once
 // Loading and saving one record file in the data folder, shared by the profile and promo
 // owners: a missing file is a first run; a file that was read and found unreadable is moved
-// aside; a file that is there but cannot be read is left alone and never saved over.
+// aside; a file that is there but cannot be read is left alone and never saved over. Saves
+// are written by a thread of the file's own, so that the frame that saves never waits for the
+// disk; what a caller asks of the outcome waits for the writes made so far.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -21,12 +23,20 @@ inline constexpr std::size_t kMaxRecordFileBytes = 4u << 20;
 // How long a start waits for another process to let go of the data folder.
 inline constexpr std::chrono::milliseconds kFolderLockWait{2000};
 
+class RecordWriter;
+
 class RecordFile {
 public:
     using Decode = std::function<void(std::span<const std::uint8_t>)>;
     using Encode = std::function<std::vector<std::uint8_t>()>;
 
-    explicit RecordFile(std::string path) : path_(std::move(path)) {}
+    explicit RecordFile(std::string path);
+    // Both finish the writes handed over so far first (and log a failure among them).
+    ~RecordFile();
+    RecordFile& operator=(RecordFile&& other) noexcept;
+    RecordFile(RecordFile&&) = delete;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
 
     const std::string& path() const { return path_; }
 
@@ -36,20 +46,30 @@ public:
     // another process holds (nothing is saved then either). Every case but no file is logged.
     bool Load(const Decode& decode);
 
-    // Writes atomically. A failure is logged, leaves the previous file and stays in failure()
-    // until a save succeeds. A record larger than the reader accepts is not written.
+    // Encodes the record now and hands it to the writer, which replaces the file atomically and
+    // durably a moment later; a save made while one is being written replaces any still
+    // waiting (each holds the whole record). False, logged and kept in failure() at once when
+    // nothing may be saved over the file or the record is larger than the reader accepts. A
+    // failed write is logged by the next call that settles, leaves the previous file, and stays
+    // in failure() until a save succeeds.
     bool Save(const Encode& encode);
 
-    // Why the last save failed; empty when it succeeded or none was made.
-    const std::string& failure() const { return failure_; }
+    // Waits until every save handed over has been written or has failed; true when the last
+    // of them reached the file.
+    bool Flush();
+
+    // Why the last save failed; empty when it succeeded or none was made. Waits as Flush does.
+    const std::string& failure() const;
 
 private:
-    bool Refuse(std::string reason);  // logs and keeps the reason; always false
+    bool Refuse(std::string reason) const;  // logs and keeps the reason; always false
+    void Settle(bool wait) const;           // takes in the writer's outcomes (all, when waiting)
 
     std::string path_;
     std::shared_ptr<FolderLock> lock_;
     std::string blocked_;  // why nothing may be saved over the file: a refusal's reason
-    std::string failure_;
+    mutable std::string failure_;
+    std::unique_ptr<RecordWriter> writer_;  // made at the first save
 };
 
 }  // namespace kh::state

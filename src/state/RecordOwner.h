@@ -30,14 +30,16 @@ public:
             static_cast<Owner*>(this)->LoadSaveDeafultData();
     }
 
-    // Writes the whole record now. A failed write is logged, keeps the previous file and is
-    // kept in SaveFailure() until a save succeeds; the game scripts go on either way.
+    // Hands the whole record to the file's writer, which writes it a moment later (false: refused
+    // at once). A failed write is logged, keeps the previous file and is kept in SaveFailure()
+    // until a save succeeds; the game scripts go on either way.
     bool Save() {
         const std::string library = kh::Settings::Get("save_library_name");
         return file_.Save([&] { return Owner::Encode(playerData, library); });
     }
 
-    // Why the latest save failed, for the commands to report; empty when it succeeded.
+    // Why the latest save failed, for the commands to report; empty when it succeeded. Waits for
+    // the writes handed over so far.
     const std::string& SaveFailure() const { return file_.failure(); }
 
     // The record file's full path: the data folder followed directly by the file name.

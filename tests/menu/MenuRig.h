@@ -17,6 +17,7 @@
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
 #include "state/ProfileFormat.h"
+#include "state/RecordWriter.h"
 #include "support/ScriptedAds.h"
 #include "support/TempDir.h"
 
@@ -83,8 +84,9 @@ struct MenuRig {
 
     MainMenuManager& nav() { return *MainMenuManager::Instance; }
     PlayerDataSerializeable& profile() { return PlayerDataController::Instance->playerData; }
-    // The profile as the save file holds it now.
+    // The profile as the save file holds it once the saves made so far are written.
     PlayerDataSerializeable saved() const {
+        kh::state::RecordWriter::WaitForAll();
         return DecodeProfile(ReadFileCapped(dir.file("GameState.Gd"), 1 << 22));
     }
     const std::vector<AnalyticsEvent>& events() { return engine.analytics().events(); }

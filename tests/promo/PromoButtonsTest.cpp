@@ -43,7 +43,10 @@ struct PromoRig {
         });
     }
     std::vector<PromoDataSerializeableScript>& entries() { return PromoDataController::Instance->playerData.PromoListList; }
-    PromoDataSrialized saved() { return DecodePromo(ReadFileCapped(dir.file("Promodata.Gd"), 1 << 20)); }
+    PromoDataSrialized saved() {
+        kh::state::RecordWriter::WaitForAll();
+        return DecodePromo(ReadFileCapped(dir.file("Promodata.Gd"), 1 << 20));
+    }
     template <class T>
     T& Add(const std::string& name, bool active = true) {
         T* made = nullptr;

@@ -21,12 +21,24 @@
 #include "state/PlayerData.h"
 #include "state/PlayerDataController.h"
 #include "state/ProfileFormat.h"
+#include "state/RecordWriter.h"
 #include "support/InChild.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A file of the data folder as it is once the saves handed to the writers are written.
+std::vector<std::uint8_t> OnDisk(const std::string& path) {
+    kh::state::RecordWriter::WaitForAll();
+    return kh::ReadFileCapped(path, 1 << 20);
+}
+
+bool ExistsOnDisk(const std::string& path) {
+    kh::state::RecordWriter::WaitForAll();
+    return fs::exists(path);
+}
 
 // One app run: an engine on the data folder with a profile owner built from `holder`.
 struct AppRun {
@@ -67,7 +79,7 @@ TEST(PlayerDataController, FirstRunBuildsTheProfileFromTheHoldersAndSavesAtOnce)
     EXPECT_FLOAT_EQ(p.BestTime, 500000.0f);
     EXPECT_EQ(p.CarsList[1], (PlayerCar{2, 2000, 1000, 0, 0.2f, 0.2f, 0.3f, 0.4f, true, true}));
     EXPECT_EQ(p.envioronmentList[1], (PlayerEnvironment{2, 1400, true}));
-    EXPECT_TRUE(fs::exists(dir.file("GameState.Gd")));
+    EXPECT_TRUE(ExistsOnDisk(dir.file("GameState.Gd")));
     EXPECT_TRUE(cap.Lines().empty()) << "no \"Path \" line without an existing file";
     EXPECT_TRUE(run.owner->gameObject().IsKeptAcrossLoads());
 }
@@ -90,6 +102,24 @@ TEST(PlayerDataController, ASecondStartLoadsTheFileAndLeavesTheHoldersAlone) {
     EXPECT_EQ(second.data(), saved);
     EXPECT_TRUE(second.data().CarsList[3].isFullyUpgraded);
     EXPECT_EQ(cap.Lines(), (std::vector<std::string>{"Path " + dir.path() + "/GameState.Gd"}));
+}
+
+// Saves come faster than a disk writes them (coins picked up in a row): the file ends with the
+// last record, whether the run waits for it or ends at once.
+TEST(PlayerDataController, ABurstOfSavesEndsWithTheLastRecordOnDiskAlsoWhenTheRunEndsAtOnce) {
+    for (const bool endAtOnce : {false, true}) {
+        SCOPED_TRACE(endAtOnce ? "ended at once" : "waited for");
+        kh::test::TempDir dir;
+        {
+            AppRun run(dir.path(), 2, 10, 20);
+            for (int gold = 1; gold <= 200; ++gold) {
+                run.data().PlayerGold = gold;
+                EXPECT_TRUE(run.owner->Save());
+            }
+            if (!endAtOnce) EXPECT_EQ(DecodeProfile(OnDisk(dir.file("GameState.Gd"))).PlayerGold, 200);
+        }
+        EXPECT_EQ(DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20)).PlayerGold, 200);
+    }
 }
 
 struct BadFile {
@@ -123,7 +153,7 @@ TEST_P(UnreadableSave, IsMovedAsideKeptIntactAndTheFirstRunProfileIsBuilt) {
     EXPECT_EQ(cap.Lines()[0], "Path " + dir.file("GameState.Gd"));
     EXPECT_NE(cap.Lines()[1].find(aside[0].string()), std::string::npos) << cap.Lines()[1];
     // The fresh profile was saved under the normal name and loads.
-    EXPECT_EQ(DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20)), run.data());
+    EXPECT_EQ(DecodeProfile(OnDisk(dir.file("GameState.Gd"))), run.data());
 }
 
 std::vector<std::uint8_t> TruncatedSave() {
@@ -150,17 +180,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSave,
 TEST(PlayerDataController, AFailedSaveIsLoggedAndKeepsThePreviousFile) {
     kh::test::TempDir dir;
     AppRun run(dir.path(), 2, 10, 20);
-    const auto before = kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20);
+    const auto before = OnDisk(dir.file("GameState.Gd"));
     // Make the folder unusable for the temporary file: replace it by a file of the same name.
     const std::string blocked = dir.file("blocked");
     { std::ofstream(blocked) << "not a folder"; }
     run.engine.app().persistentDataPath = blocked;
     run.owner->Load();  // re-reads the path: a missing file there is a first run, whose save fails
+    EXPECT_NE(run.owner->SaveFailure(), "");  // settled before the log is watched
     kh::LogCapture cap;
-    EXPECT_FALSE(run.owner->Save());
+    run.owner->Save();
+    EXPECT_NE(run.owner->SaveFailure(), "") << "the failed write, once asked after";
     ASSERT_EQ(cap.Lines().size(), 1u);
     EXPECT_TRUE(cap.Lines()[0].starts_with("Save failed: ")) << cap.Lines()[0];
-    EXPECT_EQ(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20), before);
+    EXPECT_EQ(OnDisk(dir.file("GameState.Gd")), before);
 }
 
 // The reason stays for the command to report until a save succeeds; the file keeps what it had
@@ -171,31 +203,33 @@ TEST(PlayerDataController, AFailedSaveReportsWhyUntilASaveSucceeds) {
         std::function<void()> fault;
         std::function<void()> mend;
         const char* reason;
+        bool refusedAtOnce;  // known before anything is written
     } cases[] = {
         {"full disk", [] { kh::InjectWriteFailure(ENOSPC); }, [] { kh::InjectWriteFailure(0); },
-         "No space left on device"},
+         "No space left on device", false},
         {"a record past the file cap",
          [] { kh::Settings::Set("save_library_name", std::string(5u << 20, 'L')); },
-         [] { kh::Settings::ClearOverrides(); }, "more than the 4194304 that a file may hold"},
+         [] { kh::Settings::ClearOverrides(); }, "more than the 4194304 that a file may hold", true},
     };
     for (const auto& c : cases) {
         kh::test::TempDir dir;
         AppRun run(dir.path(), 2, 10, 20);
-        const auto before = kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20);
+        const auto before = OnDisk(dir.file("GameState.Gd"));
         run.data().PlayerGold = 999;
         c.fault();
         kh::LogCapture cap;
         const bool saved = run.owner->Save();
         const std::string failure = run.owner->SaveFailure();
         c.mend();
-        EXPECT_FALSE(saved) << c.name;
+        EXPECT_EQ(saved, !c.refusedAtOnce) << c.name;
         EXPECT_NE(failure.find(c.reason), std::string::npos) << c.name << ": " << failure;
         EXPECT_EQ(cap.Lines(), std::vector<std::string>{"Save failed: " + failure}) << c.name;
-        EXPECT_EQ(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20), before) << c.name;
+        EXPECT_EQ(OnDisk(dir.file("GameState.Gd")), before) << c.name;
         EXPECT_EQ(DecodeProfile(before).PlayerGold, 10) << c.name;
+        EXPECT_EQ(run.owner->SaveFailure(), failure) << c.name << ": it stays until a save succeeds";
         EXPECT_TRUE(run.owner->Save()) << c.name;
         EXPECT_EQ(run.owner->SaveFailure(), "") << c.name;
-        EXPECT_EQ(DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20)).PlayerGold, 999) << c.name;
+        EXPECT_EQ(DecodeProfile(OnDisk(dir.file("GameState.Gd"))).PlayerGold, 999) << c.name;
     }
 }
 
@@ -309,7 +343,7 @@ TEST(PromoDataController, FirstRunWritesTheDefaultsAndAPressSurvivesARestart) {
         auto& list = first.owner->playerData.PromoListList;
         ASSERT_EQ(list.size(), 3u);
         EXPECT_EQ(list[2], (PromoDataSerializeableScript{3, std::string("https://store/3"), false}));
-        EXPECT_TRUE(fs::exists(dir.file("Promodata.Gd")));
+        EXPECT_TRUE(ExistsOnDisk(dir.file("Promodata.Gd")));
         list[1].isPromoClicked = true;
         first.owner->Save();
     }

@@ -7,6 +7,7 @@
 #include "level/CoinCollector.h"
 #include "platform/FileIO.h"
 #include "state/ProfileFormat.h"
+#include "support/SavedProfile.h"
 #include "support/SceneRig.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST(Saturating, ACoinAtTheTopOfIntKeepsTheGoldThere) {
     rig.profile().PlayerGold = kMax - 3;
     coin->OnTriggerEnter(rig.truckCollider());
     EXPECT_EQ(rig.profile().PlayerGold, kMax);
-    EXPECT_EQ(DecodeProfile(kh::ReadFileCapped(rig.dir.file("GameState.Gd"), 1 << 20)).PlayerGold, kMax);
+    EXPECT_EQ(kh::test::SavedProfile(rig.dir).PlayerGold, kMax);
 }
 
 }  // namespace

@@ -20,12 +20,14 @@ const ColliderEntry* AsCollider(const btCollisionObject* o) {
     return o->getUserIndex() == kTagCollider ? static_cast<const ColliderEntry*>(o->getUserPointer()) : nullptr;
 }
 
-// Where a ray from `from` along `dir` (fractions 0 to 1) enters a box given by its pose and
-// half extents; a ray that starts inside does not hit it, as with Bullet's own cast.
-bool RayEntersBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& dir,
-                  btScalar& fraction, btVector3& normal) {
-    const btVector3 o = pose.invXform(from);
-    const btVector3 d = pose.getBasis().transpose() * dir;
+// Where a ray from `from` along `dir` (fractions 0 to 1) enters a box given by its basis, that
+// basis transposed, its origin and half extents; a ray that starts inside does not hit it, as
+// with Bullet's own cast.
+bool RayEntersBox(const btMatrix3x3& basis, const btMatrix3x3& inverse, const btVector3& origin,
+                  const btVector3& half, const btVector3& from, const btVector3& dir, btScalar& fraction,
+                  btVector3& normal) {
+    const btVector3 o = inverse * (from - origin);
+    const btVector3 d = inverse * dir;
     btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
     int axis = -1;
     btScalar side = 0;
@@ -47,22 +49,28 @@ bool RayEntersBox(const btTransform& pose, const btVector3& half, const btVector
     btVector3 local(0, 0, 0);
     local[axis] = side;
     fraction = enter;
-    normal = pose.getBasis() * local;
+    normal = basis * local;
     return true;
+}
+
+// A plane in the world: its normal and constant.
+void PlaneInWorld(const btTransform& pose, const btStaticPlaneShape& plane, btVector3& n, btScalar& k) {
+    n = pose.getBasis() * plane.getPlaneNormal();
+    k = n.dot(pose.getOrigin()) + plane.getPlaneConstant();
 }
 
 // Where a ray crosses a plane, as Bullet's cast against the plane's two triangles finds it:
 // from either side, with the normal facing where the ray came from.
-bool RayCrossesPlane(const btTransform& pose, const btStaticPlaneShape& plane, const btVector3& from,
-                     const btVector3& dir, btScalar& fraction, btVector3& normal) {
-    const btVector3 n = pose.getBasis() * plane.getPlaneNormal();
-    const btScalar k = n.dot(pose.getOrigin()) + plane.getPlaneConstant();
+bool RayCrossesPlane(const btVector3& n, btScalar k, const btVector3& from, const btVector3& dir,
+                     btScalar& fraction, btVector3& normal) {
     const btScalar d0 = n.dot(from) - k, d1 = n.dot(from + dir) - k;
     if (d0 * d1 >= 0) return false;
     fraction = d0 / (d0 - d1);
     normal = d0 > 0 ? n : -n;
     return true;
 }
+
+btVector3 UnitNormal(const btVector3& n) { return n.length2() > 0 ? n.normalized() : n; }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
     const PhysicsWorldImpl* impl = nullptr;
@@ -86,24 +94,31 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         btScalar fraction = 0;
         btVector3 n;
         bool hit = false;
-        if (c->kind == ShapeKind::Box)
-            hit = RayEntersBox(o->getWorldTransform(),
+        const btTransform& pose = o->getWorldTransform();
+        if (c->kind == ShapeKind::Box) {
+            hit = RayEntersBox(pose.getBasis(), pose.getBasis().transpose(), pose.getOrigin(),
                                static_cast<const btBoxShape*>(c->shape.get())->getHalfExtentsWithMargin(), from, dir,
                                fraction, n);
-        else if (c->kind == ShapeKind::Plane)
-            hit = RayCrossesPlane(o->getWorldTransform(), static_cast<const btStaticPlaneShape&>(*c->shape), from, dir,
-                                  fraction, n);
-        else
+        } else if (c->kind == ShapeKind::Plane) {
+            btVector3 pn;
+            btScalar k;
+            PlaneInWorld(pose, static_cast<const btStaticPlaneShape&>(*c->shape), pn, k);
+            hit = RayCrossesPlane(pn, k, from, dir, fraction, n);
+        } else {
             return true;
-        if (hit && fraction < m_closestHitFraction) {
-            // Bullet asks through a const door, but the callback is ours and not const.
-            auto& self = const_cast<RayCallback&>(*this);
-            self.m_closestHitFraction = fraction;
-            self.m_collisionObject = o;
-            self.entry = c;
-            self.normal = n;
         }
+        // Bullet asks through a const door, but the callback is ours and not const.
+        if (hit) const_cast<RayCallback&>(*this).Offer(o, c, fraction, n);
         return false;
+    }
+
+    // A hit found by hand: kept when it is the nearest yet.
+    void Offer(const btCollisionObject* o, ColliderEntry* c, btScalar fraction, const btVector3& n) {
+        if (!(fraction < m_closestHitFraction)) return;
+        m_closestHitFraction = fraction;
+        m_collisionObject = o;
+        entry = c;
+        normal = n;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -175,8 +190,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool PhysicsWorldImpl::CastRay(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers,
-                               const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry,
-                               const std::vector<btCollisionObject*>* among) {
+                               const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry) {
     RayCallback cb;
     cb.impl = this;
     cb.mask = layerMask;
@@ -184,28 +198,73 @@ bool PhysicsWorldImpl::CastRay(const btVector3& from, const btVector3& to, int l
     cb.ignore = ignore;
     cb.from = from;
     cb.dir = to - from;
-    if (!among) {
-        world.rayTest(from, to, cb);
-    } else {
-        // What Bullet's own ray test does for each object its broadphase walk finds.
-        const btTransform fromT(btMatrix3x3::getIdentity(), from), toT(btMatrix3x3::getIdentity(), to);
-        for (btCollisionObject* o : *among) {
-            if (cb.m_closestHitFraction == 0) break;
-            btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-            btScalar enter = 1;
-            btVector3 normal;
-            if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal) || !cb.needsCollision(proxy))
-                continue;
-            btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
-        }
-    }
+    world.rayTest(from, to, cb);
     if (!cb.entry) return false;
     hit.point = FromBt(from.lerp(to, cb.m_closestHitFraction));
-    hit.normal = FromBt(cb.normal.length2() > 0 ? cb.normal.normalized() : cb.normal);
+    hit.normal = FromBt(UnitNormal(cb.normal));
     hit.distance = (to - from).length() * cb.m_closestHitFraction;
     hit.collider = cb.entry->collider;
     if (hitEntry) *hitEntry = cb.entry;
     return true;
+}
+
+void PhysicsWorldImpl::OfferNear(const BodyEntry& b, btCollisionObject* o, std::vector<NearObject>& near) {
+    // CastRay's filter for a wheel's ray (every layer, no triggers): never a wheel, a trigger or
+    // the wheel's own body or its parts.
+    if (o->getUserIndex() == kTagBody) {
+        if (o->getUserPointer() != &b) near.push_back({o, nullptr});
+        return;
+    }
+    ColliderEntry* c = Resolve(o, -1);
+    if (!c || c->role == Role::Wheel || c->role == Role::Trigger || c->body == &b || !LayerIn(*c, Physics::AllLayers))
+        return;
+    NearObject& n = near.emplace_back(NearObject{o, c});
+    const btTransform& pose = o->getWorldTransform();
+    if (c->kind == ShapeKind::Box) {
+        n.box = true;
+        n.inverse = pose.getBasis().transpose();
+        n.half = static_cast<const btBoxShape*>(c->shape.get())->getHalfExtentsWithMargin();
+    } else if (c->kind == ShapeKind::Plane) {
+        n.plane = true;
+        PlaneInWorld(pose, static_cast<const btStaticPlaneShape&>(*c->shape), n.normal, n.constant);
+    }
+}
+
+ColliderEntry* PhysicsWorldImpl::CastWheelRay(const BodyEntry& b, const btVector3& from, const btVector3& to,
+                                              btScalar& fraction, btVector3& normal) {
+    RayCallback cb;
+    cb.impl = this;
+    cb.mask = Physics::AllLayers;
+    cb.ignore = &b;
+    cb.from = from;
+    cb.dir = to - from;
+    // What Bullet's own ray test does for each object its broadphase walk finds, the filter
+    // already applied.
+    for (const NearObject& near : nearWheels) {
+        if (cb.m_closestHitFraction == 0) break;
+        btCollisionObject* o = near.object;
+        btScalar f = 1;
+        btVector3 n;
+        // A plane's bounds are the whole world: every ray passes them.
+        if (!near.plane) {
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, f, n)) continue;
+        }
+        if (near.box) {
+            if (RayEntersBox(o->getWorldTransform().getBasis(), near.inverse, o->getWorldTransform().getOrigin(),
+                             near.half, from, cb.dir, f, n))
+                cb.Offer(o, near.entry, f, n);
+        } else if (near.plane) {
+            if (RayCrossesPlane(near.normal, near.constant, from, cb.dir, f, n)) cb.Offer(o, near.entry, f, n);
+        } else {
+            const btTransform fromT(btMatrix3x3::getIdentity(), from), toT(btMatrix3x3::getIdentity(), to);
+            btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+        }
+    }
+    if (!cb.entry) return nullptr;
+    fraction = cb.m_closestHitFraction;
+    normal = UnitNormal(cb.normal);
+    return cb.entry;
 }
 
 int PhysicsWorldImpl::MoveCharacter(CharacterController& cc, const Vector3& motion) {

@@ -1,8 +1,9 @@
 // One fixed step: queued commands into Bullet, wheels, the Bullet step, poses back out.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -18,7 +19,18 @@ btScalar Damping(float drag, float dt) {
     return static_cast<btScalar>(std::clamp(1.0 - std::pow(f, 1.0 / dt), 0.0, 1.0));
 }
 
-bool NonZero(const Vector3& v) { return v.x != 0 || v.y != 0 || v.z != 0; }
+// A vector's component bits without their signs: zero exactly when each component is 0 or -0,
+// as `!= 0` decides, so several vectors are checked with ORs in place of a compare each.
+std::uint32_t Magnitudes(const Vector3& v) {
+    return (std::bit_cast<std::uint32_t>(v.x) | std::bit_cast<std::uint32_t>(v.y) | std::bit_cast<std::uint32_t>(v.z))
+           << 1;
+}
+
+bool NonZero(const Vector3& v) { return Magnitudes(v) != 0; }
+
+// The wheel's spin angle kept within a turn: fmod leaves an angle inside one unchanged, so it is
+// asked only for those outside.
+float WrapSpin(float degrees) { return std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f); }
 
 btVector3 Factors(int bits, int x, int y, int z) {
     return {(bits & x) ? btScalar(0) : btScalar(1), (bits & y) ? btScalar(0) : btScalar(1),
@@ -61,9 +73,10 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
     };
     if (b.carrier) {
         // A script's push or set velocity hands a rider back to the solver first.
-        const bool commanded = rb.velocitySet_ || rb.angularVelocitySet_ || NonZero(rb.force_) || NonZero(rb.impulse_) ||
-                               NonZero(rb.torque_) || NonZero(rb.angularImpulse_) || NonZero(rb.angularAcceleration_) ||
-                               NonZero(rb.angularVelocityChange_);
+        const bool commanded = rb.velocitySet_ || rb.angularVelocitySet_ ||
+                               (Magnitudes(rb.force_) | Magnitudes(rb.impulse_) | Magnitudes(rb.torque_) |
+                                Magnitudes(rb.angularImpulse_) | Magnitudes(rb.angularAcceleration_) |
+                                Magnitudes(rb.angularVelocityChange_)) != 0;
         if (commanded) Release(b);
     }
     if (b.kinematic || b.carrier) {
@@ -119,6 +132,7 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
 
 void PhysicsWorldImpl::StepWheels(float dt) {
     for (BodyEntry* b : awakeBodies) b->wheels = b->groundedWheels = 0;
+    wheelGravity = gravity.length();
     // Every wheel is cast before any pushes, so each knows how many share its body's load.
     // One broadphase walk a body finds what its wheels' rays may meet.
     for (ColliderEntry* c : wheels) AimWheel(*c);
@@ -135,7 +149,7 @@ void PhysicsWorldImpl::StepWheels(float dt) {
     }
     for (ColliderEntry* c : wheels)
         if (!c->wheelPush.isZero()) c->body->body->applyImpulse(c->wheelPush, c->wheelPushAt);
-    SolveTyres(dt);
+    SolveTyres();
 }
 
 void PhysicsWorldImpl::AimWheel(ColliderEntry& c) {
@@ -152,23 +166,6 @@ void PhysicsWorldImpl::AimWheel(ColliderEntry& c) {
 }
 
 void PhysicsWorldImpl::GatherNearWheels(const BodyEntry& b) {
-    // The body itself, its own parts, wheels and triggers are never what a wheel stands on.
-    struct Gather : btBroadphaseAabbCallback {
-        std::vector<btCollisionObject*>* out = nullptr;
-        const BodyEntry* self = nullptr;
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (o->getUserIndex() == kTagBody && o->getUserPointer() == self) return true;
-            if (o->getUserIndex() == kTagCollider) {
-                const auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
-                if (c->role == Role::Wheel || c->role == Role::Trigger || c->body == self) return true;
-            }
-            out->push_back(o);
-            return true;
-        }
-    } gather;
-    gather.out = &nearWheels;
-    gather.self = &b;
     nearWheels.clear();
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (const ColliderEntry* w : wheels)
@@ -178,7 +175,38 @@ void PhysicsWorldImpl::GatherNearWheels(const BodyEntry& b) {
             hi.setMax(w->wheelFrom);
             hi.setMax(w->wheelTo);
         }
-    broadphase.aabbTest(lo, hi, gather);
+    // Bullet's box query (the broadphase's aabbTest) walked here in its order, the moving set
+    // and then the resting one, each depth first, so each object found goes straight to the
+    // wheel rays' filter.
+    // The nodes still to look at are kept in locals, grown as a deep tree needs, so the walk
+    // need not write its stack's end back to memory at each node.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    const btDbvtNode** stack = nearStack.data();
+    std::size_t room = nearStack.size();
+    auto push = [&](std::size_t& top, const btDbvtNode* n) {
+        if (top == room) {
+            nearStack.resize(2 * room + 32);
+            stack = nearStack.data();
+            room = nearStack.size();
+        }
+        stack[top++] = n;
+    };
+    for (const btDbvt& set : broadphase.m_sets) {
+        if (!set.m_root) continue;
+        std::size_t top = 0;
+        push(top, set.m_root);
+        while (top > 0) {
+            const btDbvtNode* n = stack[--top];
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isinternal()) {
+                push(top, n->childs[0]);
+                push(top, n->childs[1]);
+            } else {
+                OfferNear(b, static_cast<btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject),
+                          nearWheels);
+            }
+        }
+    }
 }
 
 void PhysicsWorldImpl::CastWheel(ColliderEntry& c) {
@@ -189,17 +217,18 @@ void PhysicsWorldImpl::CastWheel(ColliderEntry& c) {
     const Vector3 mount = FromBt(c.wheelFrom);
     const float travel = std::max(0.0f, w.suspensionDistance);
     const float r = std::max(w.radius, 1e-3f);
-    RaycastHit hit;
-    ColliderEntry* ground = nullptr;
-    const bool grounded =
-        CastRay(c.wheelFrom, c.wheelTo, Physics::AllLayers, false, &b, hit, &ground, &nearWheels);
+    btScalar fraction = 0;
+    btVector3 normal;
+    ColliderEntry* ground = CastWheelRay(b, c.wheelFrom, c.wheelTo, fraction, normal);
+    const bool grounded = ground != nullptr;
     c.wheelGrounded = grounded;
     c.wheelGround = ground;
     float compression = 0;
     if (grounded) {
-        c.wheelDistance = Vector3::Distance(mount, hit.point);
-        c.wheelPoint = ToBt(hit.point);
-        c.wheelNormal = ToBt(hit.normal);
+        const Vector3 point = FromBt(c.wheelFrom.lerp(c.wheelTo, fraction));
+        c.wheelDistance = Vector3::Distance(mount, point);
+        c.wheelPoint = ToBt(point);
+        c.wheelNormal = normal;
         compression = std::clamp(travel - (c.wheelDistance - r), 0.0f, travel);
         ++b.groundedWheels;
     }
@@ -222,9 +251,8 @@ void PhysicsWorldImpl::SpinFreeWheel(ColliderEntry& c, float dt) {
     omega -= omega * std::clamp(w.wheelDampingRate * dt, 0.0f, 1.0f);
     w.angularVelocity_ = omega;
     w.rpm_ = omega * 60.0f / 6.2831853f;
-    w.spinDegrees_ = std::fmod(w.spinDegrees_ + omega * dt * Mathf::Rad2Deg, 360.0f);
+    w.spinDegrees_ = WrapSpin(w.spinDegrees_ + omega * dt * Mathf::Rad2Deg);
     w.hit_ = WheelHit{};
-    c.wheelWasGrounded = false;
 }
 
 float PhysicsWorldImpl::SuspensionLoad(ColliderEntry& c, float dt) {
@@ -240,8 +268,6 @@ float PhysicsWorldImpl::SuspensionLoad(ColliderEntry& c, float dt) {
     // round at the bottom of a drop, which makes a landing truck bounce higher each time.
     const btVector3 mountRel = c.wheelPoint + up * c.wheelDistance - body.getCenterOfMassPosition();
     const float xdot = -body.getVelocityInLocalPoint(mountRel).dot(up);
-    c.wheelLastCompression = x;
-    c.wheelWasGrounded = true;
 
     // The spring carries its share of the body's weight at the target position.
     const JointSpring& s = w.suspensionSpring;
@@ -249,7 +275,7 @@ float PhysicsWorldImpl::SuspensionLoad(ColliderEntry& c, float dt) {
     // The damper may at most stop the wheel's share of the body in one step, never fling it.
     const float damping = sprung > 0 ? std::min(s.damper, sprung / dt) : s.damper;
     const float bottomedOut = std::max(0.0f, r - c.wheelDistance);
-    float load = sprung * gravity.length() + s.spring * (x - travel * std::clamp(s.targetPosition, 0.0f, 1.0f)) +
+    float load = sprung * wheelGravity + s.spring * (x - travel * std::clamp(s.targetPosition, 0.0f, 1.0f)) +
                  damping * xdot;
     // Bump stop: ground closer than the fully compressed wheel pushes hard, and is damped too.
     if (bottomedOut > 0) load += 10.0f * s.spring * bottomedOut + std::max(0.0f, sprung / dt * xdot);
@@ -270,6 +296,7 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     const btVector3 up = c.wheelUp;
     const btVector3 n = c.wheelNormal;
     const float load = SuspensionLoad(c, dt);
+    float vf = 0;  // the contact's speed along the tyre
 
     w.hit_ = WheelHit{};
     w.hit_.point = FromBt(c.wheelPoint);
@@ -277,7 +304,12 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     w.hit_.force = load;
     w.hit_.collider = c.wheelGround ? c.wheelGround->collider : nullptr;
 
-    const Quaternion steer = w.transform().rotation() * Quaternion::AngleAxis(w.steerAngle, Vector3::up());
+    // The steering turn is worked out again only when the angle changes.
+    if (std::bit_cast<std::uint32_t>(w.steerAngle) != std::bit_cast<std::uint32_t>(c.wheelSteerAngle)) {
+        c.wheelSteerAngle = w.steerAngle;
+        c.wheelSteer = Quaternion::AngleAxis(w.steerAngle, Vector3::up());
+    }
+    const Quaternion steer = c.wheelRot * c.wheelSteer;
     btVector3 fwd = ToBt(steer * Vector3::forward());
     fwd -= n * fwd.dot(n);
     if (fwd.length2() > 1e-8f) {
@@ -285,14 +317,15 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
         c.wheelSide = ToBt(Vector3::Cross(FromBt(n), FromBt(c.wheelFwd))).normalized();
         w.hit_.forwardDir = FromBt(c.wheelFwd);
         w.hit_.sidewaysDir = FromBt(c.wheelSide);
-        const btVector3 v = body.getVelocityInLocalPoint(c.wheelPoint - body.getCenterOfMassPosition());
-        w.angularVelocity_ = v.dot(c.wheelFwd) / r;
+        c.wheelRel = c.wheelPoint - body.getCenterOfMassPosition();
+        vf = body.getVelocityInLocalPoint(c.wheelRel).dot(c.wheelFwd);
+        w.angularVelocity_ = vf / r;
         c.wheelTyre = !b.kinematic;
     } else {
         w.angularVelocity_ = 0;
     }
     w.rpm_ = w.angularVelocity_ * 60.0f / 6.2831853f;
-    w.spinDegrees_ = std::fmod(w.spinDegrees_ + w.angularVelocity_ * dt * Mathf::Rad2Deg, 360.0f);
+    w.spinDegrees_ = WrapSpin(w.spinDegrees_ + w.angularVelocity_ * dt * Mathf::Rad2Deg);
     if (b.kinematic) return;
 
     c.wheelPush = up * (load * dt);
@@ -309,15 +342,15 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     c.wheelGripS = std::max(0.0f, w.sidewaysFriction.stiffness) * load * dt;
     c.wheelPl = c.wheelPs = 0;
     c.wheelSlipF = c.wheelSlipS = 0;
-    HoldWheel(c, body, dt);
+    c.wheelFall = body.getGravity() * dt;
+    HoldWheel(c, vf, dt);
 }
 
-void PhysicsWorldImpl::HoldWheel(ColliderEntry& c, const btRigidBody& body, float dt) {
+void PhysicsWorldImpl::HoldWheel(ColliderEntry& c, float vf, float dt) {
     constexpr float kHoldBelow = 0.05f;  // m/s
     constexpr float kLetGo = 0.1f;       // m of drift: it is sliding, not standing
     constexpr float kPullBack = 0.2f;    // share of the drift taken back each step
     const auto& w = *static_cast<const WheelCollider*>(c.collider);
-    const float vf = body.getVelocityInLocalPoint(c.wheelPoint - body.getCenterOfMassPosition()).dot(c.wheelFwd);
     const bool braked = w.motorTorque == 0 && w.brakeTorque > 0;
     c.wheelHoldSpeed = 0;
     if (!braked || (!c.wheelAnchored && std::fabs(vf) > kHoldBelow)) {
@@ -337,7 +370,7 @@ void PhysicsWorldImpl::HoldWheel(ColliderEntry& c, const btRigidBody& body, floa
     c.wheelHoldSpeed = -drift * kPullBack / dt;
 }
 
-void PhysicsWorldImpl::SolveTyres(float dt) {
+void PhysicsWorldImpl::SolveTyres() {
     // A few Gauss-Seidel rounds so wheels sharing a body agree. Velocities are judged as they
     // will be after this step's gravity.
     constexpr int kRounds = 4;
@@ -346,8 +379,7 @@ void PhysicsWorldImpl::SolveTyres(float dt) {
             ColliderEntry& c = *cp;
             if (!c.wheelTyre) continue;
             btRigidBody& body = *c.body->body;
-            const btVector3 rel = c.wheelPoint - body.getCenterOfMassPosition();
-            const btVector3 v = body.getVelocityInLocalPoint(rel) + body.getGravity() * dt;
+            const btVector3 v = body.getVelocityInLocalPoint(c.wheelRel) + c.wheelFall;
             const float vf = v.dot(c.wheelFwd) - c.wheelHoldSpeed, vs = v.dot(c.wheelSide);
             const float resistWas = c.wheelPl - (round == 0 ? 0.0f : c.wheelDrive);
             const float resist = std::clamp(resistWas - vf * c.wheelMassF, -c.wheelResist, c.wheelResist);
@@ -357,13 +389,16 @@ void PhysicsWorldImpl::SolveTyres(float dt) {
             const float bs = c.wheelGripS > 0 ? ps / c.wheelGripS : (ps != 0 ? 1e3f : 0.0f);
             c.wheelSlipF = a;
             c.wheelSlipS = bs;
-            // Friction ellipse: the tyre gives what it can, split the way it was asked for.
-            const float demand = std::sqrt(a * a + bs * bs);
-            if (demand > 1) {
-                pl /= demand;
-                ps /= demand;
+            // Friction ellipse: the tyre gives what it can, split the way it was asked for. The
+            // root is over 1 only where its square is, so a tyre within its grip needs none.
+            if (const float demand2 = a * a + bs * bs; demand2 > 1) {
+                const float demand = std::sqrt(demand2);
+                if (demand > 1) {
+                    pl /= demand;
+                    ps /= demand;
+                }
             }
-            body.applyImpulse(c.wheelFwd * (pl - c.wheelPl) + c.wheelSide * (ps - c.wheelPs), rel);
+            body.applyImpulse(c.wheelFwd * (pl - c.wheelPl) + c.wheelSide * (ps - c.wheelPs), c.wheelRel);
             c.wheelPl = pl;
             c.wheelPs = ps;
         }
@@ -377,16 +412,23 @@ void PhysicsWorldImpl::SolveTyres(float dt) {
 }
 
 void PhysicsWorldImpl::WriteBack() {
-    // Parents first, so a body under another body lands where Bullet put it.
-    for (int depth = 0; depth <= maxDepth; ++depth)
+    // Parents first, so a body under another body lands where Bullet put it: a pass for each
+    // depth that has bodies, each pass finding the next one.
+    for (int depth = 0, next; depth <= maxDepth; depth = next) {
+        next = maxDepth + 1;
         for (BodyEntry* bp : awakeBodies) {
             BodyEntry& b = *bp;
-            if (!b.inWorld || b.depth != depth || b.carrier) continue;  // riders follow their carrier
+            if (!b.inWorld || b.carrier) continue;  // riders follow their carrier
+            if (b.depth != depth) {
+                if (b.depth > depth) next = std::min(next, b.depth);
+                continue;
+            }
             Rigidbody& rb = *b.rb;
             rb.velocity_ = FromBt(b.body->getLinearVelocity());
             rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
             if (!b.kinematic) PlaceObject(b, b.body->getWorldTransform());
         }
+    }
 }
 
 void PhysicsWorldImpl::PlaceObject(BodyEntry& b, const btTransform& T) {

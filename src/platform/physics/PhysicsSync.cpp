@@ -96,11 +96,6 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
-bool Same(const ColliderEntry::Link& l, const Transform& t) {
-    return l.t == &t && SameBits(l.s, t.localScale) &&
-           (!l.posed || (SameBits(l.p, t.localPosition) && SameBits(l.r, t.localRotation)));
-}
-
 // True when nothing a static collider's sync reads has changed since its last full sync.
 bool Steady(const ColliderEntry& c, std::uint64_t bodiesVersion) {
     if (!c.steady || c.inBodies != bodiesVersion || !c.collider->enabled ||
@@ -110,10 +105,14 @@ bool Steady(const ColliderEntry& c, std::uint64_t bodiesVersion) {
     std::uint32_t version;
     ShapeInputs(c, center, size, version);
     if (!SameBits(center, c.inCenter) || !SameBits(size, c.inSize) || version != c.inVersion) return false;
-    std::size_t i = 0;
-    for (const Transform* x = &c.collider->transform(); x; x = x->parent(), ++i)
-        if (i == c.chain.size() || !Same(c.chain[i], *x)) return false;
-    return i == c.chain.size();
+    // A new parent anywhere up the chain counts as a change of the transform it was given to.
+    std::uint32_t i = 0;
+    for (const Transform* x = &c.collider->transform(); x; x = x->parent(), ++i) {
+        if (x->localScale.changed() > c.inPoses) return false;
+        if (i < c.posedUp && (x->localPosition.changed() > c.inPoses || x->localRotation.changed() > c.inPoses))
+            return false;
+    }
+    return true;
 }
 
 // Nothing to do for it this sync: out of the world and staying out, or steady. Most colliders
@@ -133,13 +132,10 @@ void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
     c.inBodies = bodiesVersion;
     c.inTrigger = c.collider->isTrigger;
     ShapeInputs(c, c.inCenter, c.inSize, c.inVersion);
-    c.chain.clear();
+    c.inPoses = PoseClock::Now();
     const Transform* bodyT = part ? &c.body->rb->transform() : nullptr;
-    bool posed = true;
-    for (const Transform* x = &c.collider->transform(); x; x = x->parent()) {
-        if (x == bodyT) posed = false;
-        c.chain.push_back({x, x->localPosition, x->localScale, x->localRotation, posed});
-    }
+    c.posedUp = 0;
+    for (const Transform* x = &c.collider->transform(); x && x != bodyT; x = x->parent()) ++c.posedUp;
 }
 
 }  // namespace
@@ -375,9 +371,10 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
             c.posed = true;
             c.object->setWorldTransform(ToBt(p, q));
             c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
-            // Right before a step Bullet updates the bounds of every active object itself (triggers
-            // and characters; the step's wheel rays look past triggers).
-            if (c.inWorld && !(stepping && c.object->isActive())) world.updateSingleAabb(c.object.get());
+            // Right before a step Bullet updates the bounds of every active object that may move
+            // (characters, triggers on a body; the step's wheel rays look past triggers).
+            if (c.inWorld && !(stepping && c.object->isActive() && !c.object->isStaticObject()))
+                world.updateSingleAabb(c.object.get());
         }
     }
     if (c.OwnObject() && !c.inWorld) {

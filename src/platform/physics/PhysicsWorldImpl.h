@@ -29,6 +29,20 @@ enum class Role : std::uint8_t { Out, Child, Static, Trigger, Wheel, Character }
 // btCollisionObject user index: what its user pointer points to.
 enum : int { kTagBody = 1, kTagCollider = 2 };
 
+// Bullet refreshes the bounds of every active object before a step. A static trigger stays
+// active, so that it meets sleeping bodies too, but only the sync ever moves it, and the sync
+// refreshes its bounds when it does: the step leaves it out.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (m_forceUpdateAllAabbs || (o->isActive() && !o->isStaticObject())) updateSingleAabb(o);
+        }
+    }
+};
+
 struct BodyEntry;
 
 struct ColliderEntry {
@@ -57,16 +71,19 @@ struct ColliderEntry {
     // Wheel scratch for the current step.
     btVector3 wheelFrom, wheelTo;  // its ray: from the mount down past the tyre
     Quaternion wheelRot;
+    // The steering angle and the turn it makes, as of its last change (no turn at 0).
+    float wheelSteerAngle = 0;
+    Quaternion wheelSteer;
     bool wheelGrounded = false;
     btVector3 wheelUp, wheelPoint, wheelNormal;
     float wheelDistance = 0;
-    float wheelLastCompression = 0;
-    bool wheelWasGrounded = false;
     ColliderEntry* wheelGround = nullptr;
     btVector3 wheelPush{0, 0, 0}, wheelPushAt{0, 0, 0};  // the suspension's impulse and where it acts
     // Tyre impulses of this step, solved a few rounds over all wheels of a body.
     bool wheelTyre = false;
     btVector3 wheelFwd, wheelSide;
+    btVector3 wheelRel;   // the contact from the body's centre of mass
+    btVector3 wheelFall;  // the body's velocity gained from gravity this step
     float wheelMassF = 0, wheelMassS = 0;
     float wheelDrive = 0, wheelResist = 0, wheelGripF = 0, wheelGripS = 0;
     float wheelPl = 0, wheelPs = 0;
@@ -77,17 +94,12 @@ struct ColliderEntry {
     btVector3 wheelAnchor{0, 0, 0};
     float wheelHoldSpeed = 0;  // forward speed that pulls the wheel back to its spot
 
-    // A static or trigger collider with no body, or a part of a body's compound: its inputs as
-    // of its last full sync (the transforms up to the root, the shape's own fields), so a later
-    // sync that finds them all unchanged costs compares only. From a part's body up, only the
-    // scale counts: the body's motion does not move the part in the body's frame.
-    struct Link {
-        const Transform* t;
-        Vector3 p, s;
-        Quaternion r;
-        bool posed;  // its position and rotation count too
-    };
-    std::vector<Link> chain;
+    // A static or trigger collider with no body, or a part of a body's compound: the moment of
+    // its last full sync and its shape's own fields then, so a later sync that finds no pose
+    // value up to the root changed since (nor the fields) costs compares only. From a part's
+    // body up, only the scale counts: the body's motion does not move the part in its frame.
+    std::uint64_t inPoses = 0;   // `PoseClock::Now()` at the last full sync
+    std::uint32_t posedUp = 0;   // the transforms from the collider up whose position and rotation count
     Vector3 inCenter, inSize;
     std::uint32_t inVersion = 0;
     std::uint64_t inBodies = 0;
@@ -159,6 +171,20 @@ struct Contact {
     float depth = 0;
 };
 
+// Something a body's wheel rays may meet this step, with its ray test's inputs worked out once
+// for all of that body's wheels.
+struct NearObject {
+    btCollisionObject* object = nullptr;
+    ColliderEntry* entry = nullptr;  // null for a body: Bullet's own cast against its compound
+    // A lone box or plane is tested by hand: a box from its basis transposed and half extents,
+    // a plane from its world normal and constant.
+    bool box = false, plane = false;
+    btMatrix3x3 inverse = btMatrix3x3::getIdentity();
+    btVector3 half{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+    btScalar constant = 0;
+};
+
 enum class EventKind : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
 
 // A hook to deliver after the step, to one or two objects.
@@ -220,8 +246,8 @@ struct PhysicsWorldImpl {
     void SpinFreeWheel(ColliderEntry& c, float dt);
     float SuspensionLoad(ColliderEntry& c, float dt);
     void LoadWheel(ColliderEntry& c, float dt);
-    void HoldWheel(ColliderEntry& c, const btRigidBody& body, float dt);
-    void SolveTyres(float dt);
+    void HoldWheel(ColliderEntry& c, float vf, float dt);
+    void SolveTyres();
     void WriteBack();
     // Puts a body's object where its centre-of-mass frame `T` is, and remembers that pose.
     static void PlaceObject(BodyEntry& b, const btTransform& T);
@@ -234,10 +260,14 @@ struct PhysicsWorldImpl {
     // Queries.
     // The collider behind a Bullet object and, for a body, its compound child index.
     static ColliderEntry* Resolve(const btCollisionObject* o, int part);
-    // With `among`, only those objects are tried (a broadphase walk done once for several rays).
     bool CastRay(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers,
-                 const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry,
-                 const std::vector<btCollisionObject*>* among = nullptr);
+                 const BodyEntry* ignore, RaycastHit& hit, ColliderEntry** hitEntry);
+    // A wheel's ray of body `b` against `nearWheels` only (one broadphase walk a body for all its wheels):
+    // the ground it meets, the fraction of the ray to it and its unit normal.
+    ColliderEntry* CastWheelRay(const BodyEntry& b, const btVector3& from, const btVector3& to, btScalar& fraction,
+                                btVector3& normal);
+    // Adds `o` to `near` when a wheel ray of body `b` could hit it, as CastRay's filter decides.
+    static void OfferNear(const BodyEntry& b, btCollisionObject* o, std::vector<NearObject>& near);
     int MoveCharacter(CharacterController& cc, const Vector3& motion);
 
     // Bullet's default pools (4,096 manifolds and algorithms, some megabytes cleared at every
@@ -255,14 +285,15 @@ struct PhysicsWorldImpl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btVector3 gravity{0, -9.81f, 0};
 
     std::vector<std::unique_ptr<BodyEntry>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
     std::vector<ColliderEntry*> wheels;  // the simulated wheels, listed at each sync
-    std::vector<btCollisionObject*> nearWheels;  // what one body's wheel rays may meet this step
+    std::vector<NearObject> nearWheels;  // what one body's wheel rays may meet this step
+    std::vector<const btDbvtNode*> nearStack;  // the broadphase walk that finds them
     std::unordered_map<const GameObject*, BodyEntry*> bodyByObject;
     std::unordered_map<const Component*, ColliderEntry*> colliderByComponent;
     // What the per-step work visits: every entry but those out of the world on inactive
@@ -287,6 +318,7 @@ struct PhysicsWorldImpl {
     bool delivering = false;
     bool stepping = false;  // the sync at the start of a step, before Bullet's own bounds update
     float lastStep = 0.02f;
+    float wheelGravity = 0;  // gravity's strength, for this step's wheels
 };
 
 }  // namespace kh

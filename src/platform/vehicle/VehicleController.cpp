@@ -14,7 +14,7 @@ void VehicleController::Start() {
     rigid_ = GetComponent<Rigidbody>();
     wheels_ = GetComponentsInChildren<WheelCollider>(true);
     steers_.clear();
-    for (WheelCollider* w : wheels_) steers_.push_back(w->transform().localPosition.z > 0);
+    for (WheelCollider* w : wheels_) steers_.push_back(w->transform().localPosition->z > 0);
 }
 
 float VehicleController::speedKmh() const {

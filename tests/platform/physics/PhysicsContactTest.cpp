@@ -66,6 +66,21 @@ TEST_F(PhysicsContacts, TriggerHooksReachTheColliderObjectAndTheBodyObjectOncePe
     }
 }
 
+// A zone a script moves onto a truck that stands still (a gate, a moving hazard): the next
+// step finds them together, and one that moves it away again parts them.
+TEST_F(PhysicsContacts, AZoneMovedByAScriptMeetsAStillTruckAtItsNewSpot) {
+    Truck("");
+    GameObject& zone = Zone({8, 0, 0});
+    Steps(10);  // long enough for the zone to settle among the broadphase's standing objects
+    EXPECT_TRUE(log.lines.empty());
+    zone.transform().localPosition = {-5, 1, 0};
+    Steps(1);
+    EXPECT_EQ(log.Count("Zone.Enter(Truck)"), 1);
+    zone.transform().localPosition = {8, 0, 0};
+    Steps(1);
+    EXPECT_EQ(log.Count("Zone.Exit(Truck)"), 1);
+}
+
 TEST_F(PhysicsContacts, TriggerNeedsABodyOrControllerOnOneSide) {
     Zone();
     StaticBox("Wall", {0.5f, 0, 0}, {1, 1, 1});

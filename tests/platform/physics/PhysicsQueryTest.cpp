@@ -107,6 +107,11 @@ TEST_F(PhysicsQueries, RaysSeeCollidersChangedAfterManyStepsUnchanged) {
              b.transform().SetParent(&other.transform(), false);
          },
          7.5f},
+        // Under an object that stood still all along, its values unchanged: only the new
+        // parent says it moved.
+        {"reparented, values kept", false,
+         [](GameObject&, GameObject& b) { b.transform().SetParent(&GameObject::Find("Still")->transform(), false); },
+         7.5f},
         {"made a trigger", false, [](GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->isTrigger = true; }, 0},
         {"switched off", false, [](GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->enabled = false; }, 0},
         {"part moved on its body", true, [](GameObject&, GameObject& b) { b.transform().localPosition = {0, 0, 3}; },
@@ -114,6 +119,7 @@ TEST_F(PhysicsQueries, RaysSeeCollidersChangedAfterManyStepsUnchanged) {
         {"part resized on its body", true,
          [](GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->size = {1, 1, 3}; }, 3.5f},
     };
+    GameObject::Create("Still").transform().localPosition = {0, 0, 3};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameObject& holder = GameObject::Create("Holder");

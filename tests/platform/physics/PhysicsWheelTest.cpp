@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "PhysicsTestKit.h"
 #include "platform/physics/WheelCollider.h"
@@ -65,6 +67,43 @@ TEST_F(PhysicsWheels, TruckSettlesOnItsWheelsWithGroundContacts) {
         load += hit.force;
     }
     EXPECT_NEAR(load, 1500 * 9.81f, 1500 * 9.81f * 0.03f);
+}
+
+// A wheel's ray meets a plane and a lone static box by hand, a mesh and another body by
+// Bullet's own cast: a truck stands on each, its wheels on that ground's top.
+TEST_F(PhysicsWheels, StandsOnEveryKindOfGround) {
+    const Collider* plane = Ground({0, -1, 0}).GetComponent<PlaneCollider>();
+    const Collider* slab = StaticBox("Slab", {20, -0.5f, 0}, {6, 1, 8}).GetComponent<BoxCollider>();
+    GameObject& mesh = GameObject::Create("Mesh");
+    auto& meshCollider = mesh.AddComponent<MeshCollider>();
+    meshCollider.SetMesh({{37, 0, -5}, {43, 0, -5}, {43, 0, 5}, {37, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    const Collider* pallet = Box("Pallet", {60, -0.5f, 0}, {6, 1, 8}, 20000).GetComponent<BoxCollider>();
+    struct Case {
+        const char* ground;
+        float x, top;
+        const Collider* collider;
+    };
+    const Case cases[] = {{"plane", 0, -1, plane},
+                          {"static box", 20, 0, slab},
+                          {"mesh", 40, 0, &meshCollider},
+                          {"another body", 60, 0, pallet}};
+    WheelCollider* truckWheels[4][4] = {};
+    for (int i = 0; i < 4; ++i) {
+        Truck({cases[i].x, cases[i].top + 1.2f, 0});
+        std::copy(std::begin(wheels), std::end(wheels), truckWheels[i]);
+    }
+    Steps(150);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].ground);
+        for (WheelCollider* w : truckWheels[i]) {
+            WheelHit hit;
+            ASSERT_TRUE(w->GetGroundHit(hit));
+            EXPECT_EQ(hit.collider, cases[i].collider);
+            EXPECT_NEAR(hit.point.y, cases[i].top, 0.01f);
+            EXPECT_GT(hit.normal.y, 0.999f);
+        }
+        EXPECT_NEAR(truckWheels[i][0]->transform().root().position().y, cases[i].top + 0.85f, 0.03f);
+    }
 }
 
 TEST_F(PhysicsWheels, WheelInTheAirIsNotGroundedAndSpinsUpUnderTorque) {
