@@ -42,7 +42,8 @@ public:
     using Say = std::function<void(const std::string&)>;
     // With `shared`, the watcher reads that index (it must outlive the watcher) instead of
     // walking the objects with one of its own.
-    explicit RunWatcher(Say say, SceneIndex* shared = nullptr) : say_(std::move(say)), index_(shared ? *shared : own_) {}
+    explicit RunWatcher(Say say, SceneIndex* shared = nullptr)
+        : say_(std::move(say)), index_(shared ? *shared : own_) {}
 
     // Call after every frame. Returns true once the run has ended.
     bool Observe();
