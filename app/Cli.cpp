@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include <exception>
+
 #include "Commands.h"
 
 namespace kh::app {
@@ -23,7 +25,16 @@ int RunCli(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
     for (auto& c : commands)
-        if (c.sub->parsed()) return c.run();
+        if (c.sub->parsed()) {
+            // A fault that escapes a command still unwinds it, so the saves handed to the
+            // record writers reach their files before the process ends.
+            try {
+                return c.run();
+            } catch (const std::exception& e) {
+                fmt::print(stderr, "kravenholt: {}\n", e.what());
+                return 1;
+            }
+        }
     fmt::print("{}", cli.help());
     return 0;
 }

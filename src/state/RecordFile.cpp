@@ -1,6 +1,7 @@
 #include "state/RecordFile.h"
 
 #include <exception>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -93,7 +94,13 @@ bool RecordFile::Save(const Encode& encode) {
     if (bytes.size() > kMaxRecordFileBytes)
         return Refuse(fmt::format("the record is {} bytes, more than the {} that a file may hold; {} is kept as it was",
                                   bytes.size(), kMaxRecordFileBytes, path_));
-    if (!writer_) writer_ = std::make_unique<RecordWriter>(path_);
+    if (!writer_) {
+        try {
+            writer_ = std::make_unique<RecordWriter>(path_);
+        } catch (const std::system_error& e) {  // no thread to be had: this save is lost, the next tries again
+            return Refuse(fmt::format("cannot start the writer of {}: {}", path_, e.what()));
+        }
+    }
     Settle(false);
     writer_->Put(std::move(bytes));
     return true;

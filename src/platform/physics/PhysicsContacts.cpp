@@ -46,6 +46,9 @@ void PhysicsWorldImpl::Collect() {
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
+        // A manifold's points mostly share one pair: each keeps only its deepest point of a pair
+        // (the first of equals), as the sort below would, so the sort has fewer to order.
+        const std::size_t manifoldStart = current.size();
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouching) continue;
@@ -62,7 +65,12 @@ void PhysicsWorldImpl::Collect() {
                         c1->role == Role::Wheel;
             k.point = pt.getPositionWorldOnB();
             k.depth = -pt.getDistance();
-            current.push_back(k);
+            auto same = std::find_if(current.begin() + static_cast<std::ptrdiff_t>(manifoldStart), current.end(),
+                                     [&k](const Contact& x) { return x.key == k.key; });
+            if (same == current.end())
+                current.push_back(k);
+            else if (k.depth > same->depth)
+                *same = k;
         }
     }
     // Pair order, not Bullet's manifold order, decides the order of the hooks.
