@@ -42,6 +42,8 @@ public:
     void Drive(float dt);
     // Presses used by the stuck guard (a real player would press reset).
     int resetsPressed() const { return resetsPressed_; }
+    // What it steers by; the run's watcher may read the same index, so one walk serves both.
+    SceneIndex& index() { return index_; }
 
 private:
     void Crash(float dt);

@@ -245,9 +245,10 @@ private:
     }
 
     RunSummary Drive(GAME_MODES mode, int level) {
-        auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); });
         Autopilot pilot;
         pilot.SetCrash(opt_.crash);
+        // The watcher reads the pilot's index: both would walk the same objects at the same moments.
+        auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); }, &pilot.index());
         if (!opt_.autopilot && !front_) front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
         // Unscaled: the pause menu slows game time to a crawl, and the limit must still end a paused run.
         const double start = Time::unscaledTime();

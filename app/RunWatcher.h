@@ -40,7 +40,10 @@ struct RunSummary {
 class RunWatcher {
 public:
     using Say = std::function<void(const std::string&)>;
-    explicit RunWatcher(Say say) : say_(std::move(say)) {}
+    // With `shared`, the watcher reads that index (it must outlive the watcher) instead of
+    // walking the objects with one of its own.
+    explicit RunWatcher(Say say, SceneIndex* shared = nullptr)
+        : say_(std::move(say)), index_(shared ? *shared : own_) {}
 
     // Call after every frame. Returns true once the run has ended.
     bool Observe();
@@ -56,7 +59,8 @@ private:
     mutable int coinsTaken_ = 0;
     int PiecesOnTruck() const;
     Say say_;
-    SceneIndex index_;
+    SceneIndex own_;
+    SceneIndex& index_;
     Ref<GameObject> lastResetPoint_;
     bool started_ = false;
     bool wasResetting_ = false;

@@ -38,8 +38,8 @@ void SceneIndex::Walk() {
             cargo_.emplace_back(o.get());
         if (o->CompareTag("Water")) water_.emplace_back(o.get());
         for (const auto& c : o->components()) {
-            if (auto* coin = dynamic_cast<CoinCollector*>(c.get())) coins_.emplace_back(coin);
-            if (auto* path = dynamic_cast<WaypointPath*>(c.get())) paths_.emplace_back(path);
+            if (auto* coin = c->As<CoinCollector>()) coins_.emplace_back(coin);
+            if (auto* path = c->As<WaypointPath>()) paths_.emplace_back(path);
         }
     }
 }

@@ -98,17 +98,25 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::RunStarts() {
-    // Scripts woken by a Start hook start in the same pass, before their first update.
+    // Scripts woken by a Start hook start in the same pass, before their first update. A
+    // disabled script waits in the queue, looked at in every pass: the look is kept cheap.
+    bool gaps = false;
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Script* s = startQueue_[i];
-        if (!s || s->started_ || !s->isActiveAndEnabled()) continue;
+        if (!s) {
+            gaps = true;
+            continue;
+        }
+        const bool activeAndEnabled = s->enabled_ && s->awake_ && s->owner_->activeInHierarchy_;
+        if (s->started_ || !activeAndEnabled) continue;
         s->started_ = true;
         s->startQueued_ = false;
         RefreshRunnable(*s);
         startQueue_[i] = nullptr;
+        gaps = true;
         Guard(s, "Start", [s] { s->Start(); });
     }
-    std::erase(startQueue_, nullptr);
+    if (gaps) std::erase(startQueue_, nullptr);
 }
 
 void Engine::PhysicsSteps() {

@@ -17,6 +17,7 @@
 //
 // The frame is in Engine.cpp, object life in EngineObjects.cpp, scheduling (delayed calls,
 // sequences, posted work) in EngineScheduling.cpp.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,7 +83,19 @@ public:
 
     // Objects created inside `build` wake (created, became-active hooks) only after it
     // returns, so designer links set in the builder are in place when scripts wake.
-    void Build(const std::function<void()>& build);
+    template <class F>
+    void Build(F&& build) {
+        ++buildDepth_;
+        try {
+            build();
+        } catch (...) {
+            --buildDepth_;
+            ReportException(nullptr, "scene build");
+            if (buildDepth_ == 0) WakePending();
+            return;
+        }
+        if (--buildDepth_ == 0) WakePending();
+    }
 
     // Contact hooks for the physics layer: to the scripts on `target`, if it is active.
     void SendTriggerEnter(GameObject& target, Collider& other);
@@ -149,6 +162,7 @@ private:
     void WakeScript(Script& s);
     void WakePending();
     void ActivationChanged(GameObject& root);
+    void CollectActivation(GameObject& o);
     void ScriptEnabledChanged(Script& s);
     void ScheduleDestroy(GameObject& obj);
     void ScheduleDestroy(Component& c);
@@ -161,6 +175,10 @@ private:
     static bool ParentTornDown(const GameObject& o);
     void ForgetScript(Script& s);
     void CompactLists();
+    // The script lists in the order of Script::listed_.
+    std::array<std::vector<Script*>*, Script::kLists> ScriptLists() {
+        return {&scripts_, &updateList_, &lateUpdateList_, &fixedUpdateList_};
+    }
     void RequestLoad(const std::string& name);
     std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name);
     void AdvanceLoads();
@@ -199,6 +217,8 @@ private:
     std::vector<Script*> lateUpdateList_;
     std::vector<Script*> fixedUpdateList_;
     std::vector<Script*> startQueue_;
+    // Objects whose activation changed, as a stack: the hooks run for them may change more.
+    std::vector<GameObject*> activationChanged_;
     std::vector<Script*> pendingWake_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

@@ -42,10 +42,15 @@ void Engine::Attached(GameObject& obj, Component& c) {
     if (physics_) physics_->ComponentAdded(c);
     auto* s = c.AsScript();
     if (!s) return;
-    scripts_.push_back(s);
-    if (s->frameHooks_ & Script::kUpdate) updateList_.push_back(s);
-    if (s->frameHooks_ & Script::kLateUpdate) lateUpdateList_.push_back(s);
-    if (s->frameHooks_ & Script::kFixedUpdate) fixedUpdateList_.push_back(s);
+    const auto lists = ScriptLists();
+    const bool listed[Script::kLists] = {true, (s->frameHooks_ & Script::kUpdate) != 0,
+                                         (s->frameHooks_ & Script::kLateUpdate) != 0,
+                                         (s->frameHooks_ & Script::kFixedUpdate) != 0};
+    for (std::size_t k = 0; k < Script::kLists; ++k)
+        if (listed[k]) {
+            s->listed_[k] = static_cast<std::uint32_t>(lists[k]->size());
+            lists[k]->push_back(s);
+        }
     if (buildDepth_ > 0) {
         pendingWake_.push_back(s);
     } else if (obj.activeInHierarchy_) {
@@ -69,19 +74,6 @@ void Engine::WakeScript(Script& s) {
     }
 }
 
-void Engine::Build(const std::function<void()>& build) {
-    ++buildDepth_;
-    try {
-        build();
-    } catch (...) {
-        --buildDepth_;
-        ReportException(nullptr, "scene build");
-        if (buildDepth_ == 0) WakePending();
-        return;
-    }
-    if (--buildDepth_ == 0) WakePending();
-}
-
 void Engine::WakePending() {
     // Every created and became-active hook of the batch runs before any first-frame hook.
     std::vector<Script*> batch;
@@ -91,16 +83,25 @@ void Engine::WakePending() {
 
 // ---- activation ---------------------------------------------------------------------------
 
+void Engine::CollectActivation(GameObject& o) {
+    const bool before = o.activeInHierarchy_;
+    o.RefreshActiveInHierarchy();
+    if (o.activeInHierarchy_ != before) activationChanged_.push_back(&o);
+    for (Transform* c : o.transform_.children_) CollectActivation(c->gameObject());
+}
+
 void Engine::ActivationChanged(GameObject& root) {
-    std::vector<GameObject*> changed;
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        bool before = o.activeInHierarchy_;
-        o.RefreshActiveInHierarchy();
-        if (o.activeInHierarchy_ != before) changed.push_back(&o);
-        for (Transform* c : o.transform_.children_) walk(c->gameObject());
-    };
-    walk(root);
-    for (GameObject* o : changed) {
+    // This call's objects are those it stacks; a hook's own change stacks (and pops) above them.
+    const std::size_t from = activationChanged_.size();
+    struct Pop {
+        std::vector<GameObject*>& stack;
+        std::size_t from;
+        ~Pop() { stack.resize(from); }
+    } pop{activationChanged_, from};
+    CollectActivation(root);
+    const std::size_t to = activationChanged_.size();
+    for (std::size_t k = from; k < to; ++k) {
+        GameObject* o = activationChanged_[k];
         // Up to the count before the hooks: a component they add wakes (or not) on its own.
         const std::size_t n = o->components_.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -178,10 +179,12 @@ void Engine::TearDownScript(Script& s) {
 void Engine::ForgetScript(Script& s) {
     CancelDelayed(s, {}, true);
     StopRoutine(s, 0, true);
-    for (auto* list : {&scripts_, &updateList_, &lateUpdateList_, &fixedUpdateList_}) {
-        auto it = std::find(list->begin(), list->end(), &s);
-        if (it != list->end()) *it = nullptr;
-    }
+    const auto lists = ScriptLists();
+    for (std::size_t k = 0; k < Script::kLists; ++k)
+        if (s.listed_[k] != Script::kNotListed) {
+            (*lists[k])[s.listed_[k]] = nullptr;
+            s.listed_[k] = Script::kNotListed;
+        }
     std::replace(startQueue_.begin(), startQueue_.end(), &s, static_cast<Script*>(nullptr));
     std::erase(pendingWake_, &s);
     needsCompaction_ = true;
@@ -246,7 +249,12 @@ void Engine::TearDownAll() {
 
 void Engine::CompactLists() {
     needsCompaction_ = false;
-    for (auto* list : {&scripts_, &updateList_, &lateUpdateList_, &fixedUpdateList_}) std::erase(*list, nullptr);
+    const auto lists = ScriptLists();
+    for (std::size_t k = 0; k < Script::kLists; ++k) {
+        auto& list = *lists[k];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->listed_[k] = static_cast<std::uint32_t>(i);
+    }
     CompactSchedule();
 }
 

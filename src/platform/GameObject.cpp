@@ -1,5 +1,7 @@
 #include "platform/GameObject.h"
 
+#include <atomic>
+
 #include "platform/Engine.h"
 
 namespace kh {
@@ -79,6 +81,7 @@ void GameObject::SetActive(bool active) {
 
 Component& GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    if (components_.empty()) components_.reserve(4);  // most objects have a few: one allocation
     components_.push_back(std::move(c));
     Component& ref = *components_.back();
     Engine::Current().Attached(*this, ref);
@@ -92,6 +95,11 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool active = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
     if (active != activeInHierarchy_) ++g_activationEpoch;
     activeInHierarchy_ = active;
+}
+
+std::uint32_t detail::NumberComponentClass() {
+    static std::atomic<std::uint32_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Transform& Component::transform() const { return owner_->transform(); }

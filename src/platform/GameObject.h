@@ -104,6 +104,7 @@ T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    ref.class_ = detail::ComponentClassOf<T>();
     if constexpr (std::is_base_of_v<Script, T>) static_cast<Script&>(ref).frameHooks_ = Script::FrameHooksOf<T>();
     Attach(std::move(c));
     return ref;
@@ -112,7 +113,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = c->As<T>()) return t;
     return nullptr;
 }
 
@@ -120,7 +121,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = c->As<T>()) out.push_back(t);
     return out;
 }
 
@@ -148,7 +149,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     ForEachInHierarchy(
         [&](const GameObject& o) {
             for (auto& c : o.components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = c->As<T>()) out.push_back(t);
         },
         includeInactive);
     return out;
@@ -176,7 +177,7 @@ std::vector<T*> GameObject::FindObjectsOfType() {
     for (auto& o : All()) {
         if (!o->activeInHierarchy_) continue;
         for (auto& c : o->components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = c->As<T>()) out.push_back(t);
     }
     return out;
 }

@@ -3,7 +3,9 @@
 // moments. Override only the hooks you need: the engine calls a frame hook (Update,
 // LateUpdate, FixedUpdate) only on scripts whose class overrides it, as found from the class
 // when it is added. Calling a base hook from an override is harmless.
+#include <array>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -66,6 +68,11 @@ private:
     template <class T>
     static constexpr std::uint8_t FrameHooksOf();
     std::uint8_t frameHooks_ = kUpdate | kLateUpdate | kFixedUpdate;  // set by AddComponent
+    // Where the script is in each of the engine's script lists (all scripts, then the update,
+    // late-update and physics-hook lists), so forgetting it needs no search.
+    static constexpr std::size_t kLists = 4;
+    static constexpr std::uint32_t kNotListed = ~0u;
+    std::array<std::uint32_t, kLists> listed_{kNotListed, kNotListed, kNotListed, kNotListed};
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;

@@ -134,7 +134,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 // ---- registration and removal -------------------------------------------------------------
 
 void PhysicsWorldImpl::Register(Component& c) {
-    if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+    if (auto* rb = c.As<Rigidbody>()) {
         GameObject* obj = &rb->gameObject();
         if (bodyByObject.count(obj)) {
             Log::Format("Rigidbody on \"{}\" ignored: the object already has one", obj->name);
@@ -151,20 +151,20 @@ void PhysicsWorldImpl::Register(Component& c) {
         awakeStale = true;
         return;
     }
-    auto* col = dynamic_cast<Collider*>(&c);
+    auto* col = c.As<Collider>();
     if (!col) return;
     ShapeKind kind;
-    if (dynamic_cast<WheelCollider*>(col))
+    if (c.As<WheelCollider>())
         kind = ShapeKind::Wheel;
-    else if (dynamic_cast<CharacterController*>(col))
+    else if (c.As<CharacterController>())
         kind = ShapeKind::Character;
-    else if (dynamic_cast<BoxCollider*>(col))
+    else if (c.As<BoxCollider>())
         kind = ShapeKind::Box;
-    else if (dynamic_cast<SphereCollider*>(col))
+    else if (c.As<SphereCollider>())
         kind = ShapeKind::Sphere;
-    else if (dynamic_cast<MeshCollider*>(col))
+    else if (c.As<MeshCollider>())
         kind = ShapeKind::Mesh;
-    else if (dynamic_cast<PlaneCollider*>(col))
+    else if (c.As<PlaneCollider>())
         kind = ShapeKind::Plane;
     else
         return;  // a collider kind this world does not simulate
@@ -207,16 +207,21 @@ void PhysicsWorldImpl::RemoveBody(BodyEntry& b, bool componentAlive) {
         if (r->carrier == &b) Release(*r);
     if (b.inWorld) world.removeRigidBody(b.body.get());
     b.inWorld = false;
-    for (auto& c : colliders) {
-        if (c->body != &b) continue;
-        if (c->role == Role::Trigger || c->role == Role::Wheel) {
-            if (c->inWorld) world.removeCollisionObject(c->object.get());
-            c->inWorld = false;
+    auto unhook = [&](ColliderEntry& c) {
+        if (c.body != &b) return;
+        if (c.role == Role::Trigger || c.role == Role::Wheel) {
+            if (c.inWorld) world.removeCollisionObject(c.object.get());
+            c.inWorld = false;
         }
-        if (c->role != Role::Static && c->role != Role::Character) c->role = Role::Out;
-        c->body = nullptr;
-        if (c->collider && !c->alive.expired()) c->collider->SetAttachedRigidbody(nullptr);
-    }
+        if (c.role != Role::Static && c.role != Role::Character) c.role = Role::Out;
+        c.body = nullptr;
+        if (c.collider && !c.alive.expired()) c.collider->SetAttachedRigidbody(nullptr);
+    };
+    // The awake list keeps the registration order, so the colliders go in the same order.
+    if (awakeListed)
+        for (ColliderEntry* c : awakeColliders) unhook(*c);
+    else
+        for (auto& c : colliders) unhook(*c);
     b.children.clear();
     bodyByObject.erase(b.object);
     ++bodiesVersion;
@@ -247,6 +252,7 @@ void PhysicsWorldImpl::Compact() {
     if (!garbage) return;
     garbage = false;
     awakeStale = true;
+    awakeListed = false;
     std::erase_if(colliders, [](const auto& c) { return c->collider == nullptr; });
     std::erase_if(bodies, [](const auto& b) { return b->rb == nullptr; });
 }
@@ -259,6 +265,7 @@ void PhysicsWorldImpl::RefreshAwake() {
     for (auto& c : colliders)
         if (c->role != Role::Out || c->body || c->collider->gameObject().activeInHierarchy())
             awakeColliders.push_back(c.get());
+    awakeListed = true;
     awakeBodies.clear();
     for (auto& bp : bodies) {
         BodyEntry& b = *bp;

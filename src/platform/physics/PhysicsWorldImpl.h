@@ -303,6 +303,9 @@ struct PhysicsWorldImpl {
     std::vector<BodyEntry*> awakeBodies;
     std::uint64_t awakeEpoch = 0;
     bool awakeStale = true;
+    // No entry erased since the awake list was made: it holds every collider that a sync gave
+    // a body (syncs reach only the listed ones), so a body's removal need not look further.
+    bool awakeListed = false;
     bool garbage = false;              // entries forgotten, to be erased before the next walk
     std::uint64_t deathsSeen = ~0ull;  // engine objects destroyed as of the last purge
     std::uint32_t nextId = 1;
