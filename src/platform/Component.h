@@ -36,7 +36,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }  // inline: asked of every component, every step
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& tag) const;
@@ -66,6 +66,7 @@ private:
     friend class Engine;
     friend class Script;
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept for the inline transform()
     Script* script_ = nullptr;
     std::uint32_t class_ = 0;  // detail::ComponentClassOf its class, set by AddComponent
     bool destroying_ = false;

@@ -81,6 +81,7 @@ void GameObject::SetActive(bool active) {
 
 Component& GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->transform_ = &transform_;
     if (components_.empty()) components_.reserve(4);  // most objects have a few: one allocation
     components_.push_back(std::move(c));
     Component& ref = *components_.back();
@@ -102,7 +103,6 @@ std::uint32_t detail::NumberComponentClass() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }
 const std::string& Component::tag() const { return owner_->tag; }
 bool Component::CompareTag(const std::string& t) const { return owner_->tag == t; }
