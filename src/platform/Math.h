@@ -2,6 +2,8 @@
 // Small vector and rotation math: left-handed, y up, z forward, angles in degrees.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace kh {
 
@@ -87,6 +89,16 @@ struct Quaternion {
     }
     constexpr bool operator==(const Quaternion&) const = default;
 };
+
+// Bit for bit: a compare of a few words, where float == branches on every member. A sign of
+// zero flipped or a NaN reads as different; for a change check that costs at most one needless
+// update, and a NaN written again is no change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0, "a run of floats");
+    // Floats with no padding between them (memcmp compiles to a few word compares here).
+    return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+}
 
 namespace Mathf {
 inline constexpr float Deg2Rad = 3.14159265358979f / 180.0f;

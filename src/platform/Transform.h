@@ -1,7 +1,6 @@
 #pragma once
 // Position, rotation and scale of a GameObject and its place in the hierarchy.
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -32,16 +31,13 @@ public:
     PoseValue() = default;
     explicit PoseValue(const T& v) : value_(v) {}
     PoseValue(const PoseValue&) = delete;
-    PoseValue& operator=(const PoseValue& o) { return *this = o.value_; }
+    PoseValue& operator=(const PoseValue& o) { return *this = o.value_; }  // a change of this one
 
     operator const T&() const { return value_; }  // NOLINT(google-explicit-constructor): reads as T
-    const T& get() const { return value_; }
     const T* operator->() const { return &value_; }
 
     PoseValue& operator=(const T& v) {
-        // Bits, not ==: a value written again as it was is no change, and a NaN must not be one
-        // forever. Vector3 and Quaternion are runs of floats without padding.
-        if (std::memcmp(&v, &value_, sizeof(T)) != 0) {  // NOLINT(bugprone-suspicious-memory-comparison)
+        if (!SameBits(v, value_)) {
             value_ = v;
             Touch();
         }

@@ -2,8 +2,6 @@
 // step and before every query, and does nothing costly when nothing changed.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <type_traits>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Colliders.h"
@@ -84,16 +82,6 @@ void ShapeInputs(const ColliderEntry& c, Vector3& center, Vector3& size, std::ui
         case ShapeKind::Mesh: version = static_cast<const MeshCollider*>(c.collider)->version(); break;
         default: break;
     }
-}
-
-// Bit for bit: a compare of a few words, where float == branches on every member. A sign of
-// zero flipped or a NaN reads as a change, which costs one needless sync and nothing else.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0, "a run of floats");
-    // Floats with no padding between them; the stored copy was taken from these very fields,
-    // so bits are what must match (memcmp compiles to a few word compares here).
-    return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 // True when nothing a static collider's sync reads has changed since its last full sync.
