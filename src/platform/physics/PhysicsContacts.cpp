@@ -2,6 +2,8 @@
 // step's pairs, and delivered to scripts only once Bullet is done.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -38,6 +40,34 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0
     point.m_combinedFriction = std::sqrt(std::max(0.0f, m0.friction) * std::max(0.0f, m1.friction));
     point.m_combinedRestitution = std::clamp(std::max(m0.bounciness, m1.bounciness), 0.0f, 1.0f);
     return true;
+}
+
+namespace {
+// What a test of a sleeping body against a trigger saw of the two, or 0 for any other pair: the
+// trigger's revision (each pose or shape it is given counts) and that of the body's compound
+// (parts added, removed or moved). The body's own revision also counts the velocities Bullet
+// zeroes at every step of its sleep, so it cannot serve; but a sleeping body is not integrated,
+// a script that moves it wakes it, and a new shape gives it new pairs.
+static_assert(sizeof(std::uintptr_t) == 8, "a pair's stamp packs two 32-bit revisions into its spare word");
+std::uintptr_t RestingStamp(const btCollisionObject* o0, const btCollisionObject* o1) {
+    if (o0->getUserIndex() == kTagBody) std::swap(o0, o1);
+    if (o0->getUserIndex() != kTagCollider || o1->getUserIndex() != kTagBody || o1->isActive()) return 0;
+    if (static_cast<const ColliderEntry*>(o0->getUserPointer())->role != Role::Trigger) return 0;
+    const btCollisionShape* shape = o1->getCollisionShape();
+    const int parts = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+    return (static_cast<std::uintptr_t>(static_cast<std::uint32_t>(o0->getUpdateRevisionInternal())) << 32) |
+           (static_cast<std::uintptr_t>(static_cast<std::uint32_t>(parts)) << 1) | 1u;
+}
+}  // namespace
+
+void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const std::uintptr_t stamp = RestingStamp(o0, o1);
+    // Bullet leaves the pair's spare word to its user and clears it with each new pair.
+    if (stamp != 0 && pair.m_algorithm && reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1) == stamp) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    pair.m_internalInfo1 = reinterpret_cast<void*>(stamp);
 }
 
 void PhysicsWorldImpl::Collect() {

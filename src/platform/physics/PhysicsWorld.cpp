@@ -81,6 +81,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.
     world.setLatencyMotionStateInterpolation(false);
     world.setForceUpdateAllAabbs(false);
+    dispatcher.setNearCallback(&NearPair);
     // Every body asks for it (CF_CUSTOM_MATERIAL_CALLBACK): contacts combine both colliders' materials.
     gContactAddedCallback = &CombineMaterials;
     current.reserve(64);

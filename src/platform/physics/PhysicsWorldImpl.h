@@ -200,6 +200,10 @@ struct ContactEvent {
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int part0, int index0,
                       const btCollisionObjectWrapper* w1, int part1, int index1);
 
+// Bullet's narrowphase for one pair, which leaves alone a sleeping body in a trigger while
+// neither has moved since the pair was last tested: the points that test left stand as they were.
+void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 // Decides which Bullet pairs exist at all (see the rules in PhysicsWorld.h).
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;

@@ -81,6 +81,30 @@ TEST_F(PhysicsContacts, AZoneMovedByAScriptMeetsAStillTruckAtItsNewSpot) {
     EXPECT_EQ(log.Count("Zone.Exit(Truck)"), 1);
 }
 
+// A crate asleep in a zone is not tested again while neither moves; a turn of the zone that
+// keeps their bounds overlapping must still part them, and turning it back must join them.
+TEST_F(PhysicsContacts, ASleepingBodyInAZoneSeesTheZoneTurnAwayAndBack) {
+    Ground();
+    GameObject& crate = Box("Crate", {0.85f, 0.1f, 0.85f}, {0.2f, 0.2f, 0.2f});
+    AddContactProbe(crate, log);
+    GameObject& zone = Zone();
+    Steps(300);  // long past the crate's settling and Bullet's two seconds before it sleeps
+    ASSERT_EQ(log.Count("Zone.Enter(Crate)"), 1);
+    log.lines.clear();
+    Steps(5);
+    EXPECT_EQ(log.Count("Zone.Stay(Crate)"), 5) << "asleep, it stays in the zone";
+    // Turned 45 degrees the zone reaches |x| + |z| <= 1.41: the crate's near corner is at 1.5.
+    zone.transform().localRotation = Quaternion::Euler(0, 45, 0);
+    Steps(1);
+    EXPECT_EQ(log.Count("Zone.Exit(Crate)"), 1);
+    log.lines.clear();
+    Steps(3);
+    EXPECT_TRUE(log.lines.empty());
+    zone.transform().localRotation = Quaternion::identity();
+    Steps(1);
+    EXPECT_EQ(log.Count("Zone.Enter(Crate)"), 1);
+}
+
 TEST_F(PhysicsContacts, TriggerNeedsABodyOrControllerOnOneSide) {
     Zone();
     StaticBox("Wall", {0.5f, 0, 0}, {1, 1, 1});
