@@ -12,16 +12,12 @@ Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }
 
-void Transform::SetPosition(const Vector3& world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetPositionUnder(const Vector3& world) { localPosition = parent_->InverseTransformPoint(world); }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
-void Transform::SetRotation(const Quaternion& world) {
-    // Rotations are kept unit length: callers may hand in a quaternion with parts dropped.
-    const Quaternion q = world.normalized();
-    localRotation = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+void Transform::SetRotationUnder(const Quaternion& world) {
+    localRotation = (parent_->rotation().inverse() * world.normalized()).normalized();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

@@ -65,9 +65,21 @@ public:
     PoseValue<Vector3> localScale{Vector3::one()};
 
     Vector3 position() const;
-    void SetPosition(const Vector3& world);
+    // A root object's world pose is its local one: written inline, as the physics does every step.
+    void SetPosition(const Vector3& world) {
+        if (parent_)
+            SetPositionUnder(world);
+        else
+            localPosition = world;
+    }
     Quaternion rotation() const;
-    void SetRotation(const Quaternion& world);
+    // Rotations are kept unit length: callers may hand in a quaternion with parts dropped.
+    void SetRotation(const Quaternion& world) {
+        if (parent_)
+            SetRotationUnder(world);
+        else
+            localRotation = world.normalized();
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 localEulerAngles() const { return localRotation->eulerAngles(); }
@@ -104,6 +116,8 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    void SetPositionUnder(const Vector3& world);
+    void SetRotationUnder(const Quaternion& world);
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -97,6 +97,10 @@ void PhysicsWorldImpl::Release(BodyEntry& r) {
 }
 
 void PhysicsWorldImpl::CarryRiders(float dt) {
+    // The same for every rider of the step.
+    const float blend = std::min(1.0f, dt / kAccelSmoothing);
+    const float weight = gravity.length();
+    const btVector3 weightless(0, 0, 0);
     for (BodyEntry* bp : awakeBodies) {
         BodyEntry& r = *bp;
         if (!r.carrier) continue;
@@ -105,23 +109,26 @@ void PhysicsWorldImpl::CarryRiders(float dt) {
             Release(r);
             continue;
         }
-        const btVector3 at = c.body->getWorldTransform()(r.rideOffset.getOrigin());
-        const btVector3 v = PointVelocity(*c.body, at);
+        btRigidBody& cb = *c.body;
+        const btTransform& C = cb.getWorldTransform();
+        // Its spot from the carrier's centre of mass: where the velocity is read and the load acts.
+        const btVector3 rel = C(r.rideOffset.getOrigin()) - cb.getCenterOfMassPosition();
+        const btVector3 v = cb.getVelocityInLocalPoint(rel);
         const btVector3 a = (v - r.ridePointVelocity) / dt;
         r.ridePointVelocity = v;
-        r.rideAccel += (a - r.rideAccel) * std::min(1.0f, dt / kAccelSmoothing);
-        const btVector3 g = r.rb->useGravity ? gravity : btVector3(0, 0, 0);
+        r.rideAccel += (a - r.rideAccel) * blend;
+        const btVector3& g = r.rb->useGravity ? gravity : weightless;
         const float m = std::max(r.rb->mass, 1e-4f);
         const btVector3 F = m * (a - g);  // what the support gives now
         const btVector3 held = m * (r.rideAccel - g);
-        const btVector3 n = c.body->getWorldTransform().getBasis() * r.rideNormal;
+        const btVector3 n = C.getBasis() * r.rideNormal;
         const float pressing = held.dot(n);
         const float sideways = (held - n * pressing).length();
-        if (pressing < kLiftShare * m * gravity.length() || sideways > kGripShare * r.rideFriction * pressing) {
+        if (pressing < kLiftShare * m * weight || sideways > kGripShare * r.rideFriction * pressing) {
             Release(r);
             continue;
         }
-        if (!c.kinematic) c.body->applyImpulse(-F * dt, at - c.body->getCenterOfMassPosition());
+        if (!c.kinematic) cb.applyImpulse(-F * dt, rel);
     }
 }
 
@@ -132,13 +139,15 @@ void PhysicsWorldImpl::FollowCarriers() {
         const btRigidBody& c = *r.carrier->body;
         const btTransform T = c.getWorldTransform() * r.rideOffset;
         const btVector3 v = PointVelocity(c, T.getOrigin());
-        r.body->setWorldTransform(T);
-        r.body->setLinearVelocity(v);
-        r.body->setAngularVelocity(c.getAngularVelocity());
-        Rigidbody& rb = *r.rb;
+        const btVector3 w = c.getAngularVelocity();
+        btRigidBody& body = *r.body;
+        body.setWorldTransform(T);
+        body.setLinearVelocity(v);
+        body.setAngularVelocity(w);
         PlaceObject(r, T);
+        Rigidbody& rb = *r.rb;
         rb.velocity_ = FromBt(v);
-        rb.angularVelocity_ = FromBt(c.getAngularVelocity());
+        rb.angularVelocity_ = FromBt(w);
     }
 }
 

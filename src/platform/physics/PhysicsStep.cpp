@@ -431,15 +431,4 @@ void PhysicsWorldImpl::WriteBack() {
     }
 }
 
-void PhysicsWorldImpl::PlaceObject(BodyEntry& b, const btTransform& T) {
-    const Quaternion q = FromBt(T.getRotation());
-    Transform& t = b.rb->transform();
-    t.SetPosition(FromBt(T.getOrigin()) - q * b.com);
-    t.SetRotation(q);
-    // As written here, so the next sync can tell a script's move from this one.
-    b.lastLocalPos = t.localPosition;
-    b.lastLocalRot = t.localRotation;
-    b.lastParent = t.parent();
-}
-
 }  // namespace kh

@@ -10,11 +10,11 @@
 #include "platform/GameObject.h"
 #include "platform/physics/BulletInclude.h"
 #include "platform/physics/ConvexPlaneAlgorithm.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace kh {
 
 class CharacterController;
-class Rigidbody;
 class WheelCollider;
 struct RaycastHit;
 
@@ -254,6 +254,7 @@ struct PhysicsWorldImpl {
     void SolveTyres();
     void WriteBack();
     // Puts a body's object where its centre-of-mass frame `T` is, and remembers that pose.
+    // Inline: every awake body and rider goes through it each step.
     static void PlaceObject(BodyEntry& b, const btTransform& T);
     void Collect();
     void BuildEvents();
@@ -324,5 +325,16 @@ struct PhysicsWorldImpl {
     float lastStep = 0.02f;
     float wheelGravity = 0;  // gravity's strength, for this step's wheels
 };
+
+inline void PhysicsWorldImpl::PlaceObject(BodyEntry& b, const btTransform& T) {
+    const Quaternion q = FromBt(T.getRotation());
+    Transform& t = b.rb->transform();
+    t.SetPosition(FromBt(T.getOrigin()) - q * b.com);
+    t.SetRotation(q);
+    // As written here, so the next sync can tell a script's move from this one.
+    b.lastLocalPos = t.localPosition;
+    b.lastLocalRot = t.localRotation;
+    b.lastParent = t.parent();
+}
 
 }  // namespace kh
