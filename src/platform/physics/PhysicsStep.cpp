@@ -72,12 +72,14 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
         rb.angularAcceleration_ = rb.angularVelocityChange_ = Vector3::zero();
     };
     if (b.carrier) {
-        // A script's push or set velocity hands a rider back to the solver first.
+        // A script's push or set velocity hands a rider back to the solver first. Without one
+        // there is nothing to clear: each queued value is a zero, whose sign no step reads.
         const bool commanded = rb.velocitySet_ || rb.angularVelocitySet_ ||
                                (Magnitudes(rb.force_) | Magnitudes(rb.impulse_) | Magnitudes(rb.torque_) |
                                 Magnitudes(rb.angularImpulse_) | Magnitudes(rb.angularAcceleration_) |
                                 Magnitudes(rb.angularVelocityChange_)) != 0;
-        if (commanded) Release(b);
+        if (!commanded) return;
+        Release(b);
     }
     if (b.kinematic || b.carrier) {
         rb.velocitySet_ = rb.angularVelocitySet_ = false;
