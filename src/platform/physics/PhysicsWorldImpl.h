@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the physics layer: the Bullet world and the records that tie it to components.
 // Game code includes PhysicsWorld.h instead.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -329,7 +330,10 @@ struct PhysicsWorldImpl {
 inline void PhysicsWorldImpl::PlaceObject(BodyEntry& b, const btTransform& T) {
     const Quaternion q = FromBt(T.getRotation());
     Transform& t = b.rb->transform();
-    t.SetPosition(FromBt(T.getOrigin()) - q * b.com);
+    // A finite turn of a zero offset is +0 on each axis, which leaves the origin's bits as they
+    // are: a body centred on its object (a crate, a sack) skips the turn.
+    const bool centred = SameBits(b.com, Vector3::zero()) && std::isfinite(q.x + q.y + q.z + q.w);
+    t.SetPosition(centred ? FromBt(T.getOrigin()) : FromBt(T.getOrigin()) - q * b.com);
     t.SetRotation(q);
     // As written here, so the next sync can tell a script's move from this one.
     b.lastLocalPos = t.localPosition;
