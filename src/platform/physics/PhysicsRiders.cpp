@@ -55,6 +55,7 @@ void PhysicsWorldImpl::Capture(BodyEntry& r, BodyEntry& carrier) {
     r.ridePointVelocity = PointVelocity(*carrier.body, body.getCenterOfMassPosition());
     r.rideAccel.setZero();
     r.restSteps = 0;
+    r.placedAt = 0;  // the ride places it from now on
     // Out of the world; its shape joins the vehicle's, so loose bodies and the ground still meet it.
     world.removeRigidBody(&body);
     carrier.compound->addChildShape(r.rideOffset, body.getCollisionShape());

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
@@ -35,6 +36,23 @@ float WrapSpin(float degrees) { return std::fabs(degrees) < 360.0f ? degrees : s
 btVector3 Factors(int bits, int x, int y, int z) {
     return {(bits & x) ? btScalar(0) : btScalar(1), (bits & y) ? btScalar(0) : btScalar(1),
             (bits & z) ? btScalar(0) : btScalar(1)};
+}
+
+// True when placing `b` again would write what its object holds already: the body's pose and
+// centre of mass, and every transform above the object, as at the last placement, and the
+// object's own pose bit for bit as written then (a resting body in the world, every step).
+bool Placed(const BodyEntry& b) {
+    if (b.placedAt == 0 || std::memcmp(&b.body->getWorldTransform(), &b.placedFrom, sizeof(btTransform)) != 0)
+        return false;
+    const Transform& t = b.rb->transform();
+    if (t.parent() != b.lastParent || !SameBits<Vector3>(t.localPosition, b.lastLocalPos) ||
+        !SameBits<Quaternion>(t.localRotation, b.lastLocalRot) || !SameBits(b.com, b.placedCom))
+        return false;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        if (p->localPosition.changed() > b.placedAt || p->localRotation.changed() > b.placedAt ||
+            p->localScale.changed() > b.placedAt)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -428,7 +446,11 @@ void PhysicsWorldImpl::WriteBack() {
             Rigidbody& rb = *b.rb;
             rb.velocity_ = FromBt(b.body->getLinearVelocity());
             rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
-            if (!b.kinematic) PlaceObject(b, b.body->getWorldTransform());
+            if (b.kinematic || Placed(b)) continue;
+            PlaceObject(b, b.body->getWorldTransform());
+            b.placedFrom = b.body->getWorldTransform();
+            b.placedCom = b.com;
+            b.placedAt = PoseClock::Now();
         }
     }
 }

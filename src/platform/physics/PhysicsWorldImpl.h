@@ -132,6 +132,12 @@ struct BodyEntry {
     Vector3 lastLocalPos;
     Quaternion lastLocalRot;
     const Transform* lastParent = nullptr;
+    // The object's last placement by WriteBack: the pose and centre of mass it came from and the
+    // pose clock after it, so a body that has not moved is not placed again. A ride places it
+    // otherwise, so capture forgets this.
+    btTransform placedFrom;
+    Vector3 placedCom;
+    std::uint64_t placedAt = 0;  // 0: none to go by
     Vector3 lastWorldPos;
     Quaternion lastWorldRot;
     bool posed = false;
