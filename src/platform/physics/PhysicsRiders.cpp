@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/Lanes.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -98,10 +99,17 @@ void PhysicsWorldImpl::Release(BodyEntry& r) {
 }
 
 void PhysicsWorldImpl::CarryRiders(float dt) {
-    // The same for every rider of the step.
+    using lanes::F4;
+    using lanes::Load;
+    using lanes::ToVector;
+    // The same for every rider of the step. A carrier's pose is read once for all its riders
+    // (loads push on its velocity, not its pose).
+    const float perStep = 1.0f / dt;
     const float blend = std::min(1.0f, dt / kAccelSmoothing);
     const float weight = gravity.length();
-    const btVector3 weightless(0, 0, 0);
+    const F4 fall = Load(gravity);
+    const BodyEntry* framed = nullptr;
+    lanes::Frame C{btTransform::getIdentity()};
     for (BodyEntry* bp : awakeBodies) {
         BodyEntry& r = *bp;
         if (!r.carrier) continue;
@@ -111,36 +119,51 @@ void PhysicsWorldImpl::CarryRiders(float dt) {
             continue;
         }
         btRigidBody& cb = *c.body;
-        const btTransform& C = cb.getWorldTransform();
+        if (&c != framed) C = lanes::Frame(cb.getWorldTransform()), framed = &c;
         // Its spot from the carrier's centre of mass: where the velocity is read and the load acts.
-        const btVector3 rel = C(r.rideOffset.getOrigin()) - cb.getCenterOfMassPosition();
-        const btVector3 v = cb.getVelocityInLocalPoint(rel);
-        const btVector3 a = (v - r.ridePointVelocity) / dt;
-        r.ridePointVelocity = v;
-        r.rideAccel += (a - r.rideAccel) * blend;
-        const btVector3& g = r.rb->useGravity ? gravity : weightless;
+        const F4 rel = C.Place(Load(r.rideOffset.getOrigin())) - C.origin;
+        const F4 v = Load(cb.getLinearVelocity()) + lanes::Cross(Load(cb.getAngularVelocity()), rel);
+        const F4 a = (v - Load(r.ridePointVelocity)) * perStep;  // Bullet's v / dt
+        r.ridePointVelocity = ToVector(v);
+        const F4 accel = Load(r.rideAccel) + (a - Load(r.rideAccel)) * blend;
+        r.rideAccel = ToVector(accel);
+        const F4 g = r.rb->useGravity ? fall : F4{};
         const float m = std::max(r.rb->mass, 1e-4f);
-        const btVector3 F = m * (a - g);  // what the support gives now
-        const btVector3 held = m * (r.rideAccel - g);
-        const btVector3 n = C.getBasis() * r.rideNormal;
-        const float pressing = held.dot(n);
-        const float sideways = (held - n * pressing).length();
+        const F4 F = (a - g) * m;  // what the support gives now
+        const F4 held = (accel - g) * m;
+        const F4 n = C.Turn(Load(r.rideNormal));
+        const float pressing = lanes::Dot(held, n);
+        const F4 slide = held - n * pressing;
+        const float sideways = std::sqrt(lanes::Dot(slide, slide));
         if (pressing < kLiftShare * m * weight || sideways > kGripShare * r.rideFriction * pressing) {
             Release(r);
             continue;
         }
-        if (!c.kinematic) cb.applyImpulse(-F * dt, rel);
+        if (!c.kinematic) cb.applyImpulse(ToVector(-F * dt), ToVector(rel));
     }
 }
 
 void PhysicsWorldImpl::FollowCarriers() {
+    using lanes::F4;
+    using lanes::Load;
+    // Carriers do not move here: each one's pose and velocity are read once for all its riders.
+    const BodyEntry* framed = nullptr;
+    lanes::Frame C{btTransform::getIdentity()};
+    F4 linear{}, angular{};
+    btVector3 w;
     for (BodyEntry* bp : awakeBodies) {
         BodyEntry& r = *bp;
         if (!r.carrier) continue;
-        const btRigidBody& c = *r.carrier->body;
-        const btTransform T = c.getWorldTransform() * r.rideOffset;
-        const btVector3 v = PointVelocity(c, T.getOrigin());
-        const btVector3 w = c.getAngularVelocity();
+        if (r.carrier != framed) {
+            framed = r.carrier;
+            const btRigidBody& c = *framed->body;
+            C = lanes::Frame(c.getWorldTransform());
+            linear = Load(c.getLinearVelocity());
+            angular = Load(c.getAngularVelocity());
+            w = c.getAngularVelocity();
+        }
+        const btTransform T = C.Compose(r.rideOffset);
+        const btVector3 v = lanes::ToVector(linear + lanes::Cross(angular, Load(T.getOrigin()) - C.origin));
         btRigidBody& body = *r.body;
         body.setWorldTransform(T);
         body.setLinearVelocity(v);
