@@ -180,7 +180,7 @@ void PhysicsWorldImpl::Sync() {
         if (c->role == Role::Wheel && c->body && c->body->inWorld) wheels.push_back(c);
 }
 
-void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
+[[gnu::always_inline]] inline void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
     Rigidbody& rb = *b.rb;
     b.hasWheels = false;  // set again by the wheels in SyncCollider
     b.active = b.object->activeInHierarchy();
@@ -433,7 +433,7 @@ void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
     b.posed = false;  // the Bullet origin is the centre of mass, which may have moved
 }
 
-void PhysicsWorldImpl::PushBodyPose(BodyEntry& b) {
+[[gnu::always_inline]] inline void PhysicsWorldImpl::PushBodyPose(BodyEntry& b) {
     Rigidbody& rb = *b.rb;
     Transform& t = rb.transform();
     if (rb.hasMovePosition_) t.SetPosition(rb.movePosition_);

@@ -230,13 +230,14 @@ struct PhysicsWorldImpl {
     void RemoveBody(BodyEntry& b, bool componentAlive);
     void DropPairs(const ColliderEntry* c);
 
-    // Pushing the scene into Bullet; safe to call at any time.
+    // Pushing the scene into Bullet; safe to call at any time. SyncBody and PushBodyPose serve
+    // Sync's loops only, inlined there: they visit every awake body each step.
     void Sync();
-    void SyncBody(BodyEntry& b);
+    inline void SyncBody(BodyEntry& b);
     void SyncCollider(ColliderEntry& c);
     bool BuildShape(ColliderEntry& c);
     void RebuildBody(BodyEntry& b);
-    void PushBodyPose(BodyEntry& b);
+    inline void PushBodyPose(BodyEntry& b);
     BodyEntry* FindOwner(const GameObject& obj) const;
 
     // The step.
