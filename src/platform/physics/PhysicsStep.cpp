@@ -82,7 +82,7 @@ void PhysicsWorldImpl::Step(float dt) {
     Deliver();
 }
 
-void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
+[[gnu::always_inline]] inline void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     auto clear = [&rb] {

@@ -242,7 +242,7 @@ struct PhysicsWorldImpl {
 
     // The step.
     void Step(float dt);
-    void ApplyCommands(BodyEntry& b, float dt);
+    inline void ApplyCommands(BodyEntry& b, float dt);  // inlined into the step's loop over the awake bodies
     // Riders: the load and inertia of each on its carrier, releases, captures after the step.
     void CarryRiders(float dt);
     void FollowCarriers();
