@@ -44,8 +44,11 @@ bool RayEntersBox(const btMatrix3x3& basis, const btMatrix3x3& inverse, const bt
             side = d[i] > 0 ? btScalar(-1) : btScalar(1);
         }
         exit = std::min(exit, far);
+        // The entry only grows and the exit only shrinks from axis to axis: a ray past either
+        // bound now misses.
+        if (enter > exit || enter > 1) return false;
     }
-    if (axis < 0 || enter <= 0 || enter > exit || enter > 1) return false;
+    if (axis < 0 || enter <= 0) return false;
     btVector3 local(0, 0, 0);
     local[axis] = side;
     fraction = enter;
@@ -245,18 +248,22 @@ ColliderEntry* PhysicsWorldImpl::CastWheelRay(const BodyEntry& b, const btVector
         btCollisionObject* o = near.object;
         btScalar f = 1;
         btVector3 n;
-        // A plane's bounds are the whole world: every ray passes them.
-        if (!near.plane) {
-            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-            if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, f, n)) continue;
-        }
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (near.box) {
-            if (RayEntersBox(o->getWorldTransform().getBasis(), near.inverse, o->getWorldTransform().getOrigin(),
-                             near.half, from, cb.dir, f, n))
-                cb.Offer(o, near.entry, f, n);
+            // A box is met only where the ray passes its bounds too; the bounds are asked last,
+            // and only for a hit nearer than the nearest yet, as most boxes the bounds let by
+            // the ray misses anyway.
+            if (!RayEntersBox(o->getWorldTransform().getBasis(), near.inverse, o->getWorldTransform().getOrigin(),
+                              near.half, from, cb.dir, f, n) ||
+                !(f < cb.m_closestHitFraction))
+                continue;
+            btScalar enter = 1;
+            btVector3 side;
+            if (btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, side)) cb.Offer(o, near.entry, f, n);
         } else if (near.plane) {
+            // A plane's bounds are the whole world: every ray passes them.
             if (RayCrossesPlane(near.normal, near.constant, from, cb.dir, f, n)) cb.Offer(o, near.entry, f, n);
-        } else {
+        } else if (btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, f, n)) {
             const btTransform fromT(btMatrix3x3::getIdentity(), from), toT(btMatrix3x3::getIdentity(), to);
             btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
         }
