@@ -131,7 +131,8 @@ void PhysicsWorldImpl::ApplyCommands(BodyEntry& b, float dt) {
 }
 
 void PhysicsWorldImpl::StepWheels(float dt) {
-    for (BodyEntry* b : awakeBodies) b->wheels = b->groundedWheels = 0;
+    // Only a wheel's own body reads its count of wheels.
+    for (ColliderEntry* c : wheels) c->body->wheels = 0;
     wheelGravity = gravity.length();
     // Every wheel is cast before any pushes, so each knows how many share its body's load.
     // One broadphase walk a body finds what its wheels' rays may meet.
@@ -157,7 +158,17 @@ void PhysicsWorldImpl::AimWheel(ColliderEntry& c) {
     const Transform& t = w.transform();
     c.wheelRot = t.rotation();
     const Vector3 up = c.wheelRot * Vector3::up();
-    const Vector3 mount = t.TransformPoint(w.center);
+    // The mount in the parent's frame (TransformPoint's first level) holds while the wheel's own
+    // pose values and centre do: only the body under it moves from step to step.
+    const std::uint64_t moved =
+        std::max({t.localPosition.changed(), t.localRotation.changed(), t.localScale.changed()});
+    if (!c.wheelMounted || moved > c.wheelMountedAt || !SameBits(w.center, c.wheelCenter)) {
+        c.wheelMount = t.localRotation * Vector3::Scale(w.center, t.localScale) + t.localPosition;
+        c.wheelCenter = w.center;
+        c.wheelMountedAt = PoseClock::Now();
+        c.wheelMounted = true;
+    }
+    const Vector3 mount = t.parent() ? t.parent()->TransformPoint(c.wheelMount) : c.wheelMount;
     const float travel = std::max(0.0f, w.suspensionDistance);
     const float r = std::max(w.radius, 1e-3f);
     c.wheelUp = ToBt(up);
@@ -230,7 +241,6 @@ void PhysicsWorldImpl::CastWheel(ColliderEntry& c) {
         c.wheelPoint = ToBt(point);
         c.wheelNormal = normal;
         compression = std::clamp(travel - (c.wheelDistance - r), 0.0f, travel);
-        ++b.groundedWheels;
     }
     w.compression_ = compression;
     w.grounded_ = grounded;
