@@ -26,22 +26,24 @@ const ColliderEntry* AsCollider(const btCollisionObject* o) {
 bool RayEntersBox(const btMatrix3x3& basis, const btMatrix3x3& inverse, const btVector3& origin,
                   const btVector3& half, const btVector3& from, const btVector3& dir, btScalar& fraction,
                   btVector3& normal) {
-    const btVector3 o = inverse * (from - origin);
-    const btVector3 d = inverse * dir;
+    // The ray in the box's frame an axis at a time (each a row of `inverse * v`), as most rays
+    // that miss are out after the first.
+    const btVector3 rel = from - origin;
     btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
     int axis = -1;
     btScalar side = 0;
     for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < 1e-12f) {
-            if (o[i] < -half[i] || o[i] > half[i]) return false;
+        const btScalar o = inverse[i].dot(rel), d = inverse[i].dot(dir);
+        if (std::fabs(d) < 1e-12f) {
+            if (o < -half[i] || o > half[i]) return false;
             continue;
         }
-        const btScalar t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+        const btScalar t0 = (-half[i] - o) / d, t1 = (half[i] - o) / d;
         const btScalar near = std::min(t0, t1), far = std::max(t0, t1);
         if (near > enter) {
             enter = near;
             axis = i;
-            side = d[i] > 0 ? btScalar(-1) : btScalar(1);
+            side = d > 0 ? btScalar(-1) : btScalar(1);
         }
         exit = std::min(exit, far);
         // The entry only grows and the exit only shrinks from axis to axis: a ray past either
