@@ -316,8 +316,13 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
 
     // The steering turn is worked out again only when the angle changes.
     if (std::bit_cast<std::uint32_t>(w.steerAngle) != std::bit_cast<std::uint32_t>(c.wheelSteerAngle)) {
+        // Steered wheels mostly share their angle: the last turn made serves the next wheel too.
+        if (std::bit_cast<std::uint32_t>(w.steerAngle) != std::bit_cast<std::uint32_t>(steerMadeFor)) {
+            steerMadeFor = w.steerAngle;
+            steerMade = Quaternion::AngleAxis(w.steerAngle, Vector3::up());
+        }
         c.wheelSteerAngle = w.steerAngle;
-        c.wheelSteer = Quaternion::AngleAxis(w.steerAngle, Vector3::up());
+        c.wheelSteer = steerMade;
     }
     const Quaternion steer = c.wheelRot * c.wheelSteer;
     btVector3 fwd = ToBt(steer * Vector3::forward());

@@ -327,6 +327,9 @@ struct PhysicsWorldImpl {
     bool stepping = false;  // the sync at the start of a step, before Bullet's own bounds update
     float lastStep = 0.02f;
     float wheelGravity = 0;  // gravity's strength, for this step's wheels
+    // The steering turn made last, and the angle it is for (no turn at 0).
+    float steerMadeFor = 0;
+    Quaternion steerMade;
 };
 
 }  // namespace kh
