@@ -208,13 +208,15 @@ void PhysicsWorldImpl::GatherNearWheels(const BodyEntry& b) {
         push(top, set.m_root);
         while (top > 0) {
             const btDbvtNode* n = stack[--top];
-            if (!Intersect(n->volume, box)) continue;
-            if (n->isinternal()) {
+            // The second child is the one popped next: the walk goes straight on into it.
+            while (Intersect(n->volume, box)) {
+                if (!n->isinternal()) {
+                    OfferNear(b, static_cast<btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject),
+                              nearWheels);
+                    break;
+                }
                 push(top, n->childs[0]);
-                push(top, n->childs[1]);
-            } else {
-                OfferNear(b, static_cast<btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject),
-                          nearWheels);
+                n = n->childs[1];
             }
         }
     }
