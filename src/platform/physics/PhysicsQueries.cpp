@@ -220,7 +220,9 @@ void PhysicsWorldImpl::OfferNear(const BodyEntry& b, btCollisionObject* o, std::
         if (o->getUserPointer() != &b) near.push_back({o, nullptr});
         return;
     }
-    ColliderEntry* c = Resolve(o, -1);
+    // Not a body: a collider of its own, as Resolve finds it.
+    if (o->getUserIndex() != kTagCollider) return;
+    auto* c = static_cast<ColliderEntry*>(o->getUserPointer());
     if (!c || c->role == Role::Wheel || c->role == Role::Trigger || c->body == &b || !LayerIn(*c, Physics::AllLayers))
         return;
     NearObject& n = near.emplace_back(NearObject{o, c});
