@@ -231,6 +231,25 @@ TEST_F(PhysicsBody, ScriptsMovingABodyTeleportItAndVelocitySetsAreKept) {
     EXPECT_GT(box.transform().position().y, 3.4f);
 }
 
+// A body at rest is left unplaced while nothing it hangs from moves; a parent moved by a script
+// still puts it back where the world holds it, asleep or not.
+TEST_F(PhysicsBody, ARestingBodyKeepsItsPlaceInTheWorldWhenItsParentMoves) {
+    Ground();
+    GameObject& shelf = GameObject::Create("Shelf");
+    GameObject& box = Box("Crate", {0, 0.5f, 0});
+    box.transform().SetParent(&shelf.transform());
+    Steps(150);  // long enough to fall asleep
+    const Vector3 rest = box.transform().position();
+    shelf.transform().localPosition = {3, 0, 0};
+    Steps(1);
+    EXPECT_NEAR(box.transform().position().x, rest.x, 1e-4f);
+    EXPECT_NEAR(box.transform().localPosition->x, rest.x - 3, 1e-4f);
+    shelf.transform().localRotation = Quaternion::Euler(0, 90, 0);
+    Steps(1);
+    EXPECT_NEAR(box.transform().position().x, rest.x, 1e-4f);
+    EXPECT_NEAR(box.transform().position().z, rest.z, 1e-4f);
+}
+
 TEST_F(PhysicsBody, ExplosionPushesAwayWithLinearFalloffAndNothingBeyondRadius) {
     struct Case {
         Vector3 at;
