@@ -70,6 +70,10 @@ struct ColliderEntry {
     float volume = 0;
     // Wheel scratch for the current step.
     btVector3 wheelFrom, wheelTo;  // its ray: from the mount down past the tyre
+    // The mount in the parent's frame, from the centre and the pose values as of that moment.
+    Vector3 wheelMount, wheelCenter;
+    std::uint64_t wheelMountedAt = 0;
+    bool wheelMounted = false;
     Quaternion wheelRot;
     // The steering angle and the turn it makes, as of its last change (no turn at 0).
     float wheelSteerAngle = 0;
@@ -139,7 +143,7 @@ struct BodyEntry {
     int constraints = -1;
     bool useGravity = false, gravitySet = false;
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
-    int wheels = 0, groundedWheels = 0;
+    int wheels = 0;  // simulated wheels, counted in this step's wheel casts
     // Riding (PhysicsRiders.cpp): a loose body at rest on a vehicle moves with it, out of the
     // solver, until the forces on it would make it slide or lift.
     BodyEntry* carrier = nullptr;  // the vehicle it rides
@@ -323,6 +327,9 @@ struct PhysicsWorldImpl {
     bool stepping = false;  // the sync at the start of a step, before Bullet's own bounds update
     float lastStep = 0.02f;
     float wheelGravity = 0;  // gravity's strength, for this step's wheels
+    // The steering turn made last, and the angle it is for (no turn at 0).
+    float steerMadeFor = 0;
+    Quaternion steerMade;
 };
 
 }  // namespace kh
