@@ -26,11 +26,11 @@ void Helper::Update() {
     if (kh::GameObject* target = checkpoints->targetCheckPoint.get(); target != Target.get()) Target = target;
     kh::Transform& t = transform();
     if (Target) {
-        const kh::Vector3 to = Target->transform().position();
-        if (kh::Vector3::Distance(t.position(), to) <= DistanceToHide) {
+        const kh::Vector3 to = Target->transform().position(), from = t.position();
+        if (kh::Vector3::Distance(from, to) <= DistanceToHide) {
             // Nothing switches the drawing on again.
             if (auto* mesh = GetComponentInChildren<kh::MeshRenderer>()) mesh->enabled = false;
-        } else if ((to - t.position()).sqrMagnitude() > 1e-12f) {
+        } else if ((to - from).sqrMagnitude() > 1e-12f) {
             // LookAt replaces the whole turn (as it does past this bound): leveling it first
             // would be lost.
             t.LookAt(to);
