@@ -29,9 +29,10 @@ enum class Role : std::uint8_t { Out, Child, Static, Trigger, Wheel, Character }
 // btCollisionObject user index: what its user pointer points to.
 enum : int { kTagBody = 1, kTagCollider = 2 };
 
-// Bullet refreshes the bounds of every active object before a step. A static trigger stays
-// active, so that it meets sleeping bodies too, but only the sync ever moves it, and the sync
-// refreshes its bounds when it does: the step leaves it out.
+// Bullet's step with two of its passes narrowed to the objects that can change. Bullet refreshes
+// the bounds of every active object before a step. A static trigger stays active, so that it
+// meets sleeping bodies too, but only the sync ever moves it, and the sync refreshes its bounds
+// when it does: the step leaves it out.
 class StepWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -39,6 +40,17 @@ public:
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
             if (m_forceUpdateAllAabbs || (o->isActive() && !o->isStaticObject())) updateSingleAabb(o);
+        }
+    }
+    // Bullet damps and predicts every body, asleep or not. A sleeping body's velocities are
+    // zero (Bullet zeroes them each step) and its predicted pose is read only once it is awake,
+    // when this runs for it again first: the step leaves it out.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
         }
     }
 };
