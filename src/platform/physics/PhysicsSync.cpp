@@ -113,6 +113,8 @@ bool Settled(const ColliderEntry& c, std::uint64_t bodiesVersion) {
     return Steady(c, bodiesVersion);
 }
 
+// The pose values it reads are watched from now on, so that a sync can tell from
+// `PoseClock::Watched()` alone that none of them changed.
 void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
     const bool part = c.role == Role::Child && c.body;
     c.steady = part || ((c.role == Role::Static || c.role == Role::Trigger) && !c.body && c.inWorld);
@@ -123,7 +125,23 @@ void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
     c.inPoses = PoseClock::Now();
     const Transform* bodyT = part ? &c.body->rb->transform() : nullptr;
     c.posedUp = 0;
-    for (const Transform* x = &c.collider->transform(); x && x != bodyT; x = x->parent()) ++c.posedUp;
+    bool posed = true;  // below its body (if any): position and rotation count too
+    for (const Transform* x = &c.collider->transform(); x; x = x->parent()) {
+        posed = posed && x != bodyT;
+        if (posed) {
+            ++c.posedUp;
+            x->localPosition.Watch();
+            x->localRotation.Watch();
+        }
+        x->localScale.Watch();
+    }
+}
+
+// Settled at the end of a sync, with nothing it reads changed since: a collider that is not has
+// to be looked at by every sync.
+bool Calm(const ColliderEntry& c) {
+    return c.steady ||
+           (c.role == Role::Out && !c.body && !(c.collider->gameObject().activeInHierarchy() && c.collider->enabled));
 }
 
 }  // namespace
@@ -141,18 +159,36 @@ void PhysicsWorldImpl::Sync() {
     Compact();
     RefreshAwake();
     for (BodyEntry* b : awakeBodies) SyncBody(*b);
-    // Most of a sync is waiting for memory: each entry reads its collider, object and
-    // transforms. Asking for them a few entries ahead lets those reads overlap.
-    const std::size_t n = awakeColliders.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + 4 < n) __builtin_prefetch(awakeColliders[i + 4]);
-        if (i + 2 < n) __builtin_prefetch(awakeColliders[i + 2]->collider);
-        if (i + 1 < n) {
-            const GameObject& next = awakeColliders[i + 1]->collider->gameObject();
-            __builtin_prefetch(&next);
-            __builtin_prefetch(&next.transform().localScale);
+    // A calm collider stays settled until something it reads changes: an activation (the awake
+    // list is made again), a body coming or going, a collider field or a watched pose value.
+    // While none of those moved since the last walk over them all, the restless ones suffice.
+    const bool quiet = !walkAll && walkedBodies == bodiesVersion && walkedFields == ColliderFields::Changes() &&
+                       walkedPoses == PoseClock::Watched();
+    walkAll = false;
+    walkedBodies = bodiesVersion;
+    walkedFields = ColliderFields::Changes();
+    walkedPoses = PoseClock::Watched();
+    if (quiet) {
+        for (ColliderEntry* c : restless)
+            if (!Settled(*c, bodiesVersion)) SyncCollider(*c);
+    } else {
+        restless.clear();
+        // Most of a walk is waiting for memory: each entry reads its collider, object and
+        // transforms. Asking for them a few entries ahead lets those reads overlap.
+        const std::size_t n = awakeColliders.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 4 < n) __builtin_prefetch(awakeColliders[i + 4]);
+            if (i + 2 < n) __builtin_prefetch(awakeColliders[i + 2]->collider);
+            if (i + 1 < n) {
+                const GameObject& next = awakeColliders[i + 1]->collider->gameObject();
+                __builtin_prefetch(&next);
+                __builtin_prefetch(&next.transform().localScale);
+            }
+            ColliderEntry& c = *awakeColliders[i];
+            if (Settled(c, bodiesVersion)) continue;
+            SyncCollider(c);
+            if (!Calm(c)) restless.push_back(&c);
         }
-        if (!Settled(*awakeColliders[i], bodiesVersion)) SyncCollider(*awakeColliders[i]);
     }
     maxDepth = 0;
     for (BodyEntry* bp : awakeBodies) {
@@ -176,7 +212,7 @@ void PhysicsWorldImpl::Sync() {
         maxDepth = std::max(maxDepth, b.depth);
     }
     wheels.clear();
-    for (ColliderEntry* c : awakeColliders)
+    for (ColliderEntry* c : restless)  // a wheel is never calm
         if (c->role == Role::Wheel && c->body && c->body->inWorld) wheels.push_back(c);
 }
 
