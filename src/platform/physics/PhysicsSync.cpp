@@ -46,15 +46,19 @@ Vector3 ColliderCenter(const ColliderEntry& c) {
 
 // What a collider's shape is built from; a change means a new shape.
 void ShapeKey(const ColliderEntry& c, Vector3& key, std::uint32_t& version) {
-    const Vector3 scale = Abs(LossyScale(c.collider->transform()));
     key = Vector3::zero();
     version = 0;
     switch (c.kind) {
-        case ShapeKind::Box: key = Abs(Vector3::Scale(static_cast<const BoxCollider*>(c.collider)->size, scale)); break;
-        case ShapeKind::Sphere:
+        case ShapeKind::Box:
+            key = Abs(Vector3::Scale(static_cast<const BoxCollider*>(c.collider)->size,
+                                     Abs(LossyScale(c.collider->transform()))));
+            break;
+        case ShapeKind::Sphere: {
+            const Vector3 scale = Abs(LossyScale(c.collider->transform()));
             key.x = std::fabs(static_cast<const SphereCollider*>(c.collider)->radius) *
                     std::max({scale.x, scale.y, scale.z});
             break;
+        }
         case ShapeKind::Wheel: key.x = static_cast<const WheelCollider*>(c.collider)->radius; break;
         case ShapeKind::Character: {
             const auto* cc = static_cast<const CharacterController*>(c.collider);
@@ -114,18 +118,14 @@ bool Settled(const ColliderEntry& c, std::uint64_t bodiesVersion) {
 }
 
 // The pose values it reads are watched from now on, so that a sync can tell from
-// `PoseClock::Watched()` alone that none of them changed.
+// `PoseClock::Watched()` alone that none of them changed. Every collider's scales up to the
+// root count (a new parent touches them too): its owner and shape come from them.
 void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
     const bool part = c.role == Role::Child && c.body;
     c.steady = part || ((c.role == Role::Static || c.role == Role::Trigger) && !c.body && c.inWorld);
-    if (!c.steady) return;
-    c.inBodies = bodiesVersion;
-    c.inTrigger = c.collider->isTrigger;
-    ShapeInputs(c, c.inCenter, c.inSize, c.inVersion);
-    c.inPoses = PoseClock::Now();
     const Transform* bodyT = part ? &c.body->rb->transform() : nullptr;
     c.posedUp = 0;
-    bool posed = true;  // below its body (if any): position and rotation count too
+    bool posed = c.steady;  // below its body (if any): position and rotation count too
     for (const Transform* x = &c.collider->transform(); x; x = x->parent()) {
         posed = posed && x != bodyT;
         if (posed) {
@@ -135,6 +135,11 @@ void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
         }
         x->localScale.Watch();
     }
+    if (!c.steady) return;
+    c.inBodies = bodiesVersion;
+    c.inTrigger = c.collider->isTrigger;
+    ShapeInputs(c, c.inCenter, c.inSize, c.inVersion);
+    c.inPoses = PoseClock::Now();
 }
 
 // Settled at the end of a sync, with nothing it reads changed since: a collider that is not has
@@ -142,6 +147,16 @@ void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
 bool Calm(const ColliderEntry& c) {
     return c.steady ||
            (c.role == Role::Out && !c.body && !(c.collider->gameObject().activeInHierarchy() && c.collider->enabled));
+}
+
+// A wheel's radius and a character's size are no collider fields the clocks see: as its shape
+// was built from (or no shape wanted)?
+bool ShapeAsBuilt(const ColliderEntry& c) {
+    if (c.role == Role::Out || (c.kind != ShapeKind::Wheel && c.kind != ShapeKind::Character)) return true;
+    Vector3 key;
+    std::uint32_t version;
+    ShapeKey(c, key, version);
+    return c.shapeBuilt && key == c.shapeSize && version == c.shapeVersion;
 }
 
 }  // namespace
@@ -169,8 +184,16 @@ void PhysicsWorldImpl::Sync() {
     walkedFields = ColliderFields::Changes();
     walkedPoses = PoseClock::Watched();
     if (quiet) {
-        for (ColliderEntry* c : restless)
-            if (!Settled(*c, bodiesVersion)) SyncCollider(*c);
+        // Owner, role and shape are as the last sync left them; only the pose may have moved.
+        for (ColliderEntry* cp : restless) {
+            ColliderEntry& c = *cp;
+            if (!ShapeAsBuilt(c)) {
+                SyncCollider(c);
+                continue;
+            }
+            if (c.role == Role::Wheel) c.body->hasWheels = true;
+            PlaceCollider(c);
+        }
     } else {
         restless.clear();
         // Most of a walk is waiting for memory: each entry reads its collider, object and
@@ -316,7 +339,6 @@ bool PhysicsWorldImpl::BuildShape(ColliderEntry& c) {
 void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
     Collider& col = *c.collider;
     const GameObject& o = col.gameObject();
-    const Transform& t = o.transform();
     BodyEntry* owner = FindOwner(o);
     col.SetAttachedRigidbody(owner ? owner->rb : nullptr);
 
@@ -373,7 +395,17 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
         }
     }
     if (want == Role::Wheel && owner) owner->hasWheels = true;
+    PlaceCollider(c);
+    if (c.OwnObject() && !c.inWorld) {
+        world.addCollisionObject(c.object.get());
+        c.inWorld = true;
+        c.object->forceActivationState(c.role == Role::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    }
+    Remember(c, bodiesVersion);
+}
 
+void PhysicsWorldImpl::PlaceCollider(ColliderEntry& c) {
+    const Transform& t = c.collider->transform();
     if (c.role == Role::Child) {
         const Transform& bt = c.body->rb->transform();
         const Vector3 p = Vector3::Scale(LossyScale(bt), PointTo(t, &bt, ColliderCenter(c)));
@@ -401,12 +433,6 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
                 world.updateSingleAabb(c.object.get());
         }
     }
-    if (c.OwnObject() && !c.inWorld) {
-        world.addCollisionObject(c.object.get());
-        c.inWorld = true;
-        c.object->forceActivationState(c.role == Role::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
-    }
-    Remember(c, bodiesVersion);
 }
 
 void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {

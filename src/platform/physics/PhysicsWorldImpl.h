@@ -227,6 +227,7 @@ struct PhysicsWorldImpl {
     void Sync();
     void SyncBody(BodyEntry& b);
     void SyncCollider(ColliderEntry& c);
+    void PlaceCollider(ColliderEntry& c);  // its pose, pushed when it changed
     bool BuildShape(ColliderEntry& c);
     void RebuildBody(BodyEntry& b);
     void PushBodyPose(BodyEntry& b);
