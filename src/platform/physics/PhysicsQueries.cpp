@@ -26,26 +26,31 @@ const ColliderEntry* AsCollider(const btCollisionObject* o) {
 bool RayEntersBox(const btMatrix3x3& basis, const btMatrix3x3& inverse, const btVector3& origin,
                   const btVector3& half, const btVector3& from, const btVector3& dir, btScalar& fraction,
                   btVector3& normal) {
-    const btVector3 o = inverse * (from - origin);
-    const btVector3 d = inverse * dir;
+    // The ray in the box's frame an axis at a time (each a row of `inverse * v`), as most rays
+    // that miss are out after the first.
+    const btVector3 rel = from - origin;
     btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
     int axis = -1;
     btScalar side = 0;
     for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < 1e-12f) {
-            if (o[i] < -half[i] || o[i] > half[i]) return false;
+        const btScalar o = inverse[i].dot(rel), d = inverse[i].dot(dir);
+        if (std::fabs(d) < 1e-12f) {
+            if (o < -half[i] || o > half[i]) return false;
             continue;
         }
-        const btScalar t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+        const btScalar t0 = (-half[i] - o) / d, t1 = (half[i] - o) / d;
         const btScalar near = std::min(t0, t1), far = std::max(t0, t1);
         if (near > enter) {
             enter = near;
             axis = i;
-            side = d[i] > 0 ? btScalar(-1) : btScalar(1);
+            side = d > 0 ? btScalar(-1) : btScalar(1);
         }
         exit = std::min(exit, far);
+        // The entry only grows and the exit only shrinks from axis to axis: a ray past either
+        // bound now misses.
+        if (enter > exit || enter > 1) return false;
     }
-    if (axis < 0 || enter <= 0 || enter > exit || enter > 1) return false;
+    if (axis < 0 || enter <= 0) return false;
     btVector3 local(0, 0, 0);
     local[axis] = side;
     fraction = enter;
@@ -215,7 +220,9 @@ void PhysicsWorldImpl::OfferNear(const BodyEntry& b, btCollisionObject* o, std::
         if (o->getUserPointer() != &b) near.push_back({o, nullptr});
         return;
     }
-    ColliderEntry* c = Resolve(o, -1);
+    // Not a body: a collider of its own, as Resolve finds it.
+    if (o->getUserIndex() != kTagCollider) return;
+    auto* c = static_cast<ColliderEntry*>(o->getUserPointer());
     if (!c || c->role == Role::Wheel || c->role == Role::Trigger || c->body == &b || !LayerIn(*c, Physics::AllLayers))
         return;
     NearObject& n = near.emplace_back(NearObject{o, c});
@@ -245,18 +252,22 @@ ColliderEntry* PhysicsWorldImpl::CastWheelRay(const BodyEntry& b, const btVector
         btCollisionObject* o = near.object;
         btScalar f = 1;
         btVector3 n;
-        // A plane's bounds are the whole world: every ray passes them.
-        if (!near.plane) {
-            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-            if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, f, n)) continue;
-        }
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (near.box) {
-            if (RayEntersBox(o->getWorldTransform().getBasis(), near.inverse, o->getWorldTransform().getOrigin(),
-                             near.half, from, cb.dir, f, n))
-                cb.Offer(o, near.entry, f, n);
+            // A box is met only where the ray passes its bounds too; the bounds are asked last,
+            // and only for a hit nearer than the nearest yet, as most boxes the bounds let by
+            // the ray misses anyway.
+            if (!RayEntersBox(o->getWorldTransform().getBasis(), near.inverse, o->getWorldTransform().getOrigin(),
+                              near.half, from, cb.dir, f, n) ||
+                !(f < cb.m_closestHitFraction))
+                continue;
+            btScalar enter = 1;
+            btVector3 side;
+            if (btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, side)) cb.Offer(o, near.entry, f, n);
         } else if (near.plane) {
+            // A plane's bounds are the whole world: every ray passes them.
             if (RayCrossesPlane(near.normal, near.constant, from, cb.dir, f, n)) cb.Offer(o, near.entry, f, n);
-        } else {
+        } else if (btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, f, n)) {
             const btTransform fromT(btMatrix3x3::getIdentity(), from), toT(btMatrix3x3::getIdentity(), to);
             btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
         }

@@ -277,7 +277,7 @@ void PhysicsWorldImpl::RefreshAwake() {
         }
         // What a sync and a step would have left on it while it slept.
         b.active = b.hasWheels = false;
-        b.wheels = b.groundedWheels = 0;
+        b.wheels = 0;
         b.restCarrier = b.restSupport = nullptr;
         b.restUp = 0;
         b.restBlocked = false;

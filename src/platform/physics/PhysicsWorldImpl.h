@@ -29,9 +29,10 @@ enum class Role : std::uint8_t { Out, Child, Static, Trigger, Wheel, Character }
 // btCollisionObject user index: what its user pointer points to.
 enum : int { kTagBody = 1, kTagCollider = 2 };
 
-// Bullet refreshes the bounds of every active object before a step. A static trigger stays
-// active, so that it meets sleeping bodies too, but only the sync ever moves it, and the sync
-// refreshes its bounds when it does: the step leaves it out.
+// Bullet's step with two of its passes narrowed to the objects that can change. Bullet refreshes
+// the bounds of every active object before a step. A static trigger stays active, so that it
+// meets sleeping bodies too, but only the sync ever moves it, and the sync refreshes its bounds
+// when it does: the step leaves it out.
 class StepWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -39,6 +40,17 @@ public:
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
             if (m_forceUpdateAllAabbs || (o->isActive() && !o->isStaticObject())) updateSingleAabb(o);
+        }
+    }
+    // Bullet damps and predicts every body, asleep or not. A sleeping body's velocities are
+    // zero (Bullet zeroes them each step) and its predicted pose is read only once it is awake,
+    // when this runs for it again first: the step leaves it out.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
         }
     }
 };
@@ -70,6 +82,10 @@ struct ColliderEntry {
     float volume = 0;
     // Wheel scratch for the current step.
     btVector3 wheelFrom, wheelTo;  // its ray: from the mount down past the tyre
+    // The mount in the parent's frame, from the centre and the pose values as of that moment.
+    Vector3 wheelMount, wheelCenter;
+    std::uint64_t wheelMountedAt = 0;
+    bool wheelMounted = false;
     Quaternion wheelRot;
     // The steering angle and the turn it makes, as of its last change (no turn at 0).
     float wheelSteerAngle = 0;
@@ -139,7 +155,7 @@ struct BodyEntry {
     int constraints = -1;
     bool useGravity = false, gravitySet = false;
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
-    int wheels = 0, groundedWheels = 0;
+    int wheels = 0;  // simulated wheels, counted in this step's wheel casts
     // Riding (PhysicsRiders.cpp): a loose body at rest on a vehicle moves with it, out of the
     // solver, until the forces on it would make it slide or lift.
     BodyEntry* carrier = nullptr;  // the vehicle it rides
@@ -330,6 +346,9 @@ struct PhysicsWorldImpl {
     bool stepping = false;  // the sync at the start of a step, before Bullet's own bounds update
     float lastStep = 0.02f;
     float wheelGravity = 0;  // gravity's strength, for this step's wheels
+    // The steering turn made last, and the angle it is for (no turn at 0).
+    float steerMadeFor = 0;
+    Quaternion steerMade;
 };
 
 }  // namespace kh

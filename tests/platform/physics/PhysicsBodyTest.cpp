@@ -219,6 +219,18 @@ TEST_F(PhysicsBody, DragSlowsAndTorqueSpins) {
     EXPECT_NEAR(rb.angularVelocity().y, 5 * (1 - 0.05f * kStep), 0.02f);
 }
 
+// The step leaves sleeping bodies out of its damping: one a script wakes is damped again at once.
+TEST_F(PhysicsBody, ABodyWokenFromSleepIsDampedLikeAnAwakeOne) {
+    GameObject& o = Box("Body", {0, 0, 0});
+    Rigidbody& rb = BodyOf(o);
+    rb.useGravity = false;
+    Steps(300);  // at rest past Bullet's two seconds: asleep
+    rb.drag = 1;
+    rb.SetVelocity({10, 0, 0});
+    Steps(50);
+    EXPECT_NEAR(rb.velocity().x, 10 * std::pow(1 / (1 + kStep), 50.0f), 0.01f);
+}
+
 TEST_F(PhysicsBody, ScriptsMovingABodyTeleportItAndVelocitySetsAreKept) {
     Ground();
     GameObject& box = Box("Truck", {0, 0.5f, 0});

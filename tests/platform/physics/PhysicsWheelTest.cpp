@@ -106,6 +106,42 @@ TEST_F(PhysicsWheels, StandsOnEveryKindOfGround) {
     }
 }
 
+// A wheel's mount on its body is kept from step to step: a change of its own position,
+// rotation, scale or centre moves its ray at the next step.
+TEST_F(PhysicsWheels, RayFollowsAWheelMovedOnItsBody) {
+    Ground();
+    struct Case {
+        const char* what;
+        void (*move)(WheelCollider&);
+    };
+    const Case cases[] = {
+        {"position", [](WheelCollider& w) { w.transform().localPosition = Vector3{-0.6f, -0.3f, 1.4f}; }},
+        {"centre", [](WheelCollider& w) { w.center = {0.2f, 0, 0.4f}; }},
+        {"rotation", [](WheelCollider& w) { w.transform().localRotation = Quaternion::Euler({0, 90, 0}); }},
+        {"scale", [](WheelCollider& w) { w.transform().localScale = Vector3{2, 1, 1}; }},
+    };
+    WheelCollider* moved[std::size(cases)] = {};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Truck({10.0f * static_cast<float>(i), 1.2f, 0});
+        moved[i] = wheels[0];
+        moved[i]->center = {0.2f, 0, 0};  // so that a turn or a scale moves the mount too
+    }
+    Steps(100);
+    for (std::size_t i = 0; i < std::size(cases); ++i) cases[i].move(*moved[i]);
+    WheelHit before[std::size(cases)];
+    for (std::size_t i = 0; i < std::size(cases); ++i) ASSERT_TRUE(moved[i]->GetGroundHit(before[i]));
+    Steps(1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        WheelHit hit;
+        ASSERT_TRUE(moved[i]->GetGroundHit(hit));
+        const Vector3 mount = moved[i]->transform().TransformPoint(moved[i]->center);
+        EXPECT_NEAR(hit.point.x, mount.x, 5e-3f);
+        EXPECT_NEAR(hit.point.z, mount.z, 5e-3f);
+        EXPECT_GT(Vector3::Distance(hit.point, before[i].point), 0.15f) << "the change moved the mount";
+    }
+}
+
 TEST_F(PhysicsWheels, WheelInTheAirIsNotGroundedAndSpinsUpUnderTorque) {
     Truck({0, 20, 0});
     BodyOf(*GameObject::Find("Truck")).useGravity = false;
