@@ -39,7 +39,7 @@ ViewBox Box(const GameObject& o, float width, float length) {
 
 ViewBox ColliderBox(const GameObject& o, const BoxCollider& c) {
     const Vector3 s = o.transform().localScale;
-    return Box(o, c.size.x * s.x, c.size.z * s.z);
+    return Box(o, c.size->x * s.x, c.size->z * s.z);
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -66,7 +66,7 @@ void ReadGround(DrivingView& d) {
         const GameObject& o = cp->gameObject();
         const auto* sphere = o.GetComponent<SphereCollider>();
         const Vector3 p = o.transform().position();
-        d.checkpoints.push_back({p.x, p.z, sphere ? sphere->radius : 5, armed && (armed == &o || armed == cp->target.get()),
+        d.checkpoints.push_back({p.x, p.z, sphere ? static_cast<float>(sphere->radius) : 5, armed && (armed == &o || armed == cp->target.get()),
                                  cp->isFinishPoint});
     }
 }

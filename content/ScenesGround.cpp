@@ -63,7 +63,7 @@ void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsD
     // The volume reaches a little above the surface, so wheels and body wading in touch it.
     BoxDesign volume{box.position + Vector3{0, kWaterAboveSurface, 0}, box.size + Vector3{0, kWaterAboveSurface, 0}, box.heading};
     auto& water = BuildBox(level, "Water" + std::to_string(n), volume, "Water");
-    water.GetComponent<BoxCollider>()->isTrigger = true;
+    if (auto* v = water.GetComponent<BoxCollider>()) v->isTrigger = true;  // BuildBox gave it one
     water.AddComponent<MeshRenderer>().material = {"water"};
     BoxDesign bed{box.position - Vector3{0, box.size.y, 0}, {box.size.x, 0.2f, box.size.z}, box.heading};
     SetSurface(*BuildBox(level, "WaterBed" + std::to_string(n), bed, "Water").GetComponent<BoxCollider>(),

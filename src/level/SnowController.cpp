@@ -8,5 +8,5 @@ void SnowController::Update() {
     t.SetPosition(cam.position());
     // Along its own axes, with the rotation it had from the previous frame.
     t.SetPosition(t.position() + t.rotation() * kh::Vector3{0, RainHeight, RainForwardOffset});
-    t.SetRotation(kh::Quaternion::Euler(0, cam.eulerAngles().y, 0));
+    t.SetRotation(kh::Quaternion::Euler(0, cam.rotation().eulerAngleY(), 0));
 }

@@ -14,8 +14,15 @@ void WaterWheel::ShowWet(bool wet) {
 }
 
 void WaterWheel::FixedUpdate() {
-    const float a = WheelTransform->localEulerAngles().x;
-    WaterWheelTransform->SetLocalEulerAngles({0, a, 90});
+    // The wet mesh takes the wheel mesh's turn. While neither turn has changed since the last
+    // step (their change moments as then), writing it again would give the same bits.
+    const auto& from = WheelTransform->localRotation;
+    const auto& to = WaterWheelTransform->localRotation;
+    if (followed_ && from.changed() == fromSeen_ && to.changed() == toSeen_) return;
+    WaterWheelTransform->SetLocalEulerAngles({0, from->eulerAngleX(), 90});
+    followed_ = true;
+    fromSeen_ = from.changed();
+    toSeen_ = to.changed();
 }
 
 void WaterWheel::OnTriggerStay(kh::Collider& other) {

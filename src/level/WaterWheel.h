@@ -1,5 +1,7 @@
 #pragma once
 // Swaps a wheel's mesh for its wet variant while the wheel is in water.
+#include <cstdint>
+
 #include "platform/Rendering.h"
 #include "platform/Script.h"
 
@@ -18,4 +20,7 @@ private:
     void ShowWet(bool wet);
     kh::MeshRenderer* WheelMeshRendrer = nullptr;
     kh::MeshRenderer* WaterWheelMeshRendrer = nullptr;
+    // The change moments of both turns when the wet mesh last followed.
+    bool followed_ = false;
+    std::uint64_t fromSeen_ = 0, toSeen_ = 0;
 };

@@ -98,9 +98,16 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::RunStarts() {
+    // A pass that starts nothing runs no hook and changes nothing, so until a script is queued,
+    // enabled or disabled, or an activation changes, the next one would start nothing either.
+    const StartsSeen seen{startChanges_, GameObject::ActivationEpoch()};
+    if (startsIdle_ != seen) StartQueued(seen);
+}
+
+void Engine::StartQueued(const StartsSeen& seen) {
     // Scripts woken by a Start hook start in the same pass, before their first update. A
-    // disabled script waits in the queue, looked at in every pass: the look is kept cheap.
-    bool gaps = false;
+    // disabled script waits in the queue, looked at in every pass that may find it startable.
+    bool gaps = false, started = false;
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Script* s = startQueue_[i];
         if (!s) {
@@ -113,10 +120,14 @@ void Engine::RunStarts() {
         s->startQueued_ = false;
         RefreshRunnable(*s);
         startQueue_[i] = nullptr;
-        gaps = true;
+        gaps = started = true;
         Guard(s, "Start", [s] { s->Start(); });
     }
     if (gaps) std::erase(startQueue_, nullptr);
+    if (started)
+        startsIdle_.reset();
+    else
+        startsIdle_ = seen;
 }
 
 void Engine::PhysicsSteps() {

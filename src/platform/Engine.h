@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +148,12 @@ private:
     // The frame (Engine.cpp).
     void AdvanceTime();
     void RunStarts();
+    // What the first-frame pass depends on: see startChanges_.
+    struct StartsSeen {
+        std::uint64_t changes, activation;
+        bool operator==(const StartsSeen&) const = default;
+    };
+    void StartQueued(const StartsSeen& seen);
     void PhysicsSteps();
     template <class Hook>
     void ScriptPass(std::vector<Script*>& list, std::string_view what, Hook hook);
@@ -217,6 +224,10 @@ private:
     std::vector<Script*> lateUpdateList_;
     std::vector<Script*> fixedUpdateList_;
     std::vector<Script*> startQueue_;
+    // Scripts queued for their first-frame hook or enabled or disabled so far, and what that
+    // count and the activation epoch were at the last first-frame pass that started nothing.
+    std::uint64_t startChanges_ = 0;
+    std::optional<StartsSeen> startsIdle_;
     // Objects whose activation changed, as a stack: the hooks run for them may change more.
     std::vector<GameObject*> activationChanged_;
     std::vector<Script*> pendingWake_;

@@ -66,6 +66,7 @@ void Engine::WakeScript(Script& s) {
         if (!s.startQueued_ && !s.started_) {
             s.startQueued_ = true;
             startQueue_.push_back(&s);
+            ++startChanges_;
         }
     }
     if (s.enabled_ && !s.enabledHookRan_ && s.owner_->activeInHierarchy_) {
@@ -126,6 +127,7 @@ void Engine::ActivationChanged(GameObject& root) {
 }
 
 void Engine::ScriptEnabledChanged(Script& s) {
+    ++startChanges_;
     RefreshRunnable(s);
     if (!s.owner_->activeInHierarchy_ || s.destroying_) return;
     if (s.enabled_) {

@@ -20,14 +20,15 @@ void Log::Write(std::string_view line) {
         if (e.sink) e.sink(line);
 }
 
-bool Log::Listening() {
+void Log::Relisten() {
     const auto& sinks = Sinks();
-    return sinks.empty() || std::any_of(sinks.begin(), sinks.end(), [](const Entry& e) { return bool(e.sink); });
+    listening_ = sinks.empty() || std::any_of(sinks.begin(), sinks.end(), [](const Entry& e) { return bool(e.sink); });
 }
 
 int Log::AddSink(Sink sink) {
     static int next = 1;
     Sinks().push_back({next, std::move(sink)});
+    Relisten();
     return next++;
 }
 
@@ -35,6 +36,7 @@ void Log::RemoveSink(int id) {
     auto& sinks = Sinks();
     sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](const Entry& e) { return e.id == id; }),
                 sinks.end());
+    Relisten();
 }
 
 LogCapture::LogCapture() : id_(Log::AddSink([this](std::string_view l) { lines_.emplace_back(l); })) {}

@@ -21,8 +21,9 @@ public:
     static void Format(fmt::format_string<Args...> format, Args&&... args) {
         if (Listening()) Write(fmt::vformat(format, fmt::make_format_args(args...)));
     }
-    // False only when every sink installed drops its lines.
-    static bool Listening();
+    // False only when every sink installed drops its lines. Kept as the sinks change: lines
+    // written every step ask it.
+    static bool Listening() { return listening_; }
 
     // Adds a sink and returns its id for RemoveSink. Sinks are called in the order added; an
     // empty sink drops every line.
@@ -35,6 +36,8 @@ private:
         Sink sink;
     };
     static std::vector<Entry>& Sinks();
+    static void Relisten();
+    static inline bool listening_ = true;  // no sink yet: lines go to stderr
 };
 
 // Collects every line written while it lives; tests assert on Lines().

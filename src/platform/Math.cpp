@@ -1,10 +1,31 @@
 #include "platform/Math.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace kh {
 
+namespace {
+
+// AngleAxis about one of the unit axes, whose normalising would leave it as it is. A turn of
+// +0 (the designers' usual "none") is what sin and cos give for it, 0 and 1, without calling them.
+Quaternion UnitAxisTurn(float deg, const Vector3& n) {
+    if (std::bit_cast<std::uint32_t>(deg) == 0) return {n.x * 0.0f, n.y * 0.0f, n.z * 0.0f, 1.0f};
+    const float half = deg * Mathf::Deg2Rad * 0.5f;
+    const float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+float WrapDegrees(float rad) {
+    const float deg = rad * Mathf::Rad2Deg;
+    return deg < 0 ? deg + 360.0f : deg;
+}
+
+}  // namespace
+
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    auto axis = [](float deg, const Vector3& a) { return AngleAxis(deg, a); };
-    return axis(yDeg, Vector3::up()) * axis(xDeg, Vector3::right()) * axis(zDeg, Vector3::forward());
+    return UnitAxisTurn(yDeg, Vector3::up()) * UnitAxisTurn(xDeg, Vector3::right()) *
+           UnitAxisTurn(zDeg, Vector3::forward());
 }
 
 Quaternion Quaternion::AngleAxis(float deg, const Vector3& axis) {
@@ -65,19 +86,21 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     return 2.0f * std::acos(std::min(d, 1.0f)) * Mathf::Rad2Deg;
 }
 
-Vector3 Quaternion::eulerAngles() const {
-    // Inverse of Euler(): yaw about y, pitch about x, roll about z.
-    float sinPitch = 2.0f * (w * x - y * z);
-    sinPitch = std::clamp(sinPitch, -1.0f, 1.0f);
-    float pitch = std::asin(sinPitch);
-    float yaw = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
-    float roll = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
-    auto wrap = [](float rad) {
-        float deg = rad * Mathf::Rad2Deg;
-        return deg < 0 ? deg + 360.0f : deg;
-    };
-    return {wrap(pitch), wrap(yaw), wrap(roll)};
+// Inverse of Euler(): yaw about y, pitch about x, roll about z.
+float Quaternion::eulerAngleX() const {
+    const float sinPitch = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);
+    return WrapDegrees(std::asin(sinPitch));
 }
+
+float Quaternion::eulerAngleY() const {
+    return WrapDegrees(std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y)));
+}
+
+float Quaternion::eulerAngleZ() const {
+    return WrapDegrees(std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z)));
+}
+
+Vector3 Quaternion::eulerAngles() const { return {eulerAngleX(), eulerAngleY(), eulerAngleZ()}; }
 
 namespace Mathf {
 float DeltaAngle(float current, float target) {

@@ -70,6 +70,11 @@ struct Quaternion {
     static float Angle(const Quaternion& a, const Quaternion& b);
 
     Vector3 eulerAngles() const;
+    // One of eulerAngles() alone, for a script that reads one angle (the others cost two arc
+    // functions).
+    float eulerAngleX() const;
+    float eulerAngleY() const;
+    float eulerAngleZ() const;
     Quaternion inverse() const { return {-x, -y, -z, w}; }
     Quaternion normalized() const {
         float m = std::sqrt(x * x + y * y + z * z + w * w);

@@ -18,11 +18,15 @@ class GameObject;
 class PoseClock {
 public:
     static std::uint64_t Now() { return now_; }
+    // The moment of the latest change of a watched pose value: while it stays put, none of the
+    // values that something keeps a copy of has changed.
+    static std::uint64_t Watched() { return watched_; }
 
 private:
     template <class T>
     friend class PoseValue;
     static inline std::uint64_t now_ = 0;  // pose values change on the main thread only
+    static inline std::uint64_t watched_ = 0;
 };
 
 template <class T>
@@ -45,10 +49,17 @@ public:
     }
     // Above a `PoseClock::Now()` taken earlier when the value changed since.
     std::uint64_t changed() const { return changed_; }
-    void Touch() { changed_ = ++PoseClock::now_; }
+    void Touch() {
+        changed_ = ++PoseClock::now_;
+        if (watched_) PoseClock::watched_ = changed_;
+    }
+    // From now on its changes move `PoseClock::Watched()` too. A watch is never taken back: one
+    // left over costs a look that finds nothing, never a change missed.
+    void Watch() const { watched_ = true; }
 
 private:
     T value_{};
+    mutable bool watched_ = false;  // bookkeeping, not part of the value
     std::uint64_t changed_ = 0;
 };
 

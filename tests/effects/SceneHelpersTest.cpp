@@ -108,6 +108,37 @@ TEST_F(Helpers, TheGuideArrowHidesWithinItsDistanceAndStaysHiddenWhileStillTurni
     EXPECT_FALSE(arrow->activeSelf()) << "gone with the run";
 }
 
+// With nothing to point at the arrow only levels itself about its heading, and skips that
+// while nothing it reads has turned: a turn of its own or of the follower it rides on must
+// still be leveled on the next frame.
+TEST_F(Helpers, TheGuideArrowWithoutATargetLevelsAfterEveryTurnOfItselfOrItsCarrier) {
+    GameObject *carrier = nullptr, *arrow = nullptr;
+    engine.Build([&] {
+        GameObject::Create("CheckPointController").AddComponent<CheckPointController>();
+        carrier = &GameObject::Create("PlayerFollower");
+        arrow = &GameObject::Create("GuideArrow", &carrier->transform());
+        arrow->AddComponent<Helper>();
+    });
+    // One frame: the arrow ends level, keeping the heading it had before.
+    auto stepLevels = [&](const char* when) {
+        const Vector3 before = arrow->transform().forward();
+        engine.Step(0.02);
+        const Vector3 f = arrow->transform().forward();
+        EXPECT_NEAR(f.y, 0, 1e-5) << when;
+        EXPECT_NEAR(std::atan2(f.x, f.z), std::atan2(before.x, before.z), 1e-5) << when;
+    };
+    stepLevels("level from the start");
+    stepLevels("held");
+    carrier->transform().SetRotation(Quaternion::Euler(-20, 0, 35));
+    stepLevels("the carrier turned");
+    for (int i = 0; i < 5; ++i) stepLevels("held again");
+    arrow->transform().SetRotation(Quaternion::Euler(30, 45, 10));
+    stepLevels("its own turn");
+    for (int i = 0; i < 5; ++i) stepLevels("held again");
+    carrier->transform().SetRotation(Quaternion::Euler(10, 80, 0));
+    stepLevels("the carrier turned again");
+}
+
 TEST_F(Helpers, TheRotatorSwingsTenDegreesEitherWayAndIsBackAtZeroAfterPiSeconds) {
     GameObject* hook = nullptr;
     engine.Build([&] {

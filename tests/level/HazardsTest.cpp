@@ -99,6 +99,32 @@ TEST(Water, AWheelShowsItsWetMeshOnlyWhileInWaterAndSwapsBackInTheSameStep) {
     EXPECT_NEAR(e.z, 90, 1e-2);
 }
 
+// The wet mesh is set again only when a turn changed: it must still follow every later change
+// of the wheel mesh, and a turn given to the wet mesh itself is replaced by the wheel's.
+TEST(Water, TheWetMeshTakesEveryNewTurnOfTheWheelMeshAndOnlyThat) {
+    SceneRig rig(false);
+    rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+    auto* wheel = rig.truck().GetComponentInChildren<WaterWheel>();
+    ASSERT_NE(wheel, nullptr);
+    kh::Transform& from = *wheel->WheelTransform;
+    kh::Transform& to = *wheel->WaterWheelTransform;
+    auto expect = [&](const char* when) {
+        const kh::Quaternion want = kh::Quaternion::Euler(0, from.localEulerAngles().x, 90);
+        EXPECT_TRUE(kh::SameBits(static_cast<const kh::Quaternion&>(to.localRotation), want)) << when;
+    };
+    from.SetLocalEulerAngles({40, 0, 0});
+    rig.engine.Step(0.02);
+    expect("after a turn");
+    rig.engine.Step(0.02);
+    expect("held");
+    from.SetLocalEulerAngles({-25, 0, 0});
+    rig.engine.Step(0.02);
+    expect("after a later turn");
+    to.localRotation = kh::Quaternion::identity();
+    rig.engine.Step(0.02);
+    expect("the wet mesh turned by something else");
+}
+
 TEST(SnowEffect, SitsTwentyFiveUpAndSevenBehindFacingTheCamerasHeading) {
     kh::Engine engine;
     auto& camera = kh::GameObject::Create("camera");

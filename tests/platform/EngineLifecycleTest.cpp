@@ -227,6 +227,36 @@ TEST(EngineLifecycle, DisabledScriptGetsNoFrameHooksAndEnablingRunsOnEnable) {
     EXPECT_EQ(log.Count("p.Update"), 1);
 }
 
+// Frames in which nothing could start skip the start queue: whatever makes a waiting script
+// startable (enabled, or its object active again) must still start it on the next frame.
+TEST(EngineLifecycle, AScriptWaitingToStartStartsOnceEnabledOrActiveAgainHoweverLongItWaited) {
+    HookLog log;  // outlives the engine, whose teardown still runs hooks
+    Engine engine;
+    GameObject *parked = nullptr, *holder = nullptr;
+    test::Probe* off = nullptr;
+    engine.Build([&] {
+        holder = &GameObject::Create("holder");
+        parked = &GameObject::Create("parked", &holder->transform());
+        AddProbe(*parked, log);
+        off = &AddProbe(GameObject::Create("off"), log);
+    });
+    holder->SetActive(false);  // woken and queued, then inactive before its first frame
+    off->SetEnabled(false);
+    for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+    EXPECT_EQ(log.Count("parked.Start"), 0);
+    EXPECT_EQ(log.Count("off.Start"), 0);
+    holder->SetActive(true);
+    engine.Step(kFrame);
+    EXPECT_EQ(log.Count("parked.Start"), 1);
+    EXPECT_EQ(log.Count("parked.Update"), 1);
+    for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+    off->SetEnabled(true);
+    engine.Step(kFrame);
+    EXPECT_EQ(log.Count("off.Start"), 1);
+    EXPECT_EQ(log.Count("off.Update"), 1);
+    EXPECT_EQ(log.Count("parked.Start"), 1) << "started once";
+}
+
 TEST(EngineLifecycle, FrameHooksRunEveryFrameHoweverTheyAreOverridden) {
     struct Plain : Script {
         int updates = 0, lates = 0, steps = 0;

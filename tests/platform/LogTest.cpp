@@ -45,6 +45,7 @@ TEST(LogTest, FormattedLinesAreBuiltOnlyWhenASinkKeepsThem) {
         Log::Format("Point {}", Counted{&formats});
         EXPECT_EQ(cap.Lines(), (std::vector<std::string>{"Point 1"}));
     }
+    EXPECT_FALSE(Log::Listening()) << "the capture gone, the dropping sink is left";
     Log::RemoveSink(drop);
     EXPECT_TRUE(Log::Listening());  // no sink at all: lines go to stderr
 }

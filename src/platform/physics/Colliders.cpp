@@ -12,6 +12,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> trian
     vertices_ = std::move(vertices);
     triangles_ = std::move(triangles);
     ++version_;
+    ColliderFields::Changed();
 }
 
 void MeshCollider::SetHeightField(int columns, int rows, float cellSize, const std::vector<float>& heights) {

@@ -11,15 +11,15 @@ namespace kh {
 // A box in the object's local space.
 class BoxCollider : public Collider {
 public:
-    Vector3 center;
-    Vector3 size = Vector3::one();
+    ColliderField<Vector3> center;
+    ColliderField<Vector3> size = Vector3::one();
 };
 
 // A sphere in the object's local space; the largest scale axis scales the radius.
 class SphereCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
+    ColliderField<Vector3> center;
+    ColliderField<float> radius = 0.5f;
 };
 
 // A static triangle mesh in the object's local space, for terrain and ramps. It takes no part

@@ -46,15 +46,19 @@ Vector3 ColliderCenter(const ColliderEntry& c) {
 
 // What a collider's shape is built from; a change means a new shape.
 void ShapeKey(const ColliderEntry& c, Vector3& key, std::uint32_t& version) {
-    const Vector3 scale = Abs(LossyScale(c.collider->transform()));
     key = Vector3::zero();
     version = 0;
     switch (c.kind) {
-        case ShapeKind::Box: key = Abs(Vector3::Scale(static_cast<const BoxCollider*>(c.collider)->size, scale)); break;
-        case ShapeKind::Sphere:
+        case ShapeKind::Box:
+            key = Abs(Vector3::Scale(static_cast<const BoxCollider*>(c.collider)->size,
+                                     Abs(LossyScale(c.collider->transform()))));
+            break;
+        case ShapeKind::Sphere: {
+            const Vector3 scale = Abs(LossyScale(c.collider->transform()));
             key.x = std::fabs(static_cast<const SphereCollider*>(c.collider)->radius) *
                     std::max({scale.x, scale.y, scale.z});
             break;
+        }
         case ShapeKind::Wheel: key.x = static_cast<const WheelCollider*>(c.collider)->radius; break;
         case ShapeKind::Character: {
             const auto* cc = static_cast<const CharacterController*>(c.collider);
@@ -113,17 +117,46 @@ bool Settled(const ColliderEntry& c, std::uint64_t bodiesVersion) {
     return Steady(c, bodiesVersion);
 }
 
+// The pose values it reads are watched from now on, so that a sync can tell from
+// `PoseClock::Watched()` alone that none of them changed. Every collider's scales up to the
+// root count (a new parent touches them too): its owner and shape come from them.
 void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
     const bool part = c.role == Role::Child && c.body;
     c.steady = part || ((c.role == Role::Static || c.role == Role::Trigger) && !c.body && c.inWorld);
+    const Transform* bodyT = part ? &c.body->rb->transform() : nullptr;
+    c.posedUp = 0;
+    bool posed = c.steady;  // below its body (if any): position and rotation count too
+    for (const Transform* x = &c.collider->transform(); x; x = x->parent()) {
+        posed = posed && x != bodyT;
+        if (posed) {
+            ++c.posedUp;
+            x->localPosition.Watch();
+            x->localRotation.Watch();
+        }
+        x->localScale.Watch();
+    }
     if (!c.steady) return;
     c.inBodies = bodiesVersion;
     c.inTrigger = c.collider->isTrigger;
     ShapeInputs(c, c.inCenter, c.inSize, c.inVersion);
     c.inPoses = PoseClock::Now();
-    const Transform* bodyT = part ? &c.body->rb->transform() : nullptr;
-    c.posedUp = 0;
-    for (const Transform* x = &c.collider->transform(); x && x != bodyT; x = x->parent()) ++c.posedUp;
+}
+
+// Settled at the end of a sync, with nothing it reads changed since: a collider that is not has
+// to be looked at by every sync.
+bool Calm(const ColliderEntry& c) {
+    return c.steady ||
+           (c.role == Role::Out && !c.body && !(c.collider->gameObject().activeInHierarchy() && c.collider->enabled));
+}
+
+// A wheel's radius and a character's size are no collider fields the clocks see: as its shape
+// was built from (or no shape wanted)?
+bool ShapeAsBuilt(const ColliderEntry& c) {
+    if (c.role == Role::Out || (c.kind != ShapeKind::Wheel && c.kind != ShapeKind::Character)) return true;
+    Vector3 key;
+    std::uint32_t version;
+    ShapeKey(c, key, version);
+    return c.shapeBuilt && key == c.shapeSize && version == c.shapeVersion;
 }
 
 }  // namespace
@@ -141,18 +174,44 @@ void PhysicsWorldImpl::Sync() {
     Compact();
     RefreshAwake();
     for (BodyEntry* b : awakeBodies) SyncBody(*b);
-    // Most of a sync is waiting for memory: each entry reads its collider, object and
-    // transforms. Asking for them a few entries ahead lets those reads overlap.
-    const std::size_t n = awakeColliders.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + 4 < n) __builtin_prefetch(awakeColliders[i + 4]);
-        if (i + 2 < n) __builtin_prefetch(awakeColliders[i + 2]->collider);
-        if (i + 1 < n) {
-            const GameObject& next = awakeColliders[i + 1]->collider->gameObject();
-            __builtin_prefetch(&next);
-            __builtin_prefetch(&next.transform().localScale);
+    // A calm collider stays settled until something it reads changes: an activation (the awake
+    // list is made again), a body coming or going, a collider field or a watched pose value.
+    // While none of those moved since the last walk over them all, the restless ones suffice.
+    const bool quiet = !walkAll && walkedBodies == bodiesVersion && walkedFields == ColliderFields::Changes() &&
+                       walkedPoses == PoseClock::Watched();
+    walkAll = false;
+    walkedBodies = bodiesVersion;
+    walkedFields = ColliderFields::Changes();
+    walkedPoses = PoseClock::Watched();
+    if (quiet) {
+        // Owner, role and shape are as the last sync left them; only the pose may have moved.
+        for (ColliderEntry* cp : restless) {
+            ColliderEntry& c = *cp;
+            if (!ShapeAsBuilt(c)) {
+                SyncCollider(c);
+                continue;
+            }
+            if (c.role == Role::Wheel) c.body->hasWheels = true;
+            PlaceCollider(c);
         }
-        if (!Settled(*awakeColliders[i], bodiesVersion)) SyncCollider(*awakeColliders[i]);
+    } else {
+        restless.clear();
+        // Most of a walk is waiting for memory: each entry reads its collider, object and
+        // transforms. Asking for them a few entries ahead lets those reads overlap.
+        const std::size_t n = awakeColliders.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 4 < n) __builtin_prefetch(awakeColliders[i + 4]);
+            if (i + 2 < n) __builtin_prefetch(awakeColliders[i + 2]->collider);
+            if (i + 1 < n) {
+                const GameObject& next = awakeColliders[i + 1]->collider->gameObject();
+                __builtin_prefetch(&next);
+                __builtin_prefetch(&next.transform().localScale);
+            }
+            ColliderEntry& c = *awakeColliders[i];
+            if (Settled(c, bodiesVersion)) continue;
+            SyncCollider(c);
+            if (!Calm(c)) restless.push_back(&c);
+        }
     }
     maxDepth = 0;
     for (BodyEntry* bp : awakeBodies) {
@@ -176,7 +235,7 @@ void PhysicsWorldImpl::Sync() {
         maxDepth = std::max(maxDepth, b.depth);
     }
     wheels.clear();
-    for (ColliderEntry* c : awakeColliders)
+    for (ColliderEntry* c : restless)  // a wheel is never calm
         if (c->role == Role::Wheel && c->body && c->body->inWorld) wheels.push_back(c);
 }
 
@@ -280,7 +339,6 @@ bool PhysicsWorldImpl::BuildShape(ColliderEntry& c) {
 void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
     Collider& col = *c.collider;
     const GameObject& o = col.gameObject();
-    const Transform& t = o.transform();
     BodyEntry* owner = FindOwner(o);
     col.SetAttachedRigidbody(owner ? owner->rb : nullptr);
 
@@ -337,7 +395,17 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
         }
     }
     if (want == Role::Wheel && owner) owner->hasWheels = true;
+    PlaceCollider(c);
+    if (c.OwnObject() && !c.inWorld) {
+        world.addCollisionObject(c.object.get());
+        c.inWorld = true;
+        c.object->forceActivationState(c.role == Role::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    }
+    Remember(c, bodiesVersion);
+}
 
+void PhysicsWorldImpl::PlaceCollider(ColliderEntry& c) {
+    const Transform& t = c.collider->transform();
     if (c.role == Role::Child) {
         const Transform& bt = c.body->rb->transform();
         const Vector3 p = Vector3::Scale(LossyScale(bt), PointTo(t, &bt, ColliderCenter(c)));
@@ -365,12 +433,6 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
                 world.updateSingleAabb(c.object.get());
         }
     }
-    if (c.OwnObject() && !c.inWorld) {
-        world.addCollisionObject(c.object.get());
-        c.inWorld = true;
-        c.object->forceActivationState(c.role == Role::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
-    }
-    Remember(c, bodiesVersion);
 }
 
 void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {

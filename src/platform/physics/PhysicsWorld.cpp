@@ -262,6 +262,7 @@ void PhysicsWorldImpl::RefreshAwake() {
     if (!awakeStale && awakeEpoch == GameObject::ActivationEpoch()) return;
     awakeStale = false;
     awakeEpoch = GameObject::ActivationEpoch();
+    walkAll = true;
     awakeColliders.clear();
     for (auto& c : colliders)
         if (c->role != Role::Out || c->body || c->collider->gameObject().activeInHierarchy())

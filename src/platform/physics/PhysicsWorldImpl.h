@@ -251,6 +251,7 @@ struct PhysicsWorldImpl {
     void Sync();
     inline void SyncBody(BodyEntry& b);
     void SyncCollider(ColliderEntry& c);
+    void PlaceCollider(ColliderEntry& c);  // its pose, pushed when it changed
     bool BuildShape(ColliderEntry& c);
     void RebuildBody(BodyEntry& b);
     inline void PushBodyPose(BodyEntry& b);
@@ -332,6 +333,12 @@ struct PhysicsWorldImpl {
     std::vector<BodyEntry*> awakeBodies;
     std::uint64_t awakeEpoch = 0;
     bool awakeStale = true;
+    // The awake colliders that were not calm after the last walk over them all (wheels, triggers
+    // on bodies, ...), in the awake list's order, and what that walk saw of the clocks that
+    // tell the calm ones may have something to do.
+    std::vector<ColliderEntry*> restless;
+    std::uint64_t walkedBodies = 0, walkedFields = 0, walkedPoses = 0;
+    bool walkAll = true;  // the awake list was made again since
     // No entry erased since the awake list was made: it holds every collider that a sync gave
     // a body (syncs reach only the listed ones), so a body's removal need not look further.
     bool awakeListed = false;

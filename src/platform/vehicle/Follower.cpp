@@ -14,7 +14,7 @@ void Minimap::LateUpdate() {
     if (!t) return;
     Vector3 p = t->transform().position();
     transform().SetPosition({p.x, p.y + height, p.z});
-    transform().SetRotation(Quaternion::Euler(90, t->transform().eulerAngles().y, 0));
+    transform().SetRotation(Quaternion::Euler(90, t->transform().rotation().eulerAngleY(), 0));
 }
 
 }  // namespace kh

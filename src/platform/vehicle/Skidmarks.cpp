@@ -16,7 +16,7 @@ int Skidmarks::AddSkidMark(const Vector3& position, const Vector3& normal, float
     m.normal = normal;
     m.intensity = std::min(intensity, 1.0f);
     m.serial = ++serial_;
-    next_ = (next_ + 1) % marks_.size();
+    if (++next_ == marks_.size()) next_ = 0;  // round the ring
     return index;
 }
 

@@ -49,7 +49,7 @@ void VehicleCamera::LateUpdate() {
             transform().SetRotation(t.rotation());
             break;
         case CameraMode::ORBIT: {
-            Quaternion q = Quaternion::Euler(orbitPitch_, t.eulerAngles().y + orbitYaw_, 0);
+            Quaternion q = Quaternion::Euler(orbitPitch_, t.rotation().eulerAngleY() + orbitYaw_, 0);
             transform().SetPosition(p + q * Vector3{0, 0, -orbitDistance});
             transform().LookAt(p);
             break;

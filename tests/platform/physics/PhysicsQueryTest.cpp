@@ -143,6 +143,58 @@ TEST_F(PhysicsQueries, RaysSeeCollidersChangedAfterManyStepsUnchanged) {
     }
 }
 
+// A collider left alone over many steps, then changed by a script in a way that only its own
+// fields show (no pose, activation or body changed): a ray sees it as it is now.
+TEST_F(PhysicsQueries, RaysSeeColliderFieldsChangedAfterManyStepsUnchanged) {
+    struct Case {
+        const char* what;
+        void (*build)(GameObject& o);
+        void (*change)(GameObject& o);
+        float before, after;  // along +z from z = 0 at x = 0, y = 1; 0: a miss
+    };
+    static const std::vector<Vector3> kWall = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const Case cases[] = {
+        {"switched on", [](GameObject& o) { o.AddComponent<BoxCollider>().enabled = false; },
+         [](GameObject& o) { o.GetComponent<BoxCollider>()->enabled = true; }, 0, 4.5f},
+        {"made solid", [](GameObject& o) { o.AddComponent<BoxCollider>().isTrigger = true; },
+         [](GameObject& o) { o.GetComponent<BoxCollider>()->isTrigger = false; }, 0, 4.5f},
+        {"sphere grown", [](GameObject& o) { o.AddComponent<SphereCollider>(); },
+         [](GameObject& o) { o.GetComponent<SphereCollider>()->radius = 1.5f; }, 4.5f, 3.5f},
+        {"sphere centre moved", [](GameObject& o) { o.AddComponent<SphereCollider>(); },
+         [](GameObject& o) { o.GetComponent<SphereCollider>()->center = {0, 0, -2}; }, 4.5f, 2.5f},
+        {"mesh replaced", [](GameObject& o) { o.AddComponent<MeshCollider>().SetMesh(kWall, {0, 1, 2, 0, 2, 3}); },
+         [](GameObject& o) {
+             std::vector<Vector3> nearer = kWall;
+             for (Vector3& v : nearer) v.z = -2;
+             o.GetComponent<MeshCollider>()->SetMesh(nearer, {0, 1, 2, 0, 2, 3});
+         },
+         5, 3},
+        {"character grown", [](GameObject& o) { o.AddComponent<CharacterController>(); },
+         [](GameObject& o) { o.GetComponent<CharacterController>()->radius = 1.5f; }, 4.5f, 3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& o = GameObject::Create("Thing");
+        o.transform().localPosition = {0, 1, 5};
+        c.build(o);
+        Steps(5);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, 20), c.before > 0);
+        if (c.before > 0) {
+            EXPECT_NEAR(hit.distance, c.before, 0.01f);  // a capsule keeps a small margin
+        }
+        Steps(5);
+        c.change(o);
+        Steps(1);
+        const bool got = Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, 20);
+        EXPECT_EQ(got, c.after > 0);
+        if (got && c.after > 0) {
+            EXPECT_NEAR(hit.distance, c.after, 0.01f);
+        }
+        o.SetActive(false);  // out of the next case's way
+    }
+}
+
 TEST_F(PhysicsQueries, WithoutAPhysicsWorldCastsMissAndControllersMoveFreely) {
     Engine bare;
     RaycastHit hit;

@@ -257,5 +257,24 @@ TEST_F(PhysicsWheels, WheelsTouchTriggersForTheWheelAndTheBody) {
     EXPECT_EQ(log.Count("Water.Enter(Truck)"), 0) << "the body box stays above the water";
 }
 
+// A wheel's radius changed by a script after many steps unchanged: the sensor that feels
+// triggers grows with it.
+TEST_F(PhysicsWheels, AWheelMadeLargerFeelsATriggerItDidNotReachBefore) {
+    GameObject& cart = GameObject::Create("Cart");
+    cart.transform().localPosition = {0, 5, 0};
+    cart.AddComponent<BoxCollider>();
+    cart.AddComponent<Rigidbody>().SetKinematic(true);
+    GameObject& w = GameObject::Create("W", &cart.transform());
+    auto& wheel = w.AddComponent<WheelCollider>();
+    wheel.radius = 0.4f;
+    AddContactProbe(w, log);
+    StaticBox("Zone", {0, 1.5f, 0}, {4, 3, 4}, true);  // its top 1.7 m below the wheel's mount
+    Steps(10);
+    EXPECT_EQ(log.Count("W.Enter(Zone)"), 0);
+    wheel.radius = 2.5f;
+    Steps(2);
+    EXPECT_EQ(log.Count("W.Enter(Zone)"), 1);
+}
+
 }  // namespace
 }  // namespace kh
