@@ -15,12 +15,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Owned by every engine object; handles watch it. It dies with the object.
+// Owned by every engine object that has been watched; handles watch it. It dies with the object.
 using LifetimeToken = std::shared_ptr<const bool>;
 
 class EngineObject {
 public:
-    EngineObject() : token_(std::make_shared<const bool>(true)) {}
+    EngineObject() = default;
     EngineObject(const EngineObject&) = delete;
     EngineObject& operator=(const EngineObject&) = delete;
     // The token goes before the count moves, so whoever sees the new count finds it expired.
@@ -29,7 +29,12 @@ public:
         ++DeathCounter();
     }
 
-    std::weak_ptr<const bool> Watch() const { return token_; }
+    // The token is made at the first watch: most objects are never watched, and a scene
+    // build would otherwise spend an allocation on each.
+    std::weak_ptr<const bool> Watch() const {
+        if (!token_) token_ = std::make_shared<const bool>(true);
+        return token_;
+    }
     // Engine objects destroyed so far on this thread: a cache of handles needs a look only
     // when it has moved.
     static std::uint64_t Deaths() { return DeathCounter(); }
@@ -39,7 +44,7 @@ private:
         thread_local std::uint64_t n = 0;
         return n;
     }
-    LifetimeToken token_;
+    mutable LifetimeToken token_;
 };
 
 template <class T>
