@@ -67,7 +67,7 @@ void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const b
     // Bullet leaves the pair's spare word to its user and clears it with each new pair.
     if (stamp != 0 && pair.m_algorithm && reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1) == stamp) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    pair.m_internalInfo1 = reinterpret_cast<void*>(stamp);
+    pair.m_internalInfo1 = reinterpret_cast<void*>(stamp);  // NOLINT(performance-no-int-to-ptr): a stamp, never dereferenced
 }
 
 void PhysicsWorldImpl::Collect() {

@@ -42,7 +42,10 @@ btVector3 Factors(int bits, int x, int y, int z) {
 // centre of mass, and every transform above the object, as at the last placement, and the
 // object's own pose bit for bit as written then (a resting body in the world, every step).
 bool Placed(const BodyEntry& b) {
-    if (b.placedAt == 0 || std::memcmp(&b.body->getWorldTransform(), &b.placedFrom, sizeof(btTransform)) != 0)
+    // Bullet's transform is sixteen floats with no padding; its own copy constructor keeps it
+    // from passing as trivially copyable, so it is compared here by hand.
+    if (b.placedAt == 0 ||
+        std::memcmp(&b.body->getWorldTransform(), &b.placedFrom, sizeof(btTransform)) != 0)  // NOLINT(bugprone-suspicious-memory-comparison)
         return false;
     const Transform& t = b.rb->transform();
     if (t.parent() != b.lastParent || !SameBits<Vector3>(t.localPosition, b.lastLocalPos) ||

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 
+#include "platform/Math.h"
 #include "platform/physics/Lanes.h"
 
 namespace kh {
@@ -12,7 +12,7 @@ using lanes::Load;
 using lanes::ToVector;
 
 // All four lanes: Bullet leaves the fourth at +0, and so must the lanes.
-bool Same(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, sizeof a.m_floats) == 0; }
+bool Same(const btVector3& a, const btVector3& b) { return SameBits(a.m_floats, b.m_floats); }
 
 bool Same(const btTransform& a, const btTransform& b) {
     return Same(a.getBasis()[0], b.getBasis()[0]) && Same(a.getBasis()[1], b.getBasis()[1]) &&
@@ -60,7 +60,7 @@ TEST(PhysicsLanes, MatchBulletBitForBit) {
         ASSERT_TRUE(Same(ToVector(frame.Turn(Load(p))), T.getBasis() * p));
         ASSERT_TRUE(Same(ToVector(lanes::Cross(Load(p), Load(q))), p.cross(q)));
         const float dot = lanes::Dot(Load(p), Load(q)), bullet = p.dot(q);
-        ASSERT_EQ(std::memcmp(&dot, &bullet, sizeof dot), 0);
+        ASSERT_TRUE(SameBits(dot, bullet));
     }
 }
 
