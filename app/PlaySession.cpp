@@ -213,7 +213,9 @@ private:
 
     void Step() {
         Engine& e = rt_.engine();
-        const std::string before = e.activeScene().name;
+        // Kept in a member: a scene name past the short-string size would cost an allocation
+        // a frame, and assigning into the same string reuses its buffer.
+        sceneBefore_ = e.activeScene().name;
         const int id = e.activeScene().buildIndex;
         // A locked truck tried with --unlocked is the selection only for the first frame of a
         // new scene, where the spawn reads it, so no save of the run records it as selected.
@@ -226,7 +228,7 @@ private:
         else
             e.RunFrame();
         if (lend) p.CurrentSelectedVehicle = selected;
-        sceneJustLoaded_ = e.activeScene().buildIndex != id || e.activeScene().name != before;
+        sceneJustLoaded_ = e.activeScene().buildIndex != id || e.activeScene().name != sceneBefore_;
         if (sceneJustLoaded_) ++sceneLoads_;
         if (ads_->Observe()) reviveAccepted_ = true;
     }
@@ -327,6 +329,7 @@ private:
     int truck_ = 1;
     bool lockedTruck_ = false;
     bool sceneJustLoaded_ = false;
+    std::string sceneBefore_;  // the active scene's name as a frame starts
     int sceneLoads_ = 0;
     std::vector<RunSummary> runs_;
     std::unique_ptr<FrontEnd> front_;
