@@ -1,5 +1,7 @@
 #include "platform/physics/Colliders.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace kh {
@@ -35,6 +37,29 @@ void MeshCollider::SetHeightField(int columns, int rows, float cellSize, const s
             t.insert(t.end(), {i, i + columns, i + 1, i + 1, i + columns, i + columns + 1});
         }
     SetMesh(std::move(v), std::move(t));
+}
+
+void TerrainCollider::SetHeights(int columns, int rows, float spacing, std::shared_ptr<const std::vector<float>> heights) {
+    if (columns < 2 || rows < 2 || !(spacing > 0))
+        throw std::invalid_argument("a terrain needs at least 2 x 2 samples and a positive spacing");
+    if (!heights || heights->size() != static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
+        throw std::invalid_argument("terrain sample count does not match columns x rows");
+    if (!std::all_of(heights->begin(), heights->end(), [](float h) { return std::isfinite(h); }))
+        throw std::invalid_argument("terrain heights must be finite");
+    const auto [lo, hi] = std::minmax_element(heights->begin(), heights->end());
+    lowest_ = *lo;
+    highest_ = *hi;
+    columns_ = columns;
+    rows_ = rows;
+    spacing_ = spacing;
+    heights_ = std::move(heights);
+    ++version_;
+    ColliderFields::Changed();
+}
+
+const std::vector<float>& TerrainCollider::heights() const {
+    static const std::vector<float> none;
+    return heights_ ? *heights_ : none;
 }
 
 }  // namespace kh

@@ -1,6 +1,7 @@
 #pragma once
 // Box, sphere, triangle-mesh and plane colliders. Object scale applies to each.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Collider.h"
@@ -39,6 +40,31 @@ public:
 private:
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;
+    std::uint32_t version_ = 0;
+};
+
+// Static ground of a height grid, as the physics engine's own terrain shape: `columns` x `rows`
+// heights (row-major, x then z) spaced `spacing` apart, its first sample at the object's
+// origin. Each cell is two triangles split along the diagonal from (c + 1, r) to (c, r + 1).
+// The heights are shared, not copied: a scene's terrain is built once and read by every load.
+class TerrainCollider : public Collider {
+public:
+    void SetHeights(int columns, int rows, float spacing, std::shared_ptr<const std::vector<float>> heights);
+
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    float spacing() const { return spacing_; }
+    const std::vector<float>& heights() const;
+    const std::shared_ptr<const std::vector<float>>& sharedHeights() const { return heights_; }
+    float lowest() const { return lowest_; }
+    float highest() const { return highest_; }
+    std::uint32_t version() const { return version_; }
+
+private:
+    int columns_ = 0, rows_ = 0;
+    float spacing_ = 1;
+    float lowest_ = 0, highest_ = 0;
+    std::shared_ptr<const std::vector<float>> heights_;
     std::uint32_t version_ = 0;
 };
 

@@ -40,6 +40,12 @@ Vector3 ColliderCenter(const ColliderEntry& c) {
         case ShapeKind::Sphere: return static_cast<const SphereCollider*>(c.collider)->center;
         case ShapeKind::Wheel: return static_cast<const WheelCollider*>(c.collider)->center;
         case ShapeKind::Character: return static_cast<const CharacterController*>(c.collider)->center;
+        case ShapeKind::Terrain: {
+            // Bullet centres a height field on its bounds.
+            const auto* t = static_cast<const TerrainCollider*>(c.collider);
+            return {static_cast<float>(t->columns() - 1) * t->spacing() / 2, (t->lowest() + t->highest()) / 2,
+                    static_cast<float>(t->rows() - 1) * t->spacing() / 2};
+        }
         default: return Vector3::zero();
     }
 }
@@ -69,6 +75,10 @@ void ShapeKey(const ColliderEntry& c, Vector3& key, std::uint32_t& version) {
             key = LossyScale(c.collider->transform());
             version = static_cast<const MeshCollider*>(c.collider)->version();
             break;
+        case ShapeKind::Terrain:
+            key = LossyScale(c.collider->transform());
+            version = static_cast<const TerrainCollider*>(c.collider)->version();
+            break;
         case ShapeKind::Plane: break;
     }
 }
@@ -84,6 +94,7 @@ void ShapeInputs(const ColliderEntry& c, Vector3& center, Vector3& size, std::ui
         case ShapeKind::Box: size = static_cast<const BoxCollider*>(c.collider)->size; break;
         case ShapeKind::Sphere: size.x = static_cast<const SphereCollider*>(c.collider)->radius; break;
         case ShapeKind::Mesh: version = static_cast<const MeshCollider*>(c.collider)->version(); break;
+        case ShapeKind::Terrain: version = static_cast<const TerrainCollider*>(c.collider)->version(); break;
         default: break;
     }
 }
@@ -294,6 +305,7 @@ bool PhysicsWorldImpl::BuildShape(ColliderEntry& c) {
     c.shapeVersion = version;
     c.shape.reset();
     c.mesh.reset();
+    c.terrainHeights.reset();
     c.volume = 0;
     constexpr float kMin = 1e-3f;
     switch (c.kind) {
@@ -332,6 +344,16 @@ bool PhysicsWorldImpl::BuildShape(ColliderEntry& c) {
             c.shape = std::make_unique<btBvhTriangleMeshShape>(c.mesh.get(), true);
             break;
         }
+        case ShapeKind::Terrain: {
+            const auto* tc = static_cast<const TerrainCollider*>(c.collider);
+            if (!tc->sharedHeights()) break;
+            c.terrainHeights = tc->sharedHeights();
+            auto terrain = std::make_unique<btHeightfieldTerrainShape>(tc->columns(), tc->rows(), c.terrainHeights->data(),
+                                                                       tc->lowest(), tc->highest(), 1, false);
+            terrain->setLocalScaling(btVector3(tc->spacing() * key.x, key.y, tc->spacing() * key.z));
+            c.shape = std::move(terrain);
+            break;
+        }
     }
     return true;
 }
@@ -348,6 +370,7 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
             case ShapeKind::Wheel: want = owner ? Role::Wheel : Role::Out; break;
             case ShapeKind::Character: want = Role::Character; break;
             case ShapeKind::Mesh:
+            case ShapeKind::Terrain:
             case ShapeKind::Plane: want = owner ? Role::Out : (col.isTrigger ? Role::Trigger : Role::Static); break;
             case ShapeKind::Box:
             case ShapeKind::Sphere: want = col.isTrigger ? Role::Trigger : (owner ? Role::Child : Role::Static); break;

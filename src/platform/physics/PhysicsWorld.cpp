@@ -73,6 +73,11 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     planeCompound.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &compoundPlane);
     dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &planeCompound);
+    concaveCompound.m_swapped = true;
+    for (int type : {TERRAIN_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE}) {
+        dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, type, &compoundConcave);
+        dispatcher.registerCollisionCreateFunc(type, COMPOUND_SHAPE_PROXYTYPE, &concaveCompound);
+    }
     // A moving object's broadphase bounds reach a step's travel ahead, so a truck at speed is
     // not re-inserted into the tree (and its pairs searched anew) at every step.
     broadphase.m_prediction = 2;
@@ -165,6 +170,8 @@ void PhysicsWorldImpl::Register(Component& c) {
         kind = ShapeKind::Sphere;
     else if (c.As<MeshCollider>())
         kind = ShapeKind::Mesh;
+    else if (c.As<TerrainCollider>())
+        kind = ShapeKind::Terrain;
     else if (c.As<PlaneCollider>())
         kind = ShapeKind::Plane;
     else

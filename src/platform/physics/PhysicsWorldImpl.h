@@ -10,6 +10,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/physics/BulletInclude.h"
+#include "platform/physics/CompoundConcaveAlgorithm.h"
 #include "platform/physics/ConvexPlaneAlgorithm.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -24,7 +25,7 @@ inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
-enum class ShapeKind : std::uint8_t { Box, Sphere, Mesh, Plane, Wheel, Character };
+enum class ShapeKind : std::uint8_t { Box, Sphere, Mesh, Terrain, Plane, Wheel, Character };
 // Where a collider is in Bullet: nowhere, a child of its body's compound, or an object of its own.
 enum class Role : std::uint8_t { Out, Child, Static, Trigger, Wheel, Character };
 // btCollisionObject user index: what its user pointer points to.
@@ -69,6 +70,7 @@ struct ColliderEntry {
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::shared_ptr<const std::vector<float>> terrainHeights;  // what a terrain shape reads
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
@@ -312,6 +314,7 @@ struct PhysicsWorldImpl {
     // The plane shortcuts outlive the dispatcher that points at them.
     ConvexPlaneAlgorithm::CreateFunc convexPlane, planeConvex;
     CompoundPlaneAlgorithm::CreateFunc compoundPlane, planeCompound;
+    CompoundConcaveAlgorithm::CreateFunc compoundConcave, concaveCompound;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
