@@ -1,11 +1,15 @@
 #pragma once
 // Designer data of the driving scenes (content/data/*_levels.json) and of the trucks
-// (content/data/trucks.json), checked when loaded.
+// (content/data/trucks.json), checked when loaded. A scene's files give heights over the ground
+// (0: on it); loading lays out the terrain and each level's road and turns them into heights in
+// the world: over the road where a point lies on it, else over the terrain.
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "content/Road.h"
+#include "content/Terrain.h"
 #include "platform/Math.h"
 #include "state/MConstants.h"
 
@@ -29,6 +33,7 @@ struct RampDesign {
     Vector3 size;      // width, thickness, length
     float heading = 0;
     float angle = 10;
+    float speedKmh = 50;  // the speed to take it at for a jump that lands clear
 };
 
 struct PickupDesign {
@@ -65,6 +70,7 @@ struct LevelDesign {
     std::optional<PickupDesign> pickup;
     std::vector<Pose> traffic;   // traffic cars, each with a stopper in front
     std::optional<RaceDesign> race;  // a lap race has no checkpoint chain
+    RoadDesign road;                 // through the start, the checkpoints and the finish, or round the race
 };
 
 // A surface as designers set it: friction coefficient and bounciness (0 to 1).
@@ -94,6 +100,7 @@ struct SceneDesign {
     std::vector<Vector3> freeCoins;
     std::vector<BoxDesign> freeWater;
     std::vector<LevelDesign> levels;
+    TerrainDesign terrain;
     // The level of a number, or nullptr.
     const LevelDesign* Find(int number) const;
 };
@@ -114,6 +121,9 @@ struct TruckDesign {
 
 // Throw DesignerDataError naming the file and the field.
 SceneDesign LoadSceneDesign(const std::string& relative);
+// Lays out the terrain and the levels' roads of a scene read as designed, and raises every
+// position from its height over the ground to its height in the world (LoadSceneDesign does it).
+void Shape(SceneDesign& scene);
 std::vector<TruckDesign> LoadTruckSpecs();
 MaterialsDesign LoadMaterials();
 

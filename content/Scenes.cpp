@@ -26,7 +26,7 @@ namespace kh::content {
 using namespace scenes;
 
 void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& trucks, const MaterialsDesign& materials) {
-    BuildGround(materials);
+    BuildGround(design.terrain, materials);
 
     auto& cameraObj = GameObject::Create("Main Camera");
     cameraObj.tag = "MainCamera";

@@ -19,7 +19,6 @@ class MobileDrivingButtons;
 
 namespace kh::content::scenes {
 
-inline constexpr float kRoadWidth = 14;
 // Layers the main camera draws only nearby: small props (coins) and scenery (rocks).
 inline constexpr int kPropsLayer = 9;
 inline constexpr int kSceneryLayer = 14;
@@ -34,8 +33,10 @@ GameObject& BuildBox(GameObject& parent, const std::string& name, const BoxDesig
 GameObject& TriggerBox(GameObject& parent, const std::string& name, const Pose& pose, const Vector3& size);
 
 // Ground, road and water (ScenesGround.cpp).
-void BuildGround(const MaterialsDesign& materials);
-void BuildRoad(GameObject& level, const std::vector<Vector3>& points, const MaterialsDesign& materials);
+void BuildGround(const TerrainDesign& terrain, const MaterialsDesign& materials);
+void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign& materials);
+// The same, once `level` first becomes active (the road of a level not played is never laid).
+void LayRoadWhenShown(GameObject& level, const RoadDesign& road, const MaterialsDesign& materials);
 void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsDesign& materials);
 
 // Level objects (ScenesLevel.cpp).
@@ -43,7 +44,7 @@ void BuildCoin(GameObject& level, const Vector3& at, int n);
 Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials);
 
 // The lap race (ScenesRace.cpp); its finish area ends the run through the HUD's parking indicator.
-void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud,
+void BuildRace(GameObject& levelObj, Level& level, const LevelDesign& design, HudMenuManager& hud,
                const MaterialsDesign& materials);
 
 // Scenery and helpers that are no part of a level (ScenesProps.cpp): the parked demo trucks,

@@ -8,51 +8,129 @@ namespace kh::content::scenes {
 
 namespace {
 
-// A piece landing hard sinks into the road for a step before it is pushed out (a plank tipped
-// onto its corner from 5 m sinks about 0.28 m): the road stands high and deep enough that it
-// never reaches the "Land" under it, and nothing passes through it.
-constexpr float kRoadThickness = 1.0f;
-constexpr float kRoadTop = 0.3f;
-constexpr float kShoulderRun = 1.5f;  // metres across from the road's edge down to the ground
 constexpr float kWaterAboveSurface = 0.8f;
+// A piece landing hard sinks into the road for a step before it is pushed out (a plank tipped
+// onto its corner from 5 m sinks about 0.28 m): the road stands high and deep enough over the
+// "Land" that it never reaches it, and nothing passes through it.
+constexpr float kRoadThickness = 1.0f;
 
 }  // namespace
 
-void BuildGround(const MaterialsDesign& materials) {
+void BuildGround(const TerrainDesign& terrain, const MaterialsDesign& materials) {
     // Everything off the drivable way is "Land": cargo must not touch it.
     auto& ground = GameObject::Create("Ground");
     ground.tag = "Land";
-    SetSurface(ground.AddComponent<PlaneCollider>(), materials.land);
+    if (terrain.heights && !terrain.heights->empty()) {
+        ground.transform().SetPosition({terrain.origin.x, 0, terrain.origin.z});
+        auto& field = ground.AddComponent<TerrainCollider>();
+        field.SetHeights(terrain.columns, terrain.rows, terrain.spacing, terrain.heights);
+        SetSurface(field, materials.land);
+        ground.AddComponent<MeshRenderer>().material = {"terrain"};
+    } else {
+        SetSurface(ground.AddComponent<PlaneCollider>(), materials.land);
+    }
 }
 
-// The drivable way: flat strips, a little above the "Land" around them, through `points`.
-void BuildRoad(GameObject& level, const std::vector<Vector3>& points, const MaterialsDesign& materials) {
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const Vector3 a = points[i], b = points[i + 1];
-        const Vector3 d = b - a;
-        const float length = std::sqrt(d.x * d.x + d.z * d.z);
-        auto& strip = Child(level, "Road" + std::to_string(i + 1));
-        strip.transform().SetPosition({(a.x + b.x) / 2, kRoadTop - kRoadThickness / 2, (a.z + b.z) / 2});
-        strip.transform().SetRotation(Quaternion::Euler(0, std::atan2(d.x, d.z) * Mathf::Rad2Deg, 0));
+namespace {
+
+struct Stretch {
+    std::size_t from, to;  // sections
+};
+
+// Runs of sections one flat box can carry: the surface between the run's ends passes within
+// a couple of centimetres of every section's middle and banking on the way.
+std::vector<Stretch> Runs(const RoadDesign& road, std::size_t pairs) {
+    const std::size_t n = road.sections.size();
+    auto sec = [&](std::size_t i) -> const RoadSection& { return road.sections[i % n]; };
+    std::vector<Stretch> out;
+    std::size_t i = 0;
+    while (i < pairs) {
+        std::size_t j = i + 1;
+        for (; j < pairs; ++j) {
+            const std::size_t next = j + 1;
+            const Vector3 a = sec(i).centre, b = sec(next).centre;
+            const float len = Vector3::Distance(a, b);
+            if (len > 40) break;
+            bool fits = true;
+            for (std::size_t k = i + 1; k < next && fits; ++k) {
+                const Vector3 c = sec(k).centre;
+                const Vector3 d = b - a;
+                const float t = Vector3::Dot(c - a, d) / Vector3::Dot(d, d);
+                const Vector3 on = a + d * t;
+                const float bank = (sec(i).bank + sec(next).bank) / 2;
+                fits = Vector3::Distance(on, c) < 0.03f && std::fabs(sec(k).bank - bank) < 0.004f;
+            }
+            if (!fits) break;
+        }
+        out.push_back({i, j});
+        i = j;
+    }
+    return out;
+}
+
+float Yaw(const Vector3& d) { return std::atan2(d.x, d.z); }
+
+}  // namespace
+
+// The drivable way: boxes along the road's cross-sections, each as long as the surface stays
+// flat, with a shoulder box down each side; boxes, not one mesh, so that a thin plank landing
+// hard is pushed back out of the road instead of through a surface with no depth to the
+// "Land" under it.
+void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign& materials) {
+    const std::size_t n = road.sections.size();
+    if (n < 2) return;
+    const std::vector<Stretch> runs = Runs(road, road.loop ? n : n - 1);
+    auto sec = [&](std::size_t i) -> const RoadSection& { return road.sections[i % n]; };
+    const float half = road.width / 2;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const RoadSection& a = sec(runs[r].from);
+        const RoadSection& b = sec(runs[r].to);
+        const Vector3 along = b.centre - a.centre;
+        const float length = along.magnitude();
+        if (length < 1e-3f) continue;
+        const Vector3 forward = along / length;
+        const float bank = (a.bank + b.bank) / 2;
+        const Vector3 right = (((a.right + b.right) * 0.5f).normalized() + Vector3{0, bank, 0}).normalized();
+        const Vector3 up = Vector3::Cross(forward, right).normalized();
+        const Quaternion turn = Quaternion::LookRotation(forward, up);
+        // Long enough at each end to close the wedge a turn to the next box leaves outside.
+        float reach = 0.1f;
+        for (std::size_t other : {r + runs.size() - 1, r + 1}) {
+            if (!road.loop && (other == r + runs.size() - 1 ? r == 0 : r + 1 == runs.size())) continue;
+            const Stretch& o = runs[other % runs.size()];
+            const float delta = std::fabs(Mathf::DeltaAngle(Yaw(along) * Mathf::Rad2Deg,
+                                                            Yaw(sec(o.to).centre - sec(o.from).centre) * Mathf::Rad2Deg));
+            reach = std::max(reach, half * std::tan(std::min(delta, 60.0f) * Mathf::Deg2Rad / 2) + 0.1f);
+        }
+        auto& strip = Child(level, "Road" + std::to_string(r + 1));
+        strip.transform().SetPosition((a.centre + b.centre) * 0.5f - up * (kRoadThickness / 2));
+        strip.transform().SetRotation(turn);
         auto& box = strip.AddComponent<BoxCollider>();
-        box.size = {kRoadWidth, kRoadThickness, length + kRoadWidth};
+        box.size = {road.width, kRoadThickness, length + 2 * reach};
         SetSurface(box, materials.road);
         strip.AddComponent<MeshRenderer>().material = {"dirt_road"};
-        // Sloped shoulders down to the ground on both sides: a wheel rolls on and off the
-        // raised road instead of striking a kerb.
-        const float slope = std::atan2(kRoadTop, kShoulderRun);
-        // From the road's edge down the slope and on below the ground; never above the road.
-        const float across = std::sqrt(kRoadTop * kRoadTop + kShoulderRun * kShoulderRun) + 0.5f;
+        // A shoulder falls from each edge to where it dips under the ground, the run's widest.
         for (float side : {-1.0f, 1.0f}) {
+            float out = 0, drop = 0;
+            for (std::size_t k = runs[r].from; k <= runs[r].to; ++k) {
+                const RoadSection& s = sec(k);
+                const float edge = s.centre.y + s.bank * half * side;
+                const float foot = (side < 0 ? s.leftReach : s.rightReach) - half;
+                out = std::max(out, foot);
+                drop = std::max(drop, edge - (side < 0 ? s.leftLow : s.rightLow));
+            }
+            if (out <= 0) continue;
+            const float slope = std::atan2(drop, out);
+            const float across = std::sqrt(drop * drop + out * out) + 0.5f;
             auto& shoulder = Child(strip, side < 0 ? "ShoulderLeft" : "ShoulderRight");
-            // The middle of its top face, then half the box's depth in under it.
+            // From the box's top edge down the slope, half its depth in under its top face.
             const Vector3 downhill{side * std::cos(slope), -std::sin(slope), 0};
             const Vector3 normal{side * std::sin(slope), std::cos(slope), 0};
-            const Vector3 edge{side * kRoadWidth / 2, kRoadThickness / 2, 0};
+            const Vector3 edge{side * half, kRoadThickness / 2, 0};
             shoulder.transform().localPosition = edge + downhill * (across / 2) - normal * (kRoadThickness / 2);
             shoulder.transform().localRotation = Quaternion::Euler(0, 0, -side * slope * Mathf::Rad2Deg);
             auto& ramp = shoulder.AddComponent<BoxCollider>();
-            ramp.size = {across, kRoadThickness, length + kRoadWidth};
+            ramp.size = {across, kRoadThickness, length + 2 * reach};
             SetSurface(ramp, materials.road);
         }
     }

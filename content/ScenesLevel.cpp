@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "content/RoadBuilder.h"
 #include "content/ScenesBuild.h"
 #include "effects/HurdleCreator.h"
 #include "effects/Rotator.h"
@@ -140,7 +141,9 @@ void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesig
     Vector3 on = design.finish.position - last;
     on.y = 0;
     auto& end = Child(obj, "RoadEnd");
-    end.transform().SetPosition(design.finish.position + on.normalized() * 30);
+    Vector3 barrier = design.finish.position + on.normalized() * 30;
+    if (float h = 0; design.road.SurfaceAt(barrier.x, barrier.z, h)) barrier.y = h;
+    end.transform().SetPosition(barrier);
     end.transform().SetRotation(Quaternion::LookRotation(on.normalized()));
     end.AddComponent<HurdleCreator>().eneyVehicle = Prefab("RoadBarrier", [](GameObject& root) {
         auto& box = root.AddComponent<BoxCollider>();
@@ -149,10 +152,7 @@ void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesig
         root.AddComponent<MeshRenderer>().material = {"barrier"};
     });
 
-    std::vector<Vector3> way{design.start.position};
-    for (const auto& c : design.checkpoints) way.push_back(c.position);
-    way.push_back(design.finish.position);
-    BuildRoad(obj, way, materials);
+    LayRoadWhenShown(obj, design.road, materials);
 }
 
 // Drivable, so not "Land": the slab's low edge rests on the ground at the designer's point.
@@ -169,6 +169,12 @@ void BuildRamp(GameObject& level, const RampDesign& design, int n, const Materia
 }
 
 }  // namespace
+
+void LayRoadWhenShown(GameObject& level, const RoadDesign& road, const MaterialsDesign& materials) {
+    auto& builder = level.AddComponent<RoadBuilder>();
+    builder.road = road;
+    builder.materials = materials;
+}
 
 void BuildCoin(GameObject& level, const Vector3& at, int n) {
     auto& coin = Child(level, "Coin" + std::to_string(n));
@@ -198,7 +204,7 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const Material
     for (int i = 1; i <= 4; ++i) level.CamerasList.push_back(&Child(obj, "CountdownCamera" + std::to_string(i), false));
 
     if (design.race)
-        BuildRace(obj, level, *design.race, hud, materials);
+        BuildRace(obj, level, design, hud, materials);
     else
         BuildChain(obj, design, materials);
     int n = 0;

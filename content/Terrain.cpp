@@ -1,0 +1,66 @@
+#include "content/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kh::content {
+
+namespace {
+
+// Distance on the ground from p to the crest of a hill (a point, or a line for a ridge).
+float CrestDistance(const HillDesign& h, float x, float z) {
+    const float dx = h.to.x - h.at.x, dz = h.to.z - h.at.z, len2 = dx * dx + dz * dz;
+    const float t = len2 > 0 ? std::clamp(((x - h.at.x) * dx + (z - h.at.z) * dz) / len2, 0.0f, 1.0f) : 0;
+    const float ex = h.at.x + dx * t - x, ez = h.at.z + dz * t - z;
+    return std::sqrt(ex * ex + ez * ez);
+}
+
+}  // namespace
+
+void TerrainDesign::Raise() {
+    std::vector<float> h(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0.0f);
+    for (const HillDesign& hill : hills) {
+        // Only the samples within reach of its crest: a hill touches a small part of the map.
+        const float x0 = std::min(hill.at.x, hill.to.x) - hill.radius, x1 = std::max(hill.at.x, hill.to.x) + hill.radius;
+        const float z0 = std::min(hill.at.z, hill.to.z) - hill.radius, z1 = std::max(hill.at.z, hill.to.z) + hill.radius;
+        const int c0 = std::max(0, static_cast<int>(std::floor((x0 - origin.x) / spacing)));
+        const int c1 = std::min(columns - 1, static_cast<int>(std::ceil((x1 - origin.x) / spacing)));
+        const int r0 = std::max(0, static_cast<int>(std::floor((z0 - origin.z) / spacing)));
+        const int r1 = std::min(rows - 1, static_cast<int>(std::ceil((z1 - origin.z) / spacing)));
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const float d = CrestDistance(hill, origin.x + static_cast<float>(c) * spacing,
+                                              origin.z + static_cast<float>(r) * spacing);
+                if (d >= hill.radius) continue;
+                // A cosine shoulder: level at the crest and where it meets the ground around it.
+                const float fall = 0.5f + 0.5f * std::cos(Mathf::PI * d / hill.radius);
+                h[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)] +=
+                    hill.height * fall;
+            }
+    }
+    heights = std::make_shared<const std::vector<float>>(std::move(h));
+}
+
+float TerrainDesign::HeightAt(float x, float z) const {
+    if (!heights || heights->empty()) return 0;
+    const float u = (x - origin.x) / spacing, v = (z - origin.z) / spacing;
+    if (!(u >= 0 && v >= 0 && u <= static_cast<float>(columns - 1) && v <= static_cast<float>(rows - 1))) return 0;
+    const int c = std::min(static_cast<int>(u), columns - 2), r = std::min(static_cast<int>(v), rows - 2);
+    const float fu = u - static_cast<float>(c), fv = v - static_cast<float>(r);
+    const auto at = [&](int cc, int rr) {
+        return (*heights)[static_cast<std::size_t>(rr) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(cc)];
+    };
+    // The diagonal runs from (c + 1, r) to (c, r + 1).
+    if (fu + fv <= 1)
+        return at(c, r) + (at(c + 1, r) - at(c, r)) * fu + (at(c, r + 1) - at(c, r)) * fv;
+    return at(c + 1, r + 1) + (at(c, r + 1) - at(c + 1, r + 1)) * (1 - fu) + (at(c + 1, r) - at(c + 1, r + 1)) * (1 - fv);
+}
+
+float TerrainDesign::SlopeAt(float x, float z) const {
+    constexpr float d = 0.05f;  // within one triangle but for the rare point on an edge
+    const float gx = (HeightAt(x + d, z) - HeightAt(x - d, z)) / (2 * d);
+    const float gz = (HeightAt(x, z + d) - HeightAt(x, z - d)) / (2 * d);
+    return std::sqrt(gx * gx + gz * gz);
+}
+
+}  // namespace kh::content
