@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fmt/core.h>
 
+#include "content/Trucks.h"
+
 namespace kh::content {
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 // Half the road and its shoulder: what a truck on the way sweeps.
 constexpr float kWayHalfWidth = 7 + 1.5f;
 constexpr float kPickupHalfSize = 4.5f;
+constexpr float kBuried = 0.05f;  // how far under the terrain a point may dip, for rounding
 
 // Distance on the ground from a point to a box's footprint (0 inside).
 float GroundDistance(const Vector3& p, const Vector3& centre, const Vector3& size, float heading) {
@@ -19,6 +22,18 @@ float GroundDistance(const Vector3& p, const Vector3& centre, const Vector3& siz
     const float lx = dx * std::cos(h) - dz * std::sin(h), lz = dx * std::sin(h) + dz * std::cos(h);
     const float ox = std::max(std::fabs(lx) - size.x / 2, 0.0f), oz = std::max(std::fabs(lz) - size.z / 2, 0.0f);
     return std::sqrt(ox * ox + oz * oz);
+}
+
+// The corners and the middle of a box's footprint.
+std::vector<Vector3> Footprint(const Vector3& centre, const Vector3& size, float heading) {
+    const float h = heading * Mathf::Deg2Rad, c = std::cos(h), s = std::sin(h);
+    std::vector<Vector3> out{centre};
+    for (float i : {-1.0f, 1.0f})
+        for (float j : {-1.0f, 1.0f}) {
+            const float lx = i * size.x / 2, lz = j * size.z / 2;
+            out.push_back({centre.x + lx * c + lz * s, centre.y, centre.z - lx * s + lz * c});
+        }
+    return out;
 }
 
 float SegmentDistance(const Vector3& p, const Vector3& a, const Vector3& b) {
@@ -33,6 +48,11 @@ struct Obstacle {
     Vector3 centre, size;
     float heading;
 };
+
+Vector3 RampTop(const RampDesign& r) {
+    const float h = r.heading * Mathf::Deg2Rad, a = r.angle * Mathf::Deg2Rad;
+    return r.position + Vector3{std::sin(h) * std::cos(a), std::sin(a), std::cos(h) * std::cos(a)} * r.size.z;
+}
 
 std::vector<Obstacle> Obstacles(const LevelDesign& l) {
     std::vector<Obstacle> out;
@@ -69,56 +89,149 @@ std::vector<WayPoint> Way(const LevelDesign& l) {
     return way;
 }
 
-void CheckLevel(const SceneDesign& scene, const LevelDesign& l, const std::string& where, std::vector<std::string>& out) {
-    auto fail = [&](const std::string& field, const std::string& what) { out.push_back(where + "." + field + ": " + what); };
+struct Context {
+    const SceneDesign& scene;
+    const LevelDesign& level;
+    std::string where;
+    std::vector<std::string>& out;
+    float climbable;  // the weakest truck's, with this level's load
+    void Fail(const std::string& field, const std::string& what) const { out.push_back(where + "." + field + ": " + what); }
+    float Ground(const Vector3& p) const { return scene.terrain.HeightAt(p.x, p.z); }
+};
+
+// Obstacles within the road's sweep, named after the stretch of the way they stand on: the
+// road's sections from the one nearest a way point to the one nearest the next.
+void CheckSweep(const Context& c, const std::vector<WayPoint>& way) {
+    const auto& sections = c.level.road.sections;
+    const auto obstacles = Obstacles(c.level);
+    if (sections.empty()) return;
+    std::vector<std::size_t> mark;
+    for (const auto& p : way) mark.push_back(c.level.road.Nearest(p.at.x, p.at.z));
+    for (std::size_t i = 0; i + 1 < way.size(); ++i) {
+        std::size_t from = i == 0 ? 0 : mark[i], to = i + 2 == way.size() ? sections.size() - 1 : mark[i + 1];
+        if (c.level.road.loop && i + 2 == way.size()) to = sections.size() - 1;
+        if (to < from) std::swap(from, to);
+        for (const auto& o : obstacles)
+            for (std::size_t k = from; k <= to; ++k)
+                if (GroundDistance(sections[k].centre, o.centre, o.size, o.heading) < kWayHalfWidth) {
+                    c.Fail(way[i + 1].field, "the way to it from " + way[i].field + " crosses " + o.name);
+                    break;
+                }
+    }
+}
+
+// Where a truck stands still (its start, each checkpoint it is put back at, the pick-up), it
+// must pull away again, uphill too.
+void CheckGrades(const Context& c) {
+    const LevelDesign& l = c.level;
+    auto judge = [&](const std::string& field, const Vector3& at) {
+        const float grade = std::fabs(l.road.GradeAt(at.x, at.z));
+        if (grade > c.climbable)
+            c.Fail(field, fmt::format("stands on a {:.0f}% grade, steeper than the weakest truck pulls away on with its "
+                                      "load ({:.0f}%)",
+                                      grade * 100, c.climbable * 100));
+    };
+    judge("start", l.start.position);
+    for (std::size_t i = 0; i < l.checkpoints.size(); ++i) judge(fmt::format("checkpoints[{}]", i), l.checkpoints[i].position);
+    if (l.pickup) judge("pickup", l.pickup->pose.position);
+}
+
+void CheckUnderground(const Context& c, const std::vector<WayPoint>& way) {
+    const LevelDesign& l = c.level;
+    auto point = [&](const std::string& field, const Vector3& p) {
+        if (p.y < c.Ground(p) - kBuried) c.Fail(field, fmt::format("lies {:.1f} m under the terrain", c.Ground(p) - p.y));
+    };
+    for (const auto& p : way) point(p.field, p.at);
+    for (std::size_t i = 0; i < l.coins.size(); ++i) point(fmt::format("coins[{}]", i), l.coins[i]);
+    if (l.pickup) point("pickup", l.pickup->pose.position);
+    for (std::size_t i = 0; i < l.traffic.size(); ++i) point(fmt::format("traffic[{}]", i), l.traffic[i].position);
+    for (std::size_t i = 0; i < l.rocks.size(); ++i) {
+        const BoxDesign& r = l.rocks[i];
+        float low = 1e30f, high = -1e30f;
+        for (const Vector3& p : Footprint(r.position, r.size, r.heading)) {
+            low = std::min(low, c.Ground(p));
+            high = std::max(high, c.Ground(p));
+        }
+        if (r.position.y < high) c.Fail(fmt::format("rocks[{}]", i), "lies under the terrain");
+        if (r.position.y - r.size.y > low) c.Fail(fmt::format("rocks[{}]", i), "floats above the terrain");
+    }
+    for (std::size_t i = 0; i < l.water.size(); ++i)
+        point(fmt::format("water[{}]", i), l.water[i].position);
+    for (std::size_t i = 0; i < l.ramps.size(); ++i) point(fmt::format("ramps[{}]", i), RampTop(l.ramps[i]));
+    const float half = l.road.width / 2;
+    for (const RoadSection& s : l.road.sections)
+        for (float u = -half; u <= half; u += half / 2) {
+            const Vector3 p = s.centre + s.right * u;
+            if (s.centre.y + s.bank * u < c.Ground(p) + 0.5f * kRoadTop) {
+                c.Fail("road", fmt::format("runs under the terrain at ({:.0f}, {:.0f})", p.x, p.z));
+                return;
+            }
+        }
+}
+
+void CheckLevel(const Context& c) {
+    const LevelDesign& l = c.level;
     const Vector3 s = l.start.position;
-    if (s.x == 0 && s.y == 0 && s.z == 0) fail("start", "sits at the origin, where the truck would spawn at the camera instead");
+    if (s.x == 0 && s.z == 0) c.Fail("start", "sits at the origin, where the truck would spawn at the camera instead");
     const auto obstacles = Obstacles(l);
     const auto way = Way(l);
     for (const auto& p : way) {
         if (std::fabs(p.at.x) > kMapHalfExtent || std::fabs(p.at.z) > kMapHalfExtent)
-            fail(p.field, fmt::format("lies off the map ({:g}, {:g})", p.at.x, p.at.z));
+            c.Fail(p.field, fmt::format("lies off the map ({:g}, {:g})", p.at.x, p.at.z));
         for (const auto& o : obstacles)
             if (o.name.starts_with("water") && GroundDistance(p.at, o.centre, o.size, o.heading) == 0)
-                fail(p.field, "lies in " + o.name);
+                c.Fail(p.field, "lies in " + o.name);
     }
     // Free drive spawns the truck at a level's start point with its own ponds about.
     int n = 0;
-    for (const auto& w : scene.freeWater) {
+    for (const auto& w : c.scene.freeWater) {
         ++n;
-        if (scene.freeDrive && GroundDistance(s, w.position, w.size, w.heading) < kWayHalfWidth)
-            fail("start", fmt::format("lies in free drive's water {}", n));
+        if (c.scene.freeDrive && GroundDistance(s, w.position, w.size, w.heading) < kWayHalfWidth)
+            c.Fail("start", fmt::format("lies in free drive's water {}", n));
     }
-    for (std::size_t i = 0; i + 1 < way.size(); ++i) {
-        const Vector3 a = way[i].at, b = way[i + 1].at;
-        const float length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z));
-        const int samples = std::max(1, static_cast<int>(std::ceil(length)));
-        for (const auto& o : obstacles) {
-            for (int k = 0; k <= samples; ++k) {
-                const Vector3 p = Vector3::Lerp(a, b, static_cast<float>(k) / static_cast<float>(samples));
-                if (GroundDistance(p, o.centre, o.size, o.heading) < kWayHalfWidth) {
-                    fail(way[i + 1].field, "the way to it from " + way[i].field + " crosses " + o.name);
-                    break;
-                }
-            }
-        }
-    }
+    CheckSweep(c, way);
     if (l.pickup) {
         float nearest = 1e30f;
         for (std::size_t i = 0; i + 1 < way.size(); ++i)
             nearest = std::min(nearest, SegmentDistance(l.pickup->pose.position, way[i].at, way[i + 1].at));
         if (nearest > kWayHalfWidth - kPickupHalfSize)
-            fail("pickup", fmt::format("lies {:.1f} m off the way: the truck must drive through it", nearest));
+            c.Fail("pickup", fmt::format("lies {:.1f} m off the way: the truck must drive through it", nearest));
     }
+    CheckGrades(c);
+    CheckUnderground(c, way);
 }
 
 }  // namespace
 
 std::vector<std::string> CheckCourses(const SceneDesign& scene, const std::string& file) {
+    return CheckCourses(scene, file, LoadTruckSpecs());
+}
+
+std::vector<std::string> CheckCourses(const SceneDesign& scene, const std::string& file,
+                                      const std::vector<TruckDesign>& trucks) {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < scene.levels.size(); ++i)
-        CheckLevel(scene, scene.levels[i], fmt::format("content/{}: levels[{}]", file, i), out);
+    for (std::size_t i = 0; i < scene.levels.size(); ++i) {
+        const LevelDesign& l = scene.levels[i];
+        float climbable = 1e30f;
+        for (const TruckDesign& t : trucks) climbable = std::min(climbable, ClimbableGrade(t, LoadMass(l.goodType)));
+        CheckLevel({scene, l, fmt::format("content/{}: levels[{}]", file, i), out, climbable});
+    }
     return out;
+}
+
+Relief ReliefOf(const LevelDesign& level) {
+    Relief r{1e30f, -1e30f, 0};
+    auto take = [&](float y) {
+        r.lowest = std::min(r.lowest, y);
+        r.highest = std::max(r.highest, y);
+    };
+    for (const auto& p : Way(level)) take(p.at.y);
+    const auto& s = level.road.sections;
+    for (const RoadSection& section : s) {
+        take(section.centre.y);
+        r.steepest = std::max(r.steepest, std::fabs(level.road.GradeAt(section.centre.x, section.centre.z)));
+    }
+    return r;
 }
 
 }  // namespace kh::content

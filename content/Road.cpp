@@ -121,9 +121,13 @@ RoadDesign LayRoad(const std::vector<Vector3>& points, bool loop, const TerrainD
         if (p.empty() || Length(Flat{v.x, v.z} - p.back()) > 0.01f) p.push_back({v.x, v.z});
     if (p.size() < 2) return road;
     if (!loop) {
-        p.insert(p.begin(), p[0] - Unit(p[1] - p[0]) * before);
+        std::vector<Flat> reaching;
+        reaching.reserve(p.size() + 2);
+        reaching.push_back(p[0] - Unit(p[1] - p[0]) * before);
+        reaching.insert(reaching.end(), p.begin(), p.end());
         const std::size_t n = p.size();
-        p.push_back(p[n - 1] + Unit(p[n - 1] - p[n - 2]) * after);
+        reaching.push_back(p[n - 1] + Unit(p[n - 1] - p[n - 2]) * after);
+        p = std::move(reaching);
     }
     const std::vector<Flat> line = MiddleLine(p, loop);
     const int n = static_cast<int>(line.size());

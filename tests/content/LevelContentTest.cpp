@@ -42,19 +42,31 @@ void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
 class CourseFaults : public ::testing::TestWithParam<Fault> {};
 
-TEST_P(CourseFaults, AreReportedWithTheFileAndTheField) {
+// Heights over the ground, as a level file gives them, on a terrain with a gentle rise.
+SceneDesign SmallScene(const std::function<void(SceneDesign&)>& fault) {
     SceneDesign scene;
+    scene.terrain.origin = {0, 0, -100};
+    scene.terrain.columns = scene.terrain.rows = 81;
+    scene.terrain.hills.push_back({{70, 0, 100}, {70, 0, 100}, 4, 40});
     LevelDesign l;
     l.number = 1;
     l.start = {{100, 0, 0}, 0};
     l.checkpoints = {{{100, 0, 25}, 0}, {{100, 0, 70}, 0}};
     l.finish = {{100, 0, 115}, 0};
+    l.coins.push_back({100, 1, 50});
     l.water.push_back({{130, 0.02f, 70}, {20, 1.5f, 20}, 0});
     l.rocks.push_back({{80, 1.5f, 40}, {6, 3, 10}, 0});
     scene.levels.push_back(l);
-    ASSERT_TRUE(CheckCourses(scene, "data/x.json").empty()) << Joined(CheckCourses(scene, "data/x.json"));
-    GetParam().apply(scene);
-    const auto problems = CheckCourses(scene, "data/x.json");
+    fault(scene);
+    scene.terrain.Raise();
+    Shape(scene);
+    return scene;
+}
+
+TEST_P(CourseFaults, AreReportedWithTheFileAndTheField) {
+    const auto sound = CheckCourses(SmallScene([](SceneDesign&) {}), "data/x.json");
+    ASSERT_TRUE(sound.empty()) << Joined(sound);
+    const auto problems = CheckCourses(SmallScene(GetParam().apply), "data/x.json");
     const std::string expected = std::string("content/data/x.json: levels[0].") + GetParam().expected;
     EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
                             [&](const std::string& p) { return p.find(expected) != std::string::npos; }))
@@ -84,6 +96,12 @@ const Fault kFaults[] = {
          s.freeWater.push_back({{100, 0.02f, -10}, {20, 1.5f, 10}, 0});
      },
      "start: lies in free drive's water 1"},
+    {"CheckpointOnASteepGrade",
+     [](SceneDesign& s) { s.terrain.hills.push_back({{100, 0, 90}, {60, 0, 90}, 25, 40}); },
+     "checkpoints[1]: stands on a"},
+    {"CoinUnderTheTerrain", [](SceneDesign& s) { s.levels[0].coins[0].y = -2; }, "coins[0]: lies 1."},
+    {"RockAboveTheTerrain", [](SceneDesign& s) { s.levels[0].rocks[0].position.y = 4; }, "rocks[0]: floats above"},
+    {"RockUnderTheTerrain", [](SceneDesign& s) { s.levels[0].rocks[0].position.y = -0.5f; }, "rocks[0]: lies under"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, CourseFaults, ::testing::ValuesIn(kFaults),
