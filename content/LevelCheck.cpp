@@ -155,8 +155,10 @@ void CheckUnderground(const Context& c, const std::vector<WayPoint>& way) {
         if (r.position.y < high) c.Fail(fmt::format("rocks[{}]", i), "lies under the terrain");
         if (r.position.y - r.size.y > low) c.Fail(fmt::format("rocks[{}]", i), "floats above the terrain");
     }
+    // Water stands level and fills what lies lower: its surface must reach its lowest edge.
     for (std::size_t i = 0; i < l.water.size(); ++i)
-        point(fmt::format("water[{}]", i), l.water[i].position);
+        if (l.water[i].position.y < WaterRim(c.scene.terrain, l.water[i]) - kBuried)
+            c.Fail(fmt::format("water[{}]", i), "lies under the terrain");
     for (std::size_t i = 0; i < l.ramps.size(); ++i) point(fmt::format("ramps[{}]", i), RampTop(l.ramps[i]));
     const float half = l.road.width / 2;
     for (const RoadSection& s : l.road.sections)

@@ -87,6 +87,12 @@ TerrainDesign ReadTerrain(const Field& t) {
             hill.to = h.Has("to") ? Flat2(h, "to") : hill.at;
             hill.height = h.Float("height");
             hill.radius = Positive(h, "radius");
+            const std::string falloff = h.StringOr("falloff", "round");
+            if (falloff != "round" && falloff != "even") h.Fail("falloff", "must be \"round\" or \"even\"");
+            hill.even = falloff == "even";
+            const std::string blend = h.StringOr("blend", "add");
+            if (blend != "add" && blend != "max") h.Fail("blend", "must be \"add\" or \"max\"");
+            hill.adds = blend == "add";
             if (hill.radius > 4000 || std::fabs(hill.height) > 1000) h.Fail("radius", "a hill reaches at most 4000 m and 1000 m high");
             d.hills.push_back(hill);
         }
@@ -255,9 +261,9 @@ namespace {
 // past the finish (under the barrier that ends it).
 constexpr float kRoadBefore = 15, kRoadAfter = 40;
 
-// Water stands level: its designer height is over the lowest ground around its edge, where it
-// would run out.
-float Rim(const TerrainDesign& terrain, const BoxDesign& box) {
+}  // namespace
+
+float WaterRim(const TerrainDesign& terrain, const BoxDesign& box) {
     const float h = box.heading * Mathf::Deg2Rad, c = std::cos(h), s = std::sin(h);
     float low = 1e30f;
     for (float i = -1; i <= 1; i += 0.5f)
@@ -269,11 +275,9 @@ float Rim(const TerrainDesign& terrain, const BoxDesign& box) {
     return low;
 }
 
-}  // namespace
-
 void Shape(SceneDesign& scene) {
     const TerrainDesign& terrain = scene.terrain;
-    for (BoxDesign& w : scene.freeWater) w.position.y += Rim(terrain, w);
+    for (BoxDesign& w : scene.freeWater) w.position.y += WaterRim(terrain, w);
     for (Vector3& c : scene.freeCoins) c.y += terrain.HeightAt(c.x, c.z);
     for (LevelDesign& l : scene.levels) {
         std::vector<Vector3> way;
@@ -294,7 +298,7 @@ void Shape(SceneDesign& scene) {
         for (Pose& c : l.checkpoints) raise(c.position);
         raise(l.finish.position);
         for (Vector3& c : l.coins) raise(c);
-        for (BoxDesign& w : l.water) w.position.y += Rim(terrain, w);
+        for (BoxDesign& w : l.water) w.position.y += WaterRim(terrain, w);
         for (BoxDesign& r : l.rocks) r.position.y += terrain.HeightAt(r.position.x, r.position.z);
         for (RampDesign& r : l.ramps) raise(r.position);
         if (l.pickup) raise(l.pickup->pose.position);

@@ -121,6 +121,9 @@ struct TruckDesign {
 
 // Throw DesignerDataError naming the file and the field.
 SceneDesign LoadSceneDesign(const std::string& relative);
+// Water stands level: its designer height is over the lowest ground around its edge, where it
+// would run out.
+float WaterRim(const TerrainDesign& terrain, const BoxDesign& box);
 // Lays out the terrain and the levels' roads of a scene read as designed, and raises every
 // position from its height over the ground to its height in the world (LoadSceneDesign does it).
 void Shape(SceneDesign& scene);

@@ -15,10 +15,20 @@ float CrestDistance(const HillDesign& h, float x, float z) {
     return std::sqrt(ex * ex + ez * ez);
 }
 
+// Of a hill's height, what stands `t` of the way from its crest (0) to its foot (1).
+float Fall(const HillDesign& h, float t) {
+    if (!h.even) return 0.5f + 0.5f * std::cos(Mathf::PI * t);  // level at the crest and at its foot
+    // One grade between rounded ends, each a tenth of the way.
+    constexpr float e = 0.1f, k = 1 / (1 - e);
+    const float gone = t < e ? k * t * t / (2 * e) : t > 1 - e ? 1 - k * (1 - t) * (1 - t) / (2 * e) : k * (t - e / 2);
+    return 1 - gone;
+}
+
 }  // namespace
 
 void TerrainDesign::Raise() {
-    std::vector<float> h(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0.0f);
+    const std::size_t count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    std::vector<float> h(count, 0.0f), range(count, 0.0f);
     for (const HillDesign& hill : hills) {
         // Only the samples within reach of its crest: a hill touches a small part of the map.
         const float x0 = std::min(hill.at.x, hill.to.x) - hill.radius, x1 = std::max(hill.at.x, hill.to.x) + hill.radius;
@@ -32,12 +42,15 @@ void TerrainDesign::Raise() {
                 const float d = CrestDistance(hill, origin.x + static_cast<float>(c) * spacing,
                                               origin.z + static_cast<float>(r) * spacing);
                 if (d >= hill.radius) continue;
-                // A cosine shoulder: level at the crest and where it meets the ground around it.
-                const float fall = 0.5f + 0.5f * std::cos(Mathf::PI * d / hill.radius);
-                h[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)] +=
-                    hill.height * fall;
+                const float rise = hill.height * Fall(hill, d / hill.radius);
+                const std::size_t i = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c);
+                if (hill.adds)
+                    h[i] += rise;
+                else
+                    range[i] = std::max(range[i], rise);
             }
     }
+    for (std::size_t i = 0; i < count; ++i) h[i] += range[i];
     heights = std::make_shared<const std::vector<float>>(std::move(h));
 }
 

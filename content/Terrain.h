@@ -9,11 +9,16 @@
 namespace kh::content {
 
 // A rise of the ground (a hollow when `height` is below 0): round about `at`, or a ridge along
-// the line from `at` to `to`. It falls off smoothly to nothing `radius` metres from its crest.
+// the line from `at` to `to`. It falls off to nothing `radius` metres from its crest: `round`,
+// a cosine, level at the crest and at its foot; or `even`, at one grade from near the crest to
+// near the foot (a mountain a road climbs without a stretch far steeper than the rest).
+// Hills that `add` are summed; the others are a mountain range, where the highest one counts.
 struct HillDesign {
     Vector3 at, to;  // x and z count
     float height = 0;
     float radius = 1;
+    bool even = false;
+    bool adds = true;
 };
 
 struct TerrainDesign {

@@ -145,6 +145,38 @@ TEST(LevelContent, AMountainLevelHeldByBothScenesIsTheSameInEach) {
             EXPECT_EQ(it.value(), summer.at(it.key())) << "mountain level " << it.key();
         }
     EXPECT_GT(shared, 0);
+    // And on the same ground: each scene's terrain lays it out alike.
+    const auto snowDesign = LoadSceneDesign(kSnowLevels), summerDesign = LoadSceneDesign(kSummerLevels);
+    for (const auto& l : snowDesign.levels)
+        if (const LevelDesign* twin = summerDesign.Find(l.number)) {
+            ASSERT_EQ(l.road.sections.size(), twin->road.sections.size()) << "mountain level " << l.number;
+            for (std::size_t i = 0; i < l.road.sections.size(); ++i)
+                ASSERT_NEAR(l.road.sections[i].centre.y, twin->road.sections[i].centre.y, 1e-3)
+                    << "mountain level " << l.number << ", road section " << i;
+        }
+}
+
+// Mountain levels climb and descend at least 40 m between their lowest and highest way or road
+// point, offroad levels cross at least 8 m, and each mountain scene's roads climb 15% somewhere.
+TEST(LevelContent, MountainLevelsClimbFortyMetresAndOffroadLevelsEight) {
+    for (const char* file : kFiles) {
+        const auto design = LoadSceneDesign(file);
+        const float need = std::string(file) == kOffroadLevels ? 8 : 40;
+        float steepest = 0;
+        std::string table;
+        bool short_ = false;
+        for (const auto& l : design.levels) {
+            const Relief r = ReliefOf(l);
+            steepest = std::max(steepest, r.steepest);
+            table += "level " + std::to_string(l.number) + ": " + std::to_string(r.lowest) + " to " +
+                     std::to_string(r.highest) + " m, steepest " + std::to_string(r.steepest * 100) + "%\n";
+            short_ = short_ || r.Span() < need;
+        }
+        EXPECT_FALSE(short_) << file << " needs " << need << " m a level:\n" << table;
+        if (need > 8) {
+            EXPECT_GE(steepest, 0.15f) << file << "\n" << table;
+        }
+    }
 }
 
 TEST(LevelContent, TheCampaignsUseEveryCargoKindAndEveryKindOfRunAndHazard) {
