@@ -1,5 +1,7 @@
 #include "content/Terrain.h"
 
+#include "platform/physics/Colliders.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,18 +57,8 @@ void TerrainDesign::Raise() {
 }
 
 float TerrainDesign::HeightAt(float x, float z) const {
-    if (!heights || heights->empty()) return 0;
-    const float u = (x - origin.x) / spacing, v = (z - origin.z) / spacing;
-    if (!(u >= 0 && v >= 0 && u <= static_cast<float>(columns - 1) && v <= static_cast<float>(rows - 1))) return 0;
-    const int c = std::min(static_cast<int>(u), columns - 2), r = std::min(static_cast<int>(v), rows - 2);
-    const float fu = u - static_cast<float>(c), fv = v - static_cast<float>(r);
-    const auto at = [&](int cc, int rr) {
-        return (*heights)[static_cast<std::size_t>(rr) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(cc)];
-    };
-    // The diagonal runs from (c + 1, r) to (c, r + 1).
-    if (fu + fv <= 1)
-        return at(c, r) + (at(c + 1, r) - at(c, r)) * fu + (at(c, r + 1) - at(c, r)) * fv;
-    return at(c + 1, r + 1) + (at(c, r + 1) - at(c + 1, r + 1)) * (1 - fu) + (at(c + 1, r) - at(c + 1, r + 1)) * (1 - fv);
+    if (!heights) return 0;
+    return SampleHeightGrid(*heights, columns, rows, (x - origin.x) / spacing, (z - origin.z) / spacing);
 }
 
 float TerrainDesign::SlopeAt(float x, float z) const {

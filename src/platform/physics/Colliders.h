@@ -43,6 +43,11 @@ private:
     std::uint32_t version_ = 0;
 };
 
+// The height at grid coordinates (u, v) (cells from the first sample) of `columns` x `rows`
+// heights, row-major, on the two triangles of the cell, split along the diagonal from
+// (c + 1, r) to (c, r + 1); 0 outside the grid.
+float SampleHeightGrid(const std::vector<float>& heights, int columns, int rows, float u, float v);
+
 // Static ground of a height grid, as the physics engine's own terrain shape: `columns` x `rows`
 // heights (row-major, x then z) spaced `spacing` apart, its first sample at the object's
 // origin. Each cell is two triangles split along the diagonal from (c + 1, r) to (c, r + 1).
@@ -59,6 +64,8 @@ public:
     float lowest() const { return lowest_; }
     float highest() const { return highest_; }
     std::uint32_t version() const { return version_; }
+    // The ground's height at world (x, z) over the object's position (not turned or scaled).
+    float HeightAt(float x, float z) const;
 
 private:
     int columns_ = 0, rows_ = 0;
