@@ -31,6 +31,12 @@ WaypointPath* ActivePath(const SceneIndex& index) {
     return nullptr;
 }
 
+// Ground a truck drives over, not into: the terrain, and the road with its shoulders.
+bool Ground(const Collider& c) {
+    const std::string& name = c.gameObject().name;
+    return dynamic_cast<const TerrainCollider*>(&c) || name.rfind("Road", 0) == 0 || name.rfind("Shoulder", 0) == 0;
+}
+
 }  // namespace
 
 void Autopilot::Track(GameObject* truck) {
@@ -248,7 +254,7 @@ bool Autopilot::Blocked(const Vector3& goal, const Vector3& truck) const {
             const Vector3 to =
                 over(Vector3::Lerp(goal, truck, static_cast<float>(k) / static_cast<float>(stretches)) + side * lane);
             RaycastHit hit;
-            if (Physics::Linecast(from, to, hit) && hit.collider && !hit.collider->As<TerrainCollider>()) {
+            if (Physics::Linecast(from, to, hit) && hit.collider && !Ground(*hit.collider)) {
                 if (hit.collider->attachedRigidbody() != body_.get()) return true;
                 break;  // the truck: this lane is clear
             }
