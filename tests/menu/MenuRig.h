@@ -3,6 +3,7 @@
 // a scripted ad policy kept across loads (or none, so the navigator creates the real one),
 // and driving scenes that only record that they were loaded.
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,6 +74,13 @@ struct MenuRig {
             else
                 SceneRegistry::Unregister(name);
         }
+    }
+
+    // The menu scene as a test build has it: with the test unlock buttons (before Open).
+    void WithTestUnlocks() {
+        auto design = std::make_shared<content::MenuDesign>(content::LoadMenuDesign());
+        design->testUnlocks = true;
+        SceneRegistry::Register(MConstants::MenuScene, [design] { content::BuildMenuScene(*design); });
     }
 
     // Loads the menu scene and runs its first frame.
