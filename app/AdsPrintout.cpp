@@ -153,6 +153,7 @@ AdsRun::AdsRun(Engine& engine, const AdOptions& options, std::uint64_t seed, Say
 AdsRun::~AdsRun() { WebRequest::Simulate(std::nullopt); }
 
 bool AdsRun::Observe() {
+    if (!options_.answerRevive) return false;
     auto* hud = HudMenuManager::instance.get();
     const bool open = hud && hud->reviveMenu && hud->reviveMenu->activeInHierarchy();
     const bool opened = open && !offerOpen_;
