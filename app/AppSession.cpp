@@ -12,19 +12,15 @@
 #include "RunWatcher.h"
 #include "Runtime.h"
 #include "ScreenView.h"
-#include "ads/AdsManager.h"
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
-#include "menu/MainMenuManager.h"
-#include "menu/OutOfCashMenu.h"
 #include "platform/Application.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
-#include "platform/vehicle/VehicleSettings.h"
 #include "promo/PromoDataController.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
@@ -59,10 +55,6 @@ public:
 private:
     // The app-start state, the objects that live for the whole app run, then the menu scene.
     void StartUp() {
-        MainMenuManager::ResetHandOverFlags();
-        VehicleSettings::ResetToInitial();
-        OutOfCashMenu::isCarBuy = false;
-        AdsManager::isUnLockLevel = AdsManager::isRevive = AdsManager::IsDoubleCoin = false;
         // The project's six quality levels; the game picks 1 or 5 by the profile's setting.
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();

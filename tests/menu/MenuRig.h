@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analytics/AnalyticsScript.h"
+#include "content/AppRunState.h"
 #include "content/MenuScene.h"
 #include "menu/MainMenuManager.h"
 #include "menu/OutOfCashMenu.h"
@@ -34,11 +35,7 @@ struct MenuRig {
     // `withAds` installs a scripted policy before the menu opens; without it the navigator
     // creates the content's own policy from its template.
     explicit MenuRig(bool withAds = true) {
-        MConstants::ResetToInitial();
-        MainMenuManager::ResetHandOverFlags();
-        VehicleSettings::ResetToInitial();
-        OutOfCashMenu::isCarBuy = false;
-        AdsManager::isRevive = AdsManager::isUnLockLevel = AdsManager::IsDoubleCoin = false;
+        content::ResetAppRunState();
         engine.app().persistentDataPath = dir.path();
         for (const auto& name : {MConstants::MenuScene, MConstants::OffCityEnv, MConstants::MountainEnv, MConstants::MountainEnv6}) {
             if (auto* b = SceneRegistry::Find(name)) saved_[name] = *b;
