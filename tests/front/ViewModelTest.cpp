@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "KeyboardDriver.h"
-#include "MapCells.h"
-#include "TerminalFront.h"
 #include "ViewModel.h"
 #include "level/CheckPointController.h"
 #include "level/CrateController.h"
 #include "support/SceneRig.h"
+#include "terminal/MapCells.h"
+#include "terminal/TerminalFront.h"
 
 namespace kh::app {
 namespace {
