@@ -78,6 +78,17 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
         dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, type, &compoundConcave);
         dispatcher.registerCollisionCreateFunc(type, COMPOUND_SHAPE_PROXYTYPE, &concaveCompound);
     }
+    // Bullet's own convex-against-triangles algorithm, the same for every such pair, stays for
+    // solid pairs; a trigger against triangles only asks whether it touches.
+    convexConcave.solid = config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE);
+    concaveConvex.solid = config.getCollisionAlgorithmCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    concaveConvex.m_swapped = true;
+    for (int type = 0; type < MAX_BROADPHASE_COLLISION_TYPES; ++type)
+        if (btBroadphaseProxy::isConvex(type))
+            for (int triangles : {TERRAIN_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE}) {
+                dispatcher.registerCollisionCreateFunc(type, triangles, &convexConcave);
+                dispatcher.registerCollisionCreateFunc(triangles, type, &concaveConvex);
+            }
     // A moving object's broadphase bounds reach a step's travel ahead, so a truck at speed is
     // not re-inserted into the tree (and its pairs searched anew) at every step.
     broadphase.m_prediction = 2;

@@ -13,6 +13,7 @@
 #include "platform/physics/CompoundConcaveAlgorithm.h"
 #include "platform/physics/ConvexPlaneAlgorithm.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerConcaveAlgorithm.h"
 
 namespace kh {
 
@@ -315,6 +316,7 @@ struct PhysicsWorldImpl {
     ConvexPlaneAlgorithm::CreateFunc convexPlane, planeConvex;
     CompoundPlaneAlgorithm::CreateFunc compoundPlane, planeCompound;
     CompoundConcaveAlgorithm::CreateFunc compoundConcave, concaveCompound;
+    TriggerConcaveAlgorithm::CreateFunc convexConcave, concaveConvex;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -1,0 +1,125 @@
+#include "platform/physics/TriggerConcaveAlgorithm.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <new>
+
+namespace kh {
+
+namespace {
+
+// Tries the triangles under the convex shape's bounds until one touches it (Bullet's walk
+// cannot be cut short, but the rest of it then costs a flag test a triangle).
+struct FirstTouch : btTriangleCallback {
+    const btConvexShape* convex = nullptr;
+    btTransform convexT;
+    btVector3 lo, hi;  // the convex shape's bounds, widened by the triangles' margin
+    btScalar margin = 0;
+    bool found = false;
+    TriggerConcaveAlgorithm::Touch touch;
+
+    void processTriangle(btVector3* t, int, int) override {
+        if (found) return;
+        btVector3 tlo = t[0], thi = t[0];
+        tlo.setMin(t[1]);
+        tlo.setMin(t[2]);
+        thi.setMax(t[1]);
+        thi.setMax(t[2]);
+        if (!TestAabbAgainstAabb2(tlo, thi, lo, hi)) return;
+        btTriangleShape triangle(t[0], t[1], t[2]);
+        triangle.setMargin(margin);
+        const btScalar margins = convex->getMargin() + margin;
+        btGjkEpaSolver2::sResults r;
+        if (btGjkEpaSolver2::Distance(convex, convexT, &triangle, btTransform::getIdentity(),
+                                      convexT.getOrigin() - (t[0] + t[1] + t[2]) / 3, r)) {
+            // The cores apart: touching while the margins still meet. The witnesses are the cores'
+            // nearest points, the normal from the triangle's towards the convex shape's.
+            const btScalar distance = r.distance - margins;
+            if (distance > 0) return;
+            touch.normal = r.normal;
+            touch.point = r.witnesses[1] + r.normal * margin;
+            touch.distance = distance;
+        } else if (r.status == btGjkEpaSolver2::sResults::Penetrating) {
+            // The cores overlap: no depth is asked for, and none is worked out. The face's
+            // normal, turned towards the convex shape, stands for the contact's.
+            btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+            n = n.fuzzyZero() ? btVector3(0, 1, 0) : n.normalized();
+            touch.normal = n.dot(convexT.getOrigin() - t[0]) < 0 ? -n : n;
+            touch.point = (t[0] + t[1] + t[2]) / 3;
+            touch.distance = -margins;
+        } else {
+            return;  // GJK gave up on a degenerate triangle: it is not counted as touching
+        }
+        found = true;
+    }
+};
+
+}  // namespace
+
+// Bullet pools its algorithms in blocks sized for its largest one.
+static_assert(sizeof(TriggerConcaveAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
+
+TriggerConcaveAlgorithm::TriggerConcaveAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* body0,
+                                                 const btCollisionObjectWrapper* body1, bool swapped)
+    : btActivatingCollisionAlgorithm(ci, body0, body1), swapped_(swapped) {}
+
+TriggerConcaveAlgorithm::~TriggerConcaveAlgorithm() {
+    if (manifold_) m_dispatcher->releaseManifold(manifold_);
+}
+
+bool TriggerConcaveAlgorithm::Touches(const btConvexShape& convex, const btTransform& convexT,
+                                      const btConcaveShape& concave, Touch& touch) {
+    FirstTouch first;
+    first.convex = &convex;
+    first.convexT = convexT;
+    first.margin = concave.getMargin();
+    convex.getAabb(convexT, first.lo, first.hi);
+    const btVector3 reach(first.margin, first.margin, first.margin);
+    first.lo -= reach;
+    first.hi += reach;
+    // The triangles under its middle first: a trigger sunk into the ground meets one of those,
+    // and the walk over a narrow column costs a cell or two.
+    const btVector3 middle = (first.lo + first.hi) / 2, column(0.01f, 0, 0.01f);
+    concave.processAllTriangles(&first, btVector3(middle.x(), first.lo.y(), middle.z()) - column,
+                                btVector3(middle.x(), first.hi.y(), middle.z()) + column);
+    if (!first.found) concave.processAllTriangles(&first, first.lo, first.hi);
+    if (first.found) touch = first.touch;
+    return first.found;
+}
+
+void TriggerConcaveAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                               const btCollisionObjectWrapper* body1, const btDispatcherInfo&,
+                                               btManifoldResult* result) {
+    const btCollisionObjectWrapper* convexWrap = swapped_ ? body1 : body0;
+    const btCollisionObjectWrapper* concaveWrap = swapped_ ? body0 : body1;
+    if (!manifold_) manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+    result->setPersistentManifold(manifold_);
+    const btTransform& concaveT = concaveWrap->getWorldTransform();
+    Touch touch;
+    const bool touching = Touches(*static_cast<const btConvexShape*>(convexWrap->getCollisionShape()),
+                                  concaveT.inverse() * convexWrap->getWorldTransform(),
+                                  *static_cast<const btConcaveShape*>(concaveWrap->getCollisionShape()), touch);
+    // One point stands for the touch, made anew each step; none once it has ended.
+    manifold_->clearManifold();
+    if (!touching) return;
+    const btVector3 normal = concaveT.getBasis() * touch.normal, point = concaveT * touch.point;
+    // Bullet's normal is on the second object, pointing at the first; its point lies on the second.
+    if (swapped_)
+        result->addContactPoint(-normal, point + normal * touch.distance, touch.distance);
+    else
+        result->addContactPoint(normal, point, touch.distance);
+}
+
+btCollisionAlgorithm* TriggerConcaveAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+    const bool sensor =
+        !body0->getCollisionObject()->hasContactResponse() || !body1->getCollisionObject()->hasContactResponse();
+    if (!sensor) return solid->CreateCollisionAlgorithm(ci, body0, body1);
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerConcaveAlgorithm));
+    return new (mem) TriggerConcaveAlgorithm(ci, body0, body1, m_swapped);
+}
+
+}  // namespace kh
