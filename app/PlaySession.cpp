@@ -310,11 +310,13 @@ private:
             }
             fmt::print("{}\n", j.dump());
         } else {
-            for (const auto& r : runs_)
+            for (const auto& r : runs_) {
                 fmt::print("summary: {} mode, level {}: {}{}, clock {} resets {} coins {} reward {} cash +{} xp +{}{}\n",
                            r.mode, r.level, !r.finished ? "unfinished" : r.won ? "won" : "lost",
                            r.ending.empty() ? "" : " (" + r.ending + ")", r.clock, r.resets, r.coins, r.reward, r.cash,
                            r.experience, r.reason.empty() ? "" : ", \"" + r.reason + "\"");
+                fmt::print("height:  {:.1f} to {:.1f} m, climbed {:.1f} m\n", r.lowest, r.highest, r.climbed);
+            }
             fmt::print("profile: gold {} last unlocked level {} (mountain {}), selected {} (mountain {})\n", last.gold,
                        last.lastUnlockedLevel, last.lastUnlockedMountainLevel, last.selectedLevel,
                        last.selectedMountainLevel);
