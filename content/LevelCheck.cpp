@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/core.h>
 
+#include "content/Jump.h"
 #include "content/Trucks.h"
 
 namespace kh::content {
@@ -48,11 +49,6 @@ struct Obstacle {
     Vector3 centre, size;
     float heading;
 };
-
-Vector3 RampTop(const RampDesign& r) {
-    const float h = r.heading * Mathf::Deg2Rad, a = r.angle * Mathf::Deg2Rad;
-    return r.position + Vector3{std::sin(h) * std::cos(a), std::sin(a), std::cos(h) * std::cos(a)} * r.size.z;
-}
 
 std::vector<Obstacle> Obstacles(const LevelDesign& l) {
     std::vector<Obstacle> out;
@@ -159,7 +155,7 @@ void CheckUnderground(const Context& c, const std::vector<WayPoint>& way) {
     for (std::size_t i = 0; i < l.water.size(); ++i)
         if (l.water[i].position.y < WaterRim(c.scene.terrain, l.water[i]) - kBuried)
             c.Fail(fmt::format("water[{}]", i), "lies under the terrain");
-    for (std::size_t i = 0; i < l.ramps.size(); ++i) point(fmt::format("ramps[{}]", i), RampTop(l.ramps[i]));
+    for (std::size_t i = 0; i < l.ramps.size(); ++i) point(fmt::format("ramps[{}]", i), RampLip(l.ramps[i]));
     const float half = l.road.width / 2;
     for (const RoadSection& s : l.road.sections)
         for (float u = -half; u <= half; u += half / 2) {
@@ -169,6 +165,73 @@ void CheckUnderground(const Context& c, const std::vector<WayPoint>& way) {
                 return;
             }
         }
+}
+
+// A ramp is for a real jump: driven at its marked speed over open, even ground, its lip flies
+// long enough to leave the ground, and lands on open, moderate ground with room to roll out.
+void CheckJumps(const Context& c) {
+    constexpr float kSteepestRunUp = 0.1f, kSteepestLanding = 0.2f;
+    const LevelDesign& l = c.level;
+    const auto obstacles = Obstacles(l);
+    const auto ground = [&](const Vector3& q) {
+        float y = 0;
+        return l.road.SurfaceAt(q.x, q.z, y) ? y : c.Ground(q);
+    };
+    for (std::size_t i = 0; i < l.ramps.size(); ++i) {
+        const RampDesign& r = l.ramps[i];
+        const std::string field = fmt::format("ramps[{}]", i), self = "ramp " + std::to_string(i + 1);
+        const JumpPath j = JumpOf(r, l, c.scene.terrain);
+        const float half = r.size.x / 2 + 1;
+        // Along the strip from `from` for `length` metres: the first obstacle within `half`. The
+        // road counts too: its raised edge and shoulders would bump a truck off its line.
+        const auto crosses = [&](const Vector3& from, float length) -> std::string {
+            for (float d = 0; d <= length; d += 1) {
+                const Vector3 p = from + j.direction * d;
+                for (const auto& o : obstacles)
+                    if (o.name != self && GroundDistance(p, o.centre, o.size, o.heading) < half) return o.name;
+                if (!l.road.sections.empty()) {
+                    const Vector3 m = l.road.sections[l.road.Nearest(p.x, p.z)].centre;
+                    if (std::hypot(p.x - m.x, p.z - m.z) < kWayHalfWidth + half) return "the road";
+                }
+            }
+            return "";
+        };
+        const Vector3 runUp = r.position - j.direction * kRampRunUp;
+        if (const std::string o = crosses(runUp, kRampRunUp); !o.empty()) c.Fail(field, "its run-up crosses " + o);
+        for (float d = 0; d + 5 <= kRampRunUp; d += 5) {
+            const Vector3 a = runUp + j.direction * d, b = a + j.direction * 5;
+            if (std::fabs(ground(b) - ground(a)) / 5 > kSteepestRunUp) {
+                c.Fail(field, fmt::format("its run-up is not even: {:.0f}% at {:.0f} m before it",
+                                          std::fabs(ground(b) - ground(a)) * 20, kRampRunUp - d));
+                break;
+            }
+        }
+        if (!j.lands || j.seconds < kShortestJump) {
+            c.Fail(field, j.lands ? fmt::format("at {:g} km/h its lip flies {:.2f} s, short of a jump ({:g} s)",
+                                                r.speedKmh, j.seconds, kShortestJump)
+                                  : "its jump does not come down on the ground");
+            continue;
+        }
+        if (j.lip.y - j.landing.y > kDeepestLanding)
+            c.Fail(field, fmt::format("its jump comes down {:.1f} m below its lip, deeper than a truck lands from on its "
+                                      "wheels ({:g} m)",
+                                      j.lip.y - j.landing.y, kDeepestLanding));
+        const Vector3 end = j.landing + j.direction * kLandingRunOut;
+        if (std::fabs(end.x) > kMapHalfExtent || std::fabs(end.z) > kMapHalfExtent)
+            c.Fail(field, "its landing runs off the map");
+        const float flown = Vector3::Distance(Vector3{j.lip.x, 0, j.lip.z}, Vector3{j.landing.x, 0, j.landing.z});
+        if (const std::string o = crosses(j.lip, flown + kLandingRunOut); !o.empty())
+            c.Fail(field, "its flight and landing cross " + o);
+        for (float d = 0; d <= kLandingRunOut; d += 5) {
+            const Vector3 p = j.landing + j.direction * d;
+            float y = 0;
+            const float slope = l.road.SurfaceAt(p.x, p.z, y) ? 0 : c.scene.terrain.SlopeAt(p.x, p.z);
+            if (slope > kSteepestLanding) {
+                c.Fail(field, fmt::format("it lands on a {:.0f}% slope", slope * 100));
+                break;
+            }
+        }
+    }
 }
 
 void CheckLevel(const Context& c) {
@@ -201,6 +264,7 @@ void CheckLevel(const Context& c) {
     }
     CheckGrades(c);
     CheckUnderground(c, way);
+    CheckJumps(c);
 }
 
 }  // namespace

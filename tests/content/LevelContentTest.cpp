@@ -56,6 +56,7 @@ SceneDesign SmallScene(const std::function<void(SceneDesign&)>& fault) {
     l.coins.push_back({100, 1, 50});
     l.water.push_back({{130, 0.02f, 70}, {20, 1.5f, 20}, 0});
     l.rocks.push_back({{80, 1.5f, 40}, {6, 3, 10}, 0});
+    l.ramps.push_back({{125, 0, -20}, {6, 0.5f, 10}, 0, 14, 50});  // 25 m right of the way, along it
     scene.levels.push_back(l);
     fault(scene);
     scene.terrain.Raise();
@@ -83,7 +84,25 @@ const Fault kFaults[] = {
     {"RockOnTheWay", [](SceneDesign& s) { s.levels[0].rocks[0].position = {95, 1.5f, 90}; },
      "finish: the way to it from checkpoints[1] crosses rock 1"},
     {"RampOnTheWay", [](SceneDesign& s) { s.levels[0].ramps.push_back({{100, 0, 5}, {6, 0.5f, 10}, 0, 12}); },
-     "checkpoints[0]: the way to it from start crosses ramp 1"},
+     "checkpoints[0]: the way to it from start crosses ramp 2"},
+    {"RampTooFlatToJump", [](SceneDesign& s) { s.levels[0].ramps[0].angle = 4; }, "ramps[0]: at 50 km/h its lip flies"},
+    {"RampTooSlowToJump", [](SceneDesign& s) { s.levels[0].ramps[0].speedKmh = 35; }, "ramps[0]: at 35 km/h its lip flies"},
+    {"RampRunUpOverARock", [](SceneDesign& s) { s.levels[0].rocks.push_back({{126, 1.5f, -38}, {4, 3, 4}, 0}); },
+     "ramps[0]: its run-up crosses rock 2"},
+    {"RampRunUpOverABump", [](SceneDesign& s) { s.terrain.hills.push_back({{125, 0, -35}, {125, 0, -35}, 1.5f, 6}); },
+     "ramps[0]: its run-up is not even"},
+    {"RampLandingInWater", [](SceneDesign& s) { s.levels[0].water.push_back({{124, 0.02f, 12}, {8, 1.5f, 8}, 0}); },
+     "ramps[0]: its flight and landing cross water 2"},
+    {"RampLandingOnTheRoad",
+     [](SceneDesign& s) {
+         s.levels[0].ramps[0].position = {145, 0, 40};
+         s.levels[0].ramps[0].heading = -90;
+     },
+     "ramps[0]: its flight and landing cross the road"},
+    {"RampLandingDeepDown", [](SceneDesign& s) { s.terrain.hills.push_back({{125, 0, 12}, {125, 0, 12}, -7, 30}); },
+     "ramps[0]: its jump comes down"},
+    {"RampLandingOnASlope", [](SceneDesign& s) { s.terrain.hills.push_back({{131, 0, 15}, {131, 0, 15}, 3, 10}); },
+     "ramps[0]: it lands on a"},
     {"PickupBesideTheWay",
      [](SceneDesign& s) {
          s.levels[0].isPickUpLevel = true;
