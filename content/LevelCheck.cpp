@@ -213,9 +213,10 @@ void CheckJumps(const Context& c) {
             continue;
         }
         if (j.lip.y - j.landing.y > kDeepestLanding)
-            c.Fail(field, fmt::format("its jump comes down {:.1f} m below its lip, deeper than a truck lands from on its "
-                                      "wheels ({:g} m)",
-                                      j.lip.y - j.landing.y, kDeepestLanding));
+            c.Fail(field,
+                   fmt::format("its jump comes down {:.1f} m below its lip, deeper than a truck lands from on its "
+                               "wheels ({:g} m)",
+                               j.lip.y - j.landing.y, kDeepestLanding));
         const Vector3 end = j.landing + j.direction * kLandingRunOut;
         if (std::fabs(end.x) > kMapHalfExtent || std::fabs(end.z) > kMapHalfExtent)
             c.Fail(field, "its landing runs off the map");
