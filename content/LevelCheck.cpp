@@ -271,16 +271,18 @@ void CheckLevel(const Context& c) {
 }  // namespace
 
 std::vector<std::string> CheckCourses(const SceneDesign& scene, const std::string& file) {
-    return CheckCourses(scene, file, LoadTruckSpecs());
+    return CheckCourses(scene, file, LoadTruckSpecs(), LoadMaterials());
 }
 
 std::vector<std::string> CheckCourses(const SceneDesign& scene, const std::string& file,
-                                      const std::vector<TruckDesign>& trucks) {
+                                      const std::vector<TruckDesign>& trucks, const MaterialsDesign& materials) {
+    const SurfaceDesign& roads = scene.snowRoads ? materials.snowRoad : materials.road;
     std::vector<std::string> out;
     for (std::size_t i = 0; i < scene.levels.size(); ++i) {
         const LevelDesign& l = scene.levels[i];
         float climbable = 1e30f;
-        for (const TruckDesign& t : trucks) climbable = std::min(climbable, ClimbableGrade(t, LoadMass(l.goodType)));
+        for (const TruckDesign& t : trucks)
+            climbable = std::min(climbable, ClimbableGrade(t, LoadMass(l.goodType), roads));
         CheckLevel({scene, l, fmt::format("content/{}: levels[{}]", file, i), out, climbable});
     }
     return out;

@@ -14,11 +14,12 @@ inline constexpr float kMapHalfExtent = 1000;
 
 // One line per problem, naming the file and the field
 // ("content/data/snow_levels.json: levels[3].checkpoints[2]: lies in water 1"); empty when sound.
-// `file` is the level file's name under the content folder. Grades are judged for `trucks`
-// (the shipped ones, content/data/trucks.json, when not given).
+// `file` is the level file's name under the content folder. Grades are judged for `trucks` on
+// the roads' surfaces of `materials` (the shipped ones, content/data/trucks.json and
+// materials.json, when not given).
 std::vector<std::string> CheckCourses(const SceneDesign& scene, const std::string& file);
 std::vector<std::string> CheckCourses(const SceneDesign& scene, const std::string& file,
-                                      const std::vector<TruckDesign>& trucks);
+                                      const std::vector<TruckDesign>& trucks, const MaterialsDesign& materials);
 
 // A level's way and road from their lowest to their highest point, and the road's steepest grade.
 struct Relief {

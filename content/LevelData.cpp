@@ -136,6 +136,9 @@ SceneDesign LoadSceneDesign(const std::string& relative) {
     } else {
         s.freeDrive = root.BoolOr("freeDrive", false);
     }
+    const std::string roads = root.StringOr("roads", "dirt");
+    if (roads != "dirt" && roads != "snow") root.Fail("roads", "must be \"dirt\" or \"snow\"");
+    s.snowRoads = roads == "snow";
     Field levels = root.Array("levels");
     if (levels.Size() == 0) root.Fail("levels", "needs at least one level");
     std::set<int> seen;
@@ -242,6 +245,7 @@ MaterialsDesign LoadMaterials() {
     MaterialsDesign m;
     m.land = ReadSurface(root, "Land");
     m.road = ReadSurface(root, "road");
+    m.snowRoad = ReadSurface(root, "snowRoad");
     m.rock = ReadSurface(root, "rock");
     m.waterBed = ReadSurface(root, "waterBed");
     m.truckBed = ReadSurface(root, "truckBed");
@@ -289,6 +293,7 @@ void Shape(SceneDesign& scene) {
             way.push_back(l.finish.position);
         }
         l.road = LayRoad(way, l.race.has_value(), terrain, kRoadBefore, kRoadAfter);
+        l.road.snow = scene.snowRoads;
         const auto ground = [&](const Vector3& p) {
             float h = 0;
             return l.road.SurfaceAt(p.x, p.z, h) ? h : terrain.HeightAt(p.x, p.z);

@@ -84,6 +84,7 @@ struct SurfaceDesign {
 struct MaterialsDesign {
     SurfaceDesign land{0.8f, 0};
     SurfaceDesign road{0.9f, 0};
+    SurfaceDesign snowRoad{0.3f, 0};  // packed snow and ice: a tyre keeps little of its grip
     SurfaceDesign rock{0.7f, 0.1f};
     SurfaceDesign waterBed{0.3f, 0};
     SurfaceDesign truckBed{0.7f, 0};   // the chassis top the load rests on, and its rails
@@ -101,6 +102,7 @@ struct SceneDesign {
     std::vector<BoxDesign> freeWater;
     std::vector<LevelDesign> levels;
     TerrainDesign terrain;
+    bool snowRoads = false;  // its roads are of packed snow and ice ("roads": "snow"), not dirt
     // The level of a number, or nullptr.
     const LevelDesign* Find(int number) const;
 };

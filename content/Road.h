@@ -25,6 +25,7 @@ struct RoadSection {
 struct RoadDesign {
     float width = kRoadWidth;
     bool loop = false;  // the last section joins the first
+    bool snow = false;  // packed snow and ice, not dirt
     std::vector<RoadSection> sections;
 
     // The surface height at (x, z) where that lies between the road's edges (the highest, where

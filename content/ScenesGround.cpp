@@ -82,6 +82,7 @@ void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign&
     const std::vector<Stretch> runs = Runs(road, road.loop ? n : n - 1);
     auto sec = [&](std::size_t i) -> const RoadSection& { return road.sections[i % n]; };
     const float half = road.width / 2;
+    const SurfaceDesign& surface = road.snow ? materials.snowRoad : materials.road;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const RoadSection& a = sec(runs[r].from);
         const RoadSection& b = sec(runs[r].to);
@@ -107,8 +108,8 @@ void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign&
         strip.transform().SetRotation(turn);
         auto& box = strip.AddComponent<BoxCollider>();
         box.size = {road.width, kRoadThickness, length + 2 * reach};
-        SetSurface(box, materials.road);
-        strip.AddComponent<MeshRenderer>().material = {"dirt_road"};
+        SetSurface(box, surface);
+        strip.AddComponent<MeshRenderer>().material = {road.snow ? "snow_road" : "dirt_road"};
         // A shoulder falls from each edge to where it dips under the ground, the run's widest.
         for (float side : {-1.0f, 1.0f}) {
             float out = 0, drop = 0;
@@ -131,7 +132,7 @@ void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign&
             shoulder.transform().localRotation = Quaternion::Euler(0, 0, -side * slope * Mathf::Rad2Deg);
             auto& ramp = shoulder.AddComponent<BoxCollider>();
             ramp.size = {across, kRoadThickness, length + 2 * reach};
-            SetSurface(ramp, materials.road);
+            SetSurface(ramp, surface);
         }
     }
 }

@@ -15,8 +15,9 @@ Prefab TruckPrefab(const TruckDesign& design, const MaterialsDesign& materials);
 // Kilograms of the load of a cargo kind, all its pieces (the snow heap weighs nothing).
 float LoadMass(GOODS_TYPES kind);
 // The steepest grade (rise per metre) a truck pulls away on from a standstill with `load`
-// kilograms aboard: its whole drive force against the pull of the slope, with a margin for the
-// tyres' slip and the climb's rolling losses.
-float ClimbableGrade(const TruckDesign& design, float load);
+// kilograms aboard, on a road of `surface`: its whole drive force against the pull of the slope,
+// and no more than its tyres (all four driven) hold there, with a margin for the tyres' slip and
+// the climb's rolling losses.
+float ClimbableGrade(const TruckDesign& design, float load, const SurfaceDesign& surface);
 
 }  // namespace kh::content

@@ -126,6 +126,24 @@ const Fault kFaults[] = {
 INSTANTIATE_TEST_SUITE_P(Content, CourseFaults, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault>& i) { return std::string(i.param.name); });
 
+// On a road as slick as ice the tyres, not the engine, set the steepest grade a truck can pull
+// away on: a stop on a 15% grade passes on dirt and fails on a road of little grip.
+TEST(LevelContent, OnASlickRoadTheTyresSetTheSteepestGradeAtAStop) {
+    auto materials = LoadMaterials();
+    materials.snowRoad.friction = 0.08f;  // a tenth of a tyre's grip
+    for (bool snow : {false, true}) {
+        const SceneDesign scene = SmallScene([snow](SceneDesign& s) {
+            s.snowRoads = snow;
+            s.terrain.hills.push_back({{100, 0, 90}, {100, 0, 90}, 4, 40});  // 15% at checkpoints[1]
+        });
+        const auto problems = CheckCourses(scene, "data/x.json", LoadTruckSpecs(), materials);
+        const bool steep = std::any_of(problems.begin(), problems.end(), [](const std::string& p) {
+            return p.find("levels[0].checkpoints[1]: stands on a 1") != std::string::npos;
+        });
+        EXPECT_EQ(steep, snow) << Joined(problems);
+    }
+}
+
 // Both ways into a driving scene (the garage's play button and the environment menu) must
 // find the level object there, for every level of both campaigns.
 TEST(LevelContent, EverySceneRuleLandsOnALevelOfItsScene) {

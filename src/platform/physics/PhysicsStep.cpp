@@ -378,8 +378,9 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     c.wheelMassS = denomS > 0 ? 1.0f / denomS : 0.0f;
     c.wheelDrive = w.motorTorque / r * dt;
     c.wheelResist = (std::max(0.0f, w.brakeTorque) / r + 0.015f * load) * dt;  // brakes + rolling
-    c.wheelGripF = std::max(0.0f, w.forwardFriction.stiffness) * load * dt;
-    c.wheelGripS = std::max(0.0f, w.sidewaysFriction.stiffness) * load * dt;
+    const float surface = c.wheelGround ? SurfaceGrip(c.wheelGround->collider->material.friction) : 1.0f;
+    c.wheelGripF = std::max(0.0f, w.forwardFriction.stiffness) * surface * load * dt;
+    c.wheelGripS = std::max(0.0f, w.sidewaysFriction.stiffness) * surface * load * dt;
     c.wheelPl = c.wheelPs = 0;
     c.wheelSlipF = c.wheelSlipS = 0;
     c.wheelFall = body.getGravity() * dt;
