@@ -108,6 +108,24 @@ TEST_F(Helpers, TheGuideArrowHidesWithinItsDistanceAndStaysHiddenWhileStillTurni
     EXPECT_FALSE(arrow->activeSelf()) << "gone with the run";
 }
 
+// Without a checkpoint controller the arrow does nothing at all, not even at the end of a run.
+TEST_F(Helpers, TheGuideArrowWithoutACheckpointControllerDoesNothing) {
+    GameObject* arrow = nullptr;
+    engine.Build([&] {
+        arrow = &GameObject::Create("GuideArrow");
+        arrow->transform().SetRotation(Quaternion::Euler(30, 45, 10));
+        arrow->AddComponent<Helper>();
+    });
+    const Vector3 forward = arrow->transform().forward(), up = arrow->transform().up();
+    engine.Step(0.02);
+    MConstants::isGameOver = true;
+    engine.Step(0.02);
+    MConstants::isGameOver = false;
+    EXPECT_TRUE(arrow->activeSelf());
+    EXPECT_LT(Vector3::Distance(arrow->transform().forward(), forward), 1e-6f) << "not leveled";
+    EXPECT_LT(Vector3::Distance(arrow->transform().up(), up), 1e-6f) << "not leveled";
+}
+
 // With nothing to point at the arrow only levels itself about its heading, and skips that
 // while nothing it reads has turned: a turn of its own or of the follower it rides on must
 // still be leveled on the next frame.
