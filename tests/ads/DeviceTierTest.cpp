@@ -45,9 +45,13 @@ const TierCase kTiers[] = {
     {"Android9At1024MB", "Android OS 9 / API-28 (PPR1.180610.011)", "1024", false, false},
     {"Android9At1023MB", "Android OS 9 / API-28 (PPR1.180610.011)", "1023", false, true},
     {"Android80At3GB", "Android OS 8.0.0 / API-26 (OPR6.170623.013)", "3072", false, false},
+    {"Android81WithoutAPatchNumber", "Android OS 8.1 / API-27", "4096", false, true},
+    {"Android81AnywhereInTheText", "Custom ROM on Android OS 8.1.0", "4096", false, true},
     {"LowerCaseIsNotAMatch", "android os 8.1.0", "4096", false, false},
+    {"AnotherSystemsOS81IsNotAMatch", "iPhone OS 8.1.2", "4096", false, false},
     // The check only ever raises the flag.
     {"ARaisedFlagStaysOnAHighEndDevice", "Android OS 9 / API-28 (PPR1.180610.011)", "4096", true, true},
+    {"ARaisedFlagStaysOnALowEndDevice", "Android OS 9 / API-28 (PPR1.180610.011)", "512", true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeviceTier, ::testing::ValuesIn(kTiers),

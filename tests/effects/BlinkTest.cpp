@@ -63,12 +63,14 @@ TYPED_TEST(Blink, AlternatesEveryThreeTenthsStopsAtTimeScaleZeroAndRestartsDrawn
     const auto runs = Runs(trace);
     EXPECT_GE(runs.size(), 5u) << trace;
     for (std::size_t r : runs) EXPECT_TRUE(r == 15 || r == 16) << trace;
-    // Paused: it keeps the state it has.
-    Time::SetTimeScale(0);
-    const char now = rig.widget->enabled ? '#' : '.';
-    EXPECT_EQ(rig.Trace(10), std::string(10, now));
-    Time::SetTimeScale(1);
-    for (int i = 0; i < 20 && rig.widget->enabled; ++i) rig.Trace(1);
+    // Paused in either half: it keeps the state it has.
+    for (const bool drawn : {true, false}) {
+        for (int i = 0; i < 20 && rig.widget->enabled != drawn; ++i) rig.Trace(1);
+        ASSERT_EQ(rig.widget->enabled, drawn);
+        Time::SetTimeScale(0);
+        EXPECT_EQ(rig.Trace(25), std::string(25, drawn ? '#' : '.'));
+        Time::SetTimeScale(1);
+    }
     ASSERT_FALSE(rig.widget->enabled);
     // Hidden when deactivated: stays hidden, and shows at once when activated again.
     rig.obj->SetActive(false);

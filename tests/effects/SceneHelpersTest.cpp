@@ -46,6 +46,9 @@ TEST(BrakeLamps, LightAtAGentlePressAndGoOutOnlyAtExactlyZero) {
     buttons.brake = 0.0f;
     rig.engine.Step(0.02);
     EXPECT_FALSE(left->activeSelf());
+    buttons.brake = 0.5f;
+    rig.engine.Step(0.02);
+    EXPECT_TRUE(left->activeSelf()) << "lit again at the next press";
 }
 
 struct Helpers : ::testing::Test {

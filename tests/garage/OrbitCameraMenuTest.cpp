@@ -162,7 +162,11 @@ TEST(OrbitCameraMenu, LeftShiftRunsFastAndItsReleaseStopsUnlessTheToggleIsOn) {
     rig.Frame();
     EXPECT_TRUE(rig.cam->autoRotateOn);
     EXPECT_FLOAT_EQ(rig.cam->autoRotateSpeed, 1);
-    rig.in().Tap(KeyCode::R);  // and off again
+    // Off again, when the key comes up.
+    rig.in().Press(KeyCode::R);
+    rig.Frame();
+    EXPECT_TRUE(rig.cam->autoRotateOn);
+    rig.in().Release(KeyCode::R);
     rig.Frame();
     EXPECT_FALSE(rig.cam->autoRotateOn);
 }

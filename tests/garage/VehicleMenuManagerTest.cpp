@@ -69,9 +69,12 @@ TEST(VehicleMenuManager, BarsShowTheStatNowAtIndexOneAndAfterAnUpgradeElsewhere)
 }
 
 // Forward round the five trucks and back again, each change run to its end: the browsed truck
-// is selected at once (in memory only), then shown alone, and the one it replaced is parked.
+// is selected at once (in memory only), then shown alone at its own showroom spot, and the one
+// it replaced is parked.
 TEST(VehicleMenuManager, BrowsingWalksRoundAllFiveBothWaysShowingOneTruckAtATime) {
     GarageRig rig;
+    std::vector<Vector3> spots;
+    for (int n = 1; n <= 5; ++n) spots.push_back(rig.Truck(n).transform().position());
     struct Walk {
         const char* button;
         int order[5];
@@ -85,7 +88,9 @@ TEST(VehicleMenuManager, BrowsingWalksRoundAllFiveBothWaysShowingOneTruckAtATime
             rig.Run(1.5);
             for (int i = 0; i < 500 && rig.garage().changing(); ++i) rig.Run(0.02);
             ASSERT_FALSE(rig.garage().changing()) << w.button << " to " << n;
-            for (int k = 1; k <= 5; ++k) EXPECT_EQ(rig.Truck(k).activeSelf(), k == n) << w.button << " to " << n << ": truck " << k;
+            for (int k = 1; k <= 5; ++k)
+                EXPECT_EQ(rig.Truck(k).activeSelf(), k == n) << w.button << " to " << n << ": truck " << k;
+            EXPECT_EQ(rig.Truck(n).transform().position(), spots[static_cast<std::size_t>(n - 1)]) << "truck " << n;
             EXPECT_EQ(rig.Truck(from).transform().position(), VehicleMenuManager::kParking) << "truck " << from;
             from = n;
         }
