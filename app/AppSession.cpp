@@ -66,6 +66,7 @@ private:
         // The project's six quality levels; the game picks 1 or 5 by the profile's setting.
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
+        content::PrepareAllScenes();  // the menus can reach every scene: bad designer data fails here
         if (opt_.openLinks) rt_.engine().app().urlOpener = DesktopOpener();
         Random::InitState(opt_.seed);
         rt_.engine().Build([] {

@@ -209,9 +209,13 @@ void BuildMenuScene(const MenuDesign& design) {
     nav.exitMenu = &exit;
 }
 
+const MenuDesign& MenuSceneDesign() {
+    static const MenuDesign design = LoadMenuDesign();
+    return design;
+}
+
 void RegisterMenuScene() {
-    auto design = std::make_shared<MenuDesign>(LoadMenuDesign());
-    SceneRegistry::Register(MConstants::MenuScene, [design] { BuildMenuScene(*design); });
+    SceneRegistry::Register(MConstants::MenuScene, [] { BuildMenuScene(MenuSceneDesign()); });
 }
 
 }  // namespace kh::content

@@ -89,7 +89,7 @@ TEST(Install, TheInstalledCommandPlaysLevelOneAndOpensTheMenuWithTheSourceTreeOu
     const Shell unhidden =
         Sh(WithoutSourceContent("'" + std::string(KH_KRAVENHOLT_EXE) + "'" + data + "play --level 1"));
     EXPECT_EQ(unhidden.exitCode, 1);
-    EXPECT_NE(unhidden.err.find("materials.json: cannot be opened"), std::string::npos) << unhidden.err;
+    EXPECT_NE(unhidden.err.find(".json: cannot be opened"), std::string::npos) << unhidden.err;
 
     const Shell play = Sh(played);
     ASSERT_EQ(play.exitCode, 0) << play.out << play.err;
