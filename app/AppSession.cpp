@@ -1,5 +1,6 @@
 #include "AppSession.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/core.h>
 #include <cmath>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "PlaySession.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/core.h>
 #include <memory>
 #include <stdexcept>
