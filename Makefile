@@ -66,6 +66,7 @@ tsan:
 bench: release
 	for b in build/release/bench/*_bench; do $$b; done
 	bench/compare-with-mono build/release
+	bench/startup-costs build/release/app/kravenholt
 
 lint: deps
 	cmake --preset debug

@@ -27,7 +27,9 @@ struct DrivingScene {
     kh::Engine engine;
 
     DrivingScene() {
-        static int quiet = kh::Log::AddSink([](std::string_view) {});
+        // The development log off, as in a headless run: an empty sink drops every line, so the
+        // lines written every step are not even formatted (a sink that ignores them would be).
+        static int quiet = kh::Log::AddSink({});
         (void)quiet;
         MConstants::ResetToInitial();
         engine.app().persistentDataPath = dir.path();
