@@ -77,6 +77,7 @@ double PlayProcess(const std::string& kravenholt, const std::vector<std::string>
     std::vector<std::string> words{kravenholt};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
