@@ -134,7 +134,6 @@ AdsRun::AdsRun(Engine& engine, const AdOptions& options, std::uint64_t seed, Say
     : options_(options), say_(std::move(say)) {
     AdBehaviour behaviour = AdBehaviour::Parse(options.behaviour, seed);
     ApplyDeviceFacts(engine.app(), ReadDeviceFacts());
-    AdConstants::limitAds = AdConstants::sawCompleteRewardedAd = false;
     if (options.net == "probe")
         WebRequest::Simulate(std::nullopt);
     else
@@ -153,6 +152,7 @@ AdsRun::AdsRun(Engine& engine, const AdOptions& options, std::uint64_t seed, Say
 AdsRun::~AdsRun() { WebRequest::Simulate(std::nullopt); }
 
 bool AdsRun::Observe() {
+    if (!options_.answerRevive) return false;
     auto* hud = HudMenuManager::instance.get();
     const bool open = hud && hud->reviveMenu && hud->reviveMenu->activeInHierarchy();
     const bool opened = open && !offerOpen_;
