@@ -75,7 +75,8 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     ButtonChild(*screen.CompleteUI, "NextButton", [&screen] { screen.NextLevel(); });
     ButtonChild(*screen.GameOverMenu, "RetryButton", [&screen] { screen.Retry(); });
     ButtonChild(*screen.GameOverMenu, "ExitButton", [&screen] { screen.Continue(); });
-    ButtonChild(*screen.GameOverMenu, "DoubleRewardButton", [&screen] { screen.DoubleRewards(); });
+    screen.DoubleRewardButton =
+        &ButtonChild(*screen.GameOverMenu, "DoubleRewardButton", [&screen] { screen.DoubleRewards(); }).gameObject();
     screen.skipButton->AddComponent<Button>().onClick.AddListener([&screen] { screen.skipButtonClick(); });
     ButtonChild(*screen.SkipUI, "SkipYesButton", [&screen] { screen.skipLevelYesClick(); });
     ButtonChild(*screen.SkipUI, "SkipNoButton", [&screen] { screen.skipLevelNoClick(); });

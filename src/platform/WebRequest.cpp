@@ -56,6 +56,12 @@ void WebRequest::Perform() {
     WebResult r;
     if (!easy) {
         r = {true, 0, "cannot start a transfer"};
+    } else if (curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+               curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
+        // The address is a setting: a file:// one would read local files (and /dev/zero for
+        // ever), telnet:// would send standard input to the remote end. No limit, no transfer.
+        r = {true, 0, "cannot limit the transfer to http and https"};
+        curl_easy_cleanup(easy);
     } else {
         curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -85,7 +91,7 @@ void WebRequest::Perform() {
             r = {true, 0, finished ? curl_easy_strerror(code) : "transfer stopped"};
         } else {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
-            if (r.status >= 400) r.error = "HTTP " + std::to_string(r.status);
+            if (r.failed()) r.error = "HTTP " + std::to_string(r.status);
         }
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);

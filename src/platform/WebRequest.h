@@ -1,6 +1,8 @@
 #pragma once
-// One plain GET with a time-out, done on a thread of its own. The main thread polls isDone()
-// (a timed sequence does, once a frame); dropping the request aborts it at once.
+// One plain GET over http or https with a time-out, done on a thread of its own; any other
+// scheme (file, telnet, ...) is refused without a transfer, and redirects are not followed.
+// The main thread polls isDone() (a timed sequence does, once a frame); dropping the request
+// aborts it at once.
 //
 // A run that must not reach the network installs an answer with Simulate(): requests then
 // complete on the next poll with that answer and open no connection.
@@ -17,8 +19,9 @@ struct WebResult {
     bool networkError = false;  // no answer: refused, unreachable, timed out, aborted
     long status = 0;            // HTTP status when an answer came
     std::string error;          // what went wrong, for the log
-    // A network error or an HTTP error status (400 and above).
-    bool failed() const { return networkError || status >= 400; }
+    // A network error or any answer but a success (2xx): a redirect or an error page is no
+    // proof of a way out.
+    bool failed() const { return networkError || status < 200 || status >= 300; }
 };
 
 class WebRequest {
