@@ -113,6 +113,27 @@ TEST(AdsPolicy, ALockedLevelIsUnlockedByAVideoFromTheLevelListAndTheUnlockWinsOv
     EXPECT_TRUE(m.rig.OpenSubMenus().empty()) << "no congratulations for an unlock";
 }
 
+// The level list's rule: a reward that arrives after the list was closed still unlocks the
+// level. Here the menu scene is gone, the run of level 1 under way, when the video pays.
+TEST(AdsPolicy, ALevelUnlockPaidAfterTheLevelListIsGoneStillUnlocksTheLevel) {
+    MenuWithAds m("show=40");
+    m.rig.Tap("PlayButton");
+    m.rig.Tap("LevelCampaignButton");
+    m.rig.Tap("Level2");
+    m.rig.Tap("Level1");
+    m.Frames(2);
+    m.rig.Tap("PlayButton");  // the garage's: the driving scene loads in the background
+    m.Frames(10);
+    ASSERT_EQ(m.rig.drivingLoads, std::vector<std::string>{MConstants::OffCityEnv});
+    ASSERT_FALSE(LevelSelectionMenuManager::Instance);
+    EXPECT_EQ(m.rig.saved().LastUnlockedLevel, 1) << "the video has not answered yet";
+    m.Frames(40);
+    const auto saved = m.rig.saved();
+    EXPECT_EQ(saved.LastUnlockedLevel, 2);
+    EXPECT_EQ(saved.currentSelectLevel, 2);
+    EXPECT_EQ(MConstants::CurrentLevelNumber, 1) << "the run under way keeps its level";
+}
+
 TEST(AdsPolicy, AVideoClosedEarlyPaysNothingAndKeepsThePurpose) {
     MenuWithAds m("reward=skip");
     m.rig.Tap("PlayButton");
