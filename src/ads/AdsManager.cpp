@@ -135,7 +135,8 @@ bool AdsManager::Pay(const Showing& shown) {
     // The answer comes frames after the request: whoever asked may be gone by now.
     switch (shown.purpose) {
         case RewardFor::UnlockLevel:
-            if (auto* levels = LevelSelectionMenuManager::Instance.get(); levels && shown.mode == MConstants::CurrentGameMode) {
+            if (auto* levels = LevelSelectionMenuManager::Instance.get();
+                levels && shown.mode == MConstants::CurrentGameMode) {
                 levels->UnlockLevel();
                 return true;
             }

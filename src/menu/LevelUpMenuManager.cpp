@@ -7,7 +7,8 @@
 
 void LevelUpMenuManager::OnEnable() {
     if (requiredCoins) requiredCoins->text = std::to_string(Reward);
-    if (rankText) rankText->text = std::to_string(Saturate(std::int64_t{PlayerDataController::Instance->playerData.Rank} + 1));
+    if (rankText)
+        rankText->text = std::to_string(Saturate(std::int64_t{PlayerDataController::Instance->playerData.Rank} + 1));
 }
 
 void LevelUpMenuManager::giveReward() {

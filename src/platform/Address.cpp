@@ -1,9 +1,9 @@
 #include "platform/Address.h"
 
+#include <fmt/core.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <fmt/core.h>
 
 namespace kh {
 

@@ -14,7 +14,9 @@ constexpr std::int32_t Saturate(std::int64_t value) {
 }
 
 // Sums and differences of two int32 cannot overflow 64 bits.
-constexpr void AddSaturating(std::int32_t& total, std::int32_t amount) { total = Saturate(std::int64_t{total} + amount); }
+constexpr void AddSaturating(std::int32_t& total, std::int32_t amount) {
+    total = Saturate(std::int64_t{total} + amount);
+}
 constexpr void SubtractSaturating(std::int32_t& total, std::int32_t amount) {
     total = Saturate(std::int64_t{total} - amount);
 }

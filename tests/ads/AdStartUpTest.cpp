@@ -49,7 +49,7 @@ TEST(AdStartUp, NoReadyAdapterLoadsNothing) {
 
 struct OfflineCase {
     const char* name;
-    int status;               // of the loopback server; -1 a closed port
+    int status;                 // of the loopback server; -1 a closed port
     const char* url = nullptr;  // instead of the server: an address of another scheme
 };
 
@@ -83,12 +83,9 @@ TEST_P(AdStartUpOffline, RunsTheHookOnceSendsNetFalseAndALaterSuccessStartsTheSd
     EXPECT_EQ(NetEvents(rig, "Net_True"), 1);
 }
 
-const OfflineCase kOffline[] = {{"Status500", 500},
-                                {"Status404", 404},
-                                {"RedirectNotFollowed", 302},
-                                {"ClosedPort", -1},
-                                {"NeverAnswersTimesOut", 0},
-                                {"ALocalFile", -1, "file:///etc/passwd"}};
+const OfflineCase kOffline[] = {{"Status500", 500},           {"Status404", 404},
+                                {"RedirectNotFollowed", 302}, {"ClosedPort", -1},
+                                {"NeverAnswersTimesOut", 0},  {"ALocalFile", -1, "file:///etc/passwd"}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdStartUpOffline, ::testing::ValuesIn(kOffline),
                          [](const auto& param) { return std::string(param.param.name); });

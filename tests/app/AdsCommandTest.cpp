@@ -106,7 +106,8 @@ TEST(AdsCommand, TheDoubleRewardPaysOnceAfterALevelWasUnlockedByVideo) {
                            true);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::smatch reward, paid;
-    ASSERT_TRUE(std::regex_search(r.out, reward, std::regex("won \\(delivered\\), clock [0-9: ]+, reward (\\d+)"))) << r.out;
+    ASSERT_TRUE(std::regex_search(r.out, reward, std::regex("won \\(delivered\\), clock [0-9: ]+, reward (\\d+)")))
+        << r.out;
     const auto press = r.out.rfind("> press DoubleRewardButton");
     ASSERT_NE(press, std::string::npos) << r.out;
     const std::string after = r.out.substr(press);

@@ -34,12 +34,14 @@ void Claim(GarageRig& rig, S popup) {
 
 TEST(ExtremeProfile, MenusGarageAndPopupsStopAtTheLimits) {
     const MenuCase cases[] = {
-        {"free gold at the top", [](auto& p) { p.PlayerGold = kMax - 10; }, [](auto& rig) { Claim(rig, S::CONGRATS_POPUP); },
+        {"free gold at the top", [](auto& p) { p.PlayerGold = kMax - 10; },
+         [](auto& rig) { Claim(rig, S::CONGRATS_POPUP); },
          [](auto& rig, auto& saved) {
              EXPECT_EQ(saved.PlayerGold, kMax);
              EXPECT_EQ(rig.Text("GoldText"), kMaxText);
          }},
-        {"free gold on a negative total", [](auto& p) { p.PlayerGold = kMin; }, [](auto& rig) { Claim(rig, S::CONGRATS_POPUP); },
+        {"free gold on a negative total", [](auto& p) { p.PlayerGold = kMin; },
+         [](auto& rig) { Claim(rig, S::CONGRATS_POPUP); },
          [](auto&, auto& saved) { EXPECT_EQ(saved.PlayerGold, kMin + 50); }},
         {"rank up at the top rank",
          [](auto& p) {
@@ -180,8 +182,7 @@ TEST(ExtremeProfile, TheGameOverScreenStopsAtTheLimits) {
              EXPECT_EQ(saved.PlayerCash, kMax);
              EXPECT_EQ(saved.xpoints, kMax);
          }},
-        {"the doubled reward at the top",
-         [](auto& p) { p.PlayerGold = kMax - 1000; },
+        {"the doubled reward at the top", [](auto& p) { p.PlayerGold = kMax - 1000; },
          [](auto& rig) {
              rig.ads->rewardedReady = true;
              rig.EndRun(true);

@@ -72,10 +72,11 @@ TEST(Address, PrintingEscapesControlsDirectionMarksAndBrokenBytes) {
         {"https://example.com/a-b_c~d?e=%20f", "https://example.com/a-b_c~d?e=%20f"},
         {"https://example.com/\x1b[2J\x7f", "https://example.com/\\x1b[2J\\x7f"},
         {"https://example.com/\xe2\x80\xaegpj.exe", "https://example.com/\\u{202e}gpj.exe"},  // right-to-left override
-        {"https://x/\xe2\x81\xa6\xe2\x80\x8f\xd8\x9c\xef\xbb\xbf\xc2\x85", "https://x/\\u{2066}\\u{200f}\\u{061c}\\u{feff}\\u{0085}"},
+        {"https://x/\xe2\x81\xa6\xe2\x80\x8f\xd8\x9c\xef\xbb\xbf\xc2\x85",
+         "https://x/\\u{2066}\\u{200f}\\u{061c}\\u{feff}\\u{0085}"},
         {"https://x/\xc3\xa9\xe6\x97\xa5", "https://x/\xc3\xa9\xe6\x97\xa5"},  // letters stay as they are
-        {"https://x/\xff\xe2\x80", "https://x/\\xff\\xe2\\x80"},          // no UTF-8: byte by byte
-        {"https://x/\xc0\xaf", "https://x/\\xc0\\xaf"},                      // an overlong '/'
+        {"https://x/\xff\xe2\x80", "https://x/\\xff\\xe2\\x80"},               // no UTF-8: byte by byte
+        {"https://x/\xc0\xaf", "https://x/\\xc0\\xaf"},                        // an overlong '/'
     };
     for (const auto& c : cases) EXPECT_EQ(PrintableAddress(c.url), c.printed) << c.printed;
     // The log line of an address opened carries the escaped form.
