@@ -104,7 +104,6 @@ void AdsManager::ResetBols() { isUnLockLevel = isRevive = false; }
 
 void AdsManager::ShowRewardedAdd() {
     if (auto* adapter = Adapter(); adapter && adapter->isAdmobRewardedAdLoaded) {
-        // Before the show: an adapter that finds nothing to play says so at once.
         showing_ = Showing{PurposeOfFlags(), MConstants::CurrentGameMode};
         adapter->ShowRewardedAd();
         return;
@@ -112,10 +111,7 @@ void AdsManager::ShowRewardedAdd() {
     ShowMenuPopup(SubMenuNames::NO_VIDEO_POPUP);
 }
 
-void AdsManager::NoRewardedAdAvailable() {
-    showing_.reset();
-    ShowMenuPopup(SubMenuNames::NO_VIDEO_POPUP);
-}
+void AdsManager::NoRewardedAdAvailable() { ShowMenuPopup(SubMenuNames::NO_VIDEO_POPUP); }
 
 AdsManager::RewardFor AdsManager::PurposeOfFlags() {
     if (isUnLockLevel) return RewardFor::UnlockLevel;
