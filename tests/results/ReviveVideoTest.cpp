@@ -164,6 +164,21 @@ TEST(DoubleRewardVideo, PaysOncePerRunAndItsButtonGoes) {
     EXPECT_EQ(s.net->sdk().shownCount(AdKind::Rewarded), 1) << "no second video asked for";
 }
 
+TEST(DoubleRewardVideo, PaidAfterTheRunWasLeftStillReachesTheProfile) {
+    test::StubScenes scenes;
+    VideoScene s("show=150");
+    auto& screen = WinRun(s);
+    const int gold = s.profile().PlayerGold, reward = screen.lastOutcome().reward;
+    screen.DoubleRewards();
+    screen.Continue();  // to the menus, 2 s later
+    s.Frames(110);
+    ASSERT_EQ(test::ActiveScene(), MConstants::MenuScene);
+    ASSERT_FALSE(HudMenuManager::instance);
+    EXPECT_EQ(s.Saved().PlayerGold, gold) << "the video has not answered yet";
+    s.Frames(50);
+    EXPECT_EQ(s.Saved().PlayerGold, gold + 2 * reward);
+}
+
 TEST(PauseMenuAdCover, ResumingBeforeTheAdStartsTakesTheCoverAway) {
     test::RunRig rig(true);
     rig.ads->gamePlayAdReady = true;
