@@ -141,7 +141,6 @@ AdsRun::AdsRun(Engine& engine, const AdOptions& options, std::uint64_t seed, Say
     : engine_(engine), options_(options), say_(std::move(say)) {
     AdBehaviour behaviour = AdBehaviour::Parse(options.behaviour, seed);
     ApplyDeviceFacts(engine.app(), ReadDeviceFacts());
-    AdConstants::limitAds = AdConstants::sawCompleteRewardedAd = false;
     if (options.net == "probe")
         WebRequest::Simulate(std::nullopt);
     else
@@ -167,6 +166,7 @@ AdsRun::~AdsRun() {
 }
 
 bool AdsRun::Observe() {
+    if (!options_.answerRevive) return false;
     auto* hud = HudMenuManager::instance.get();
     const bool open = hud && hud->reviveMenu && hud->reviveMenu->activeInHierarchy();
     const bool opened = open && !offerOpen_;

@@ -32,6 +32,9 @@ struct AdOptions {
     std::string behaviour;
     std::string net = "online";
     std::string revive = "decline";
+    // Headless runs answer the revive offer with `revive`; in hand play the player answers it
+    // on its dialog.
+    bool answerRevive = true;
 };
 
 void AddAdOptions(CLI::App& command, AdOptions& options);
@@ -48,7 +51,8 @@ public:
     AdsRun(const AdsRun&) = delete;
     AdsRun& operator=(const AdsRun&) = delete;
 
-    // Once a frame: answers a revive offer that has just opened. True when it was accepted.
+    // Once a frame: answers a revive offer that has just opened (unless the player is to).
+    // True when it was accepted.
     bool Observe();
 
 private:

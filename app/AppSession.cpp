@@ -12,20 +12,16 @@
 #include "RunWatcher.h"
 #include "Runtime.h"
 #include "ScreenView.h"
-#include "ads/AdsManager.h"
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
-#include "menu/MainMenuManager.h"
-#include "menu/OutOfCashMenu.h"
 #include "platform/Address.h"
 #include "platform/Application.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
-#include "platform/vehicle/VehicleSettings.h"
 #include "promo/PromoDataController.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
@@ -60,10 +56,6 @@ public:
 private:
     // The app-start state, the objects that live for the whole app run, then the menu scene.
     void StartUp() {
-        MainMenuManager::ResetHandOverFlags();
-        VehicleSettings::ResetToInitial();
-        OutOfCashMenu::isCarBuy = false;
-        AdsManager::isUnLockLevel = AdsManager::isRevive = AdsManager::IsDoubleCoin = false;
         // The project's six quality levels; the game picks 1 or 5 by the profile's setting.
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
@@ -75,7 +67,9 @@ private:
             GameObject::DontDestroyOnLoad(analytics);
             GameObject::Create("TaldoAnalysisManager").AddComponent<TaldoAnalysisManager>();
         });
-        ads_ = std::make_unique<AdsRun>(rt_.engine(), opt_.ads, opt_.seed, [this](const std::string& l) { Say(l); });
+        AdOptions ads = opt_.ads;
+        ads.answerRevive = !opt_.interactive;  // by hand, the player answers on the dialog
+        ads_ = std::make_unique<AdsRun>(rt_.engine(), ads, opt_.seed, [this](const std::string& l) { Say(l); });
         // The promo owner lives for the whole app run too; the profile owner is the menu
         // scene's to create.
         if (!PromoDataController::Instance) GameObject::Instantiate(content::PromoOwnerPrefab());
@@ -281,18 +275,22 @@ private:
     int RunInteractive() {
         front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
         std::unique_ptr<RunWatcher> watcher;
-        std::string scene;
+        int scene = -1;
         while (!Quitting() && front_->Poll()) {
             Step();
-            // Each driving scene reached is watched, so the run's lines reach the log.
-            const std::string now = SceneManager::GetActiveScene().name;
-            if (now != scene) {
-                scene = now;
+            // Each driving scene loaded is watched, so every run's lines reach the log: a retry
+            // loads the same scene again and is a run of its own.
+            const Scene& now = SceneManager::GetActiveScene();
+            // The watcher looks from the scene's first frame on, when the flags of the run
+            // before have been cleared.
+            if (now.buildIndex != scene) {
+                scene = now.buildIndex;
                 watcher.reset();
-                if (now != MConstants::MenuScene)
+                if (now.name != MConstants::MenuScene)
                     watcher = std::make_unique<RunWatcher>([this](const std::string& l) { front_->Log(l); });
+            } else if (watcher) {
+                watcher->Observe();
             }
-            if (watcher) watcher->Observe();
             front_->Frame();
             if (opt_.json) Observe();
         }

@@ -65,8 +65,6 @@ public:
     std::vector<std::string> promoSpriteList;
     kh::Ref<kh::Image> promoImage;
 
-    static void ResetHandOverFlags() { isRankUp = isGoToGrage = isGoToMountain = isGoToCampaign = isModeScreen = false; }
-
     void Awake() override;
     void OnEnable() override;
 

@@ -66,7 +66,6 @@ struct MenuWithAds {
 
     explicit MenuWithAds(const std::string& behaviour, bool limitAds = false) {
         AdConstants::limitAds = limitAds;
-        AdConstants::sawCompleteRewardedAd = false;
         WebRequest::Simulate(WebResult{false, 204, ""});
         net = std::make_unique<content::AdNetwork>(rig.engine, AdBehaviour::Parse(behaviour, 1));
         content::CreateAdObjects();

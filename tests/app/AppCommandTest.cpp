@@ -135,6 +135,28 @@ TEST(AppCommand, ATapOnACoveredButtonLandsOnTheWidgetOverIt) {
     EXPECT_TRUE(lines.back()["labels"].contains("EndlessModeInfo/InfoText")) << lines.back().dump();
 }
 
+// The test builds' unlocks are in the menus only where the "test_unlocks" setting is "on";
+// without it a press on one is a press on no button.
+TEST(AppCommand, TheTestUnlocksAreInTheMenusOnlyWhereTheSettingAsksForThem) {
+    const std::vector<std::string> unlocks{"UnlockAllLevelsButton", "UnlockAllButton", "TestUnlockButton"};
+    for (const std::string setting : {"", "off", "on"}) {
+        kh::test::TempDir dir;
+        if (!setting.empty()) std::ofstream(dir.file("settings.json")) << json{{"test_unlocks", setting}}.dump();
+        auto r = RunKravenholt("app --json --data-dir " + dir.path() + " --press PlayButton");
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        std::vector<std::string> seen;
+        for (const auto& l : JsonLines(r.out))
+            for (const auto& b : l["buttons"])
+                if (std::find(unlocks.begin(), unlocks.end(), b) != unlocks.end()) seen.push_back(b);
+        EXPECT_EQ(seen, setting == "on" ? unlocks : std::vector<std::string>{}) << "setting \"" << setting << "\"";
+    }
+    kh::test::TempDir dir;
+    auto r = RunKravenholt("app --data-dir " + dir.path() + " --press UnlockAllLevelsButton", true);
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find("no button \"UnlockAllLevelsButton\""), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("GameState.Gd")));
+}
+
 }  // namespace
 
 // An opened address is printed escaped, in text and in JSON: a direction override in it (here

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ads/AdConstants.h"
 #include "ads/AdmobAdListener.h"
 #include "content/AdObjects.h"
 #include "level/CargoRules.h"
@@ -20,7 +19,6 @@ struct VideoScene : test::SceneRig {
     std::unique_ptr<content::AdNetwork> net;
 
     explicit VideoScene(const std::string& behaviour, content::LevelDesign level = test::StraightLevel(1)) {
-        AdConstants::limitAds = AdConstants::sawCompleteRewardedAd = false;
         WebRequest::Simulate(WebResult{false, 204, ""});
         net = std::make_unique<content::AdNetwork>(engine, AdBehaviour::Parse(behaviour, 1));
         GameObject::Instantiate(content::AdsManagerPrefab());
