@@ -1,5 +1,6 @@
 #include "AppSession.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/core.h>
 #include <cmath>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
+#include "platform/Address.h"
 #include "platform/Application.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Input.h"
@@ -58,6 +60,7 @@ private:
         // The project's six quality levels; the game picks 1 or 5 by the profile's setting.
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
+        content::PrepareAllScenes();  // the menus can reach every scene: bad designer data fails here
         if (opt_.openLinks) rt_.engine().app().urlOpener = DesktopOpener();
         Random::InitState(opt_.seed);
         rt_.engine().Build([] {
@@ -94,10 +97,11 @@ private:
         const auto& app = rt_.engine().app();
         for (; urlsSeen_ < app.openedUrls.size(); ++urlsSeen_) {
             const std::string& url = app.openedUrls[urlsSeen_];
+            // Escaped in both forms: a direction override in an address would turn the line round.
             if (opt_.json && !opt_.quiet)
-                fmt::print("{}\n", nlohmann::ordered_json{{"opened", url}}.dump());
+                fmt::print("{}\n", nlohmann::ordered_json{{"opened", url}}.dump(-1, ' ', true));
             else
-                Say("  opens " + url);
+                Say("  opens " + PrintableAddress(url));
         }
         for (; sharesSeen_ < app.shares.size(); ++sharesSeen_) {
             const SharedText& share = app.shares[sharesSeen_];

@@ -1,5 +1,6 @@
 #include "PlaySession.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/core.h>
 #include <memory>
 #include <stdexcept>
@@ -84,6 +85,12 @@ public:
         if (truck_ < 1 || truck_ > trucks)
             throw BadArguments(fmt::format("no truck {}: the profile has trucks 1 to {}", truck_, trucks));
         CheckLevel(mode, opt_.level);
+        // Designer data is read before a scene needs it, for every scene the run can reach: by
+        // hand the menus lead anywhere, --next and --campaign go through the level list.
+        if (!opt_.autopilot)
+            content::PrepareAllScenes();
+        else if (opt_.next || opt_.campaign)
+            content::PrepareScene(MConstants::MenuScene);
         lockedTruck_ = profile.CarsList[static_cast<std::size_t>(truck_ - 1)].isLocked;
         if (lockedTruck_ && !opt_.unlocked)
             throw BadArguments(

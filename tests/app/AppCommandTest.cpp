@@ -91,6 +91,7 @@ TEST(AppCommand, TheRoadOfOneRunFromAFirstStartBackToTheLevelListAndOutThroughTh
     EXPECT_EQ(p.PlayerCash, 2000 + cash);
     EXPECT_EQ(lines.back()["profile"]["gold"], p.PlayerGold);
     EXPECT_EQ((*levelList)["labels"]["GoldText"], std::to_string(p.PlayerGold));
+    EXPECT_EQ((*levelList)["labels"]["CashText"], std::to_string(p.PlayerCash));
 
     EXPECT_EQ(FileText(dir.file("analytics.jsonl")),
               "{\"event\":\"Ads_Analysis\",\"parameters\":{\"" KH_VERSION "\":\"Net_False\"}}\n"
@@ -157,3 +158,20 @@ TEST(AppCommand, TheTestUnlocksAreInTheMenusOnlyWhereTheSettingAsksForThem) {
 }
 
 }  // namespace
+
+// An opened address is printed escaped, in text and in JSON: a direction override in it (here
+// from a setting) would turn the rest of the line round on the player's terminal.
+TEST(AppCommand, AnOpenedAddressIsPrintedWithItsDirectionMarksEscaped) {
+    kh::test::TempDir dir;
+    const std::string rlo = "\xe2\x80\xae";
+    setenv("KRAVENHOLT_VIDEO_CHANNEL_URL", ("https://example.com/" + rlo + "4pm.exe").c_str(), 1);
+    const auto text = RunKravenholt("app --net offline --data-dir " + dir.path() + " --press YoutubeButton");
+    const auto js = RunKravenholt("app --json --net offline --data-dir " + dir.path() + " --press YoutubeButton");
+    unsetenv("KRAVENHOLT_VIDEO_CHANNEL_URL");
+    ASSERT_EQ(text.exitCode, 0) << text.out;
+    ASSERT_EQ(js.exitCode, 0) << js.out;
+    EXPECT_NE(text.out.find("  opens https://example.com/\\u{202e}4pm.exe\n"), std::string::npos) << text.out;
+    EXPECT_NE(js.out.find(R"({"opened":"https://example.com/\u202e4pm.exe"})"), std::string::npos) << js.out;
+    EXPECT_EQ(text.out.find(rlo), std::string::npos);
+    EXPECT_EQ(js.out.find(rlo), std::string::npos);
+}

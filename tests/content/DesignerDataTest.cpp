@@ -60,12 +60,13 @@ private:
     std::optional<std::string> old_;
 };
 
-// Loads the file the way the game does and returns the error it stops with.
+// Loads the file the way the game does (afresh: the game reads it once per process) and returns
+// the error it stops with.
 std::string LoadError(const std::string& file) {
     const std::function<void()> load = [&file]() -> std::function<void()> {
         if (file == "trucks.json") return [] { kh::content::LoadTruckSpecs(); };
-        if (file == "player_defaults.json") return [] { kh::content::ProfileOwnerPrefab(); };
-        if (file == "promo_defaults.json") return [] { kh::content::PromoOwnerPrefab(); };
+        if (file == "player_defaults.json" || file == "promo_defaults.json")
+            return [] { kh::content::CheckOwnerDefaults(); };
         return [file] { kh::content::LoadSceneDesign("data/" + file); };
     }();
     try {

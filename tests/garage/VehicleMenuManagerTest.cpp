@@ -233,6 +233,7 @@ TEST(VehicleMenuManager, BuyingChargesGoldAndUpgradingChargesCashEachSaved) {
     EXPECT_EQ(saved.PlayerGold, 500);
     EXPECT_EQ(saved.PlayerCash, 1300);
     EXPECT_EQ(saved.CarsList[1].UpgradeLevel, 1);
+    EXPECT_EQ(rig.Text("CashText"), "1300") << "the cash paid shows at once";
     EXPECT_FLOAT_EQ(saved.CarsList[1].Speed, 132.0f);
     EXPECT_EQ(saved.CarsList[1].UpgradePrice, 700);
     const AnalyticsEvent unlock{"Unlock", {{"CarId", "2"}}}, upgrade{"Upgrade", {{"CarId", "2"}}};
