@@ -257,6 +257,8 @@ void TerminalFront::Draw(const ViewModel& m) {
         const std::string now = m.screen.Title() + (m.overlay == Overlay::Pause ? std::string("  ") + kPauseHelp : "");
         if (now != announced_ && !json_) fmt::print("screen: {}\n", now);
         announced_ = now;
+        if (m.notice != noticed_ && !json_) fmt::print("notice: {}\n", m.notice);
+        noticed_ = m.notice;
         std::fflush(stdout);
         return;
     }
@@ -295,8 +297,10 @@ void TerminalFront::Draw(const ViewModel& m) {
     const std::size_t first = log_.size() > static_cast<std::size_t>(logRows) ? log_.size() - static_cast<std::size_t>(logRows) : 0;
     for (std::size_t i = first; i < log_.size(); ++i)
         mvaddnstr(logTop + 1 + static_cast<int>(i - first), 0, AsciiText(log_[i]).c_str(), cols);
-    attrset(A_DIM);
-    mvaddnstr(rows - 1, 0, m.driving.present && !menu ? kDriveHelp : kMenuHelp, cols);
+    // A notice takes the keys' line: it must not scroll away with the log.
+    const std::string notice = AsciiText(m.notice);
+    attrset(notice.empty() ? A_DIM : A_REVERSE | A_BOLD);
+    mvaddnstr(rows - 1, 0, !notice.empty() ? notice.c_str() : m.driving.present && !menu ? kDriveHelp : kMenuHelp, cols);
     attrset(A_NORMAL);
     refresh();
 }

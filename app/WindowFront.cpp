@@ -29,7 +29,7 @@ constexpr Rgb kGround{70, 110, 50}, kRoad{150, 120, 80}, kLandEdge{90, 70, 40}, 
     kRock{120, 120, 120}, kCheck{230, 230, 230}, kArmed{255, 60, 220}, kFinish{255, 255, 255}, kPickup{60, 200, 220},
     kCoin{250, 210, 40}, kTraffic{60, 120, 250}, kComputer{250, 140, 0}, kTruck{220, 30, 30}, kNose{255, 240, 240},
     kCargo{250, 200, 90}, kPanel{30, 30, 40}, kButton{70, 90, 140}, kButtonOff{80, 80, 80}, kFocus{255, 220, 0},
-    kText{255, 255, 255}, kMenuBack{25, 45, 70};
+    kText{255, 255, 255}, kMenuBack{25, 45, 70}, kNotice{150, 20, 20};
 
 struct Drawn {
     SDL_Rect rect;
@@ -537,6 +537,14 @@ void WindowFront::Draw(const ViewModel& m) {
             w.Text(rect.x + 2 * scale, rect.y + 3 * scale, scale, label);
             w.drawn.push_back({rect, b.name, static_cast<int>(i), 0});
         }
+    }
+
+    // Along the bottom, over whatever is there.
+    if (!m.notice.empty()) {
+        const SDL_Rect bar{0, height - line - 2 * scale, width, line + 2 * scale};
+        w.Fill(bar, kNotice);
+        w.Text(scale * 3, bar.y + 2 * scale, scale, m.notice);
+        w.marks["notice"] = {{"text", m.notice}, {"rect", {bar.x, bar.y, bar.w, bar.h}}};
     }
 
     if (!w.shot.empty()) {
