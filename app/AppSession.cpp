@@ -1,6 +1,7 @@
 #include "AppSession.h"
 
 #include <fmt/core.h>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -111,7 +112,10 @@ private:
     void Notice(const std::string& problem) {
         if (!notice_.empty()) return;
         notice_ = problem;
-        if (front_) front_->ShowNotice("YOUR PROGRESS IS NOT BEING SAVED: " + problem);
+        constexpr std::string_view kHead = "YOUR PROGRESS IS NOT BEING SAVED. ";
+        std::string text = std::string(kHead) + problem;
+        text[kHead.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[kHead.size()])));  // "The ..."
+        if (front_) front_->ShowNotice(std::move(text));
     }
 
     bool Quitting() const { return Engine::Current().app().quitRequested; }

@@ -297,10 +297,17 @@ void TerminalFront::Draw(const ViewModel& m) {
     const std::size_t first = log_.size() > static_cast<std::size_t>(logRows) ? log_.size() - static_cast<std::size_t>(logRows) : 0;
     for (std::size_t i = first; i < log_.size(); ++i)
         mvaddnstr(logTop + 1 + static_cast<int>(i - first), 0, AsciiText(log_[i]).c_str(), cols);
-    // A notice takes the keys' line: it must not scroll away with the log.
-    const std::string notice = AsciiText(m.notice);
-    attrset(notice.empty() ? A_DIM : A_REVERSE | A_BOLD);
-    mvaddnstr(rows - 1, 0, !notice.empty() ? notice.c_str() : m.driving.present && !menu ? kDriveHelp : kMenuHelp, cols);
+    attrset(A_DIM);
+    mvaddnstr(rows - 1, 0, m.driving.present && !menu ? kDriveHelp : kMenuHelp, cols);
+    // A notice stays over the bottom lines: it must not scroll away with the log.
+    const auto notice = WrapText(AsciiText(m.notice), static_cast<std::size_t>(std::max(1, cols)));
+    attrset(A_REVERSE | A_BOLD);
+    for (std::size_t i = 0; i < notice.size() && static_cast<int>(i) < rows - 1; ++i) {
+        const int y = rows - 1 - static_cast<int>(notice.size() - i);
+        move(std::max(0, y), 0);
+        clrtoeol();
+        mvaddnstr(std::max(0, y), 0, notice[i].c_str(), cols);
+    }
     attrset(A_NORMAL);
     refresh();
 }

@@ -64,6 +64,7 @@ struct WindowFront::Impl {  // NOLINT(bugprone-exception-escape): flags the json
     double awaitSince = -1;
     std::string shot;
     nlohmann::ordered_json marks;
+    std::string shown;  // what the last drawing showed for `until`: the screen's title and the notice
 
     ~Impl() {
         for (auto* p : pads) SDL_GameControllerClose(p);
@@ -279,7 +280,7 @@ bool WindowFront::Poll() {
         if (l.verb == "wait") {
             w.waitUntil = Seconds() + std::stod(l.arg);
         } else if (l.verb == "until") {
-            if (model_.screen.Title().find(l.arg) == std::string::npos) {
+            if (w.shown.find(l.arg) == std::string::npos) {
                 if (w.awaitSince < 0) w.awaitSince = Seconds();
                 if (Seconds() - w.awaitSince > 60)
                     throw std::runtime_error(fmt::format("window script: \"{}\" never came (at {})", l.arg, model_.screen.Title()));
@@ -414,6 +415,7 @@ void WindowFront::Draw(const ViewModel& m) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(r, &width, &height);
     w.drawn.clear();
+    w.shown = m.screen.Title() + "\n" + m.notice;
     w.panel = {0, 0, 0, 0};
     w.marks = nlohmann::ordered_json::object();
     const int scale = std::max(2, std::min(width, height) / 240);
@@ -541,9 +543,11 @@ void WindowFront::Draw(const ViewModel& m) {
 
     // Along the bottom, over whatever is there.
     if (!m.notice.empty()) {
-        const SDL_Rect bar{0, height - line - 2 * scale, width, line + 2 * scale};
+        const auto lines = WrapText(m.notice, static_cast<std::size_t>(std::max(1, (width - 6 * scale) / ((kGlyphWidth + 1) * scale))));
+        const int h = static_cast<int>(lines.size()) * line + 2 * scale;
+        const SDL_Rect bar{0, height - h, width, h};
         w.Fill(bar, kNotice);
-        w.Text(scale * 3, bar.y + 2 * scale, scale, m.notice);
+        for (std::size_t i = 0; i < lines.size(); ++i) w.Text(scale * 3, bar.y + 2 * scale + static_cast<int>(i) * line, scale, lines[i]);
         w.marks["notice"] = {{"text", m.notice}, {"rect", {bar.x, bar.y, bar.w, bar.h}}};
     }
 
