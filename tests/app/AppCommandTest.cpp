@@ -253,6 +253,7 @@ TEST(AppCommand, AKillRightAfterTheRunIsPrintedLosesNothingItShowed) {
     ::waitpid(child, &status, 0);
     ASSERT_FALSE(run.is_null()) << "the run was printed (status " << status << ")";
     ASSERT_EQ(run["result"], "won");
+    ASSERT_TRUE(std::filesystem::exists(dir.file("GameState.Gd"))) << "not even the first run's profile is on disk";
     const auto p = DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20));
     EXPECT_EQ(p.LastUnlockedLevel, 2);
     EXPECT_EQ(p.PlayerGold, 500 + run["reward"].get<int>() + 10 * run["coins"].get<int>());
