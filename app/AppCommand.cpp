@@ -1,9 +1,9 @@
 #include "AppCommand.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/core.h>
-#include <memory>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
+#include <memory>
 
 #include "AppSession.h"
 #include "FrontOptions.h"
@@ -52,9 +52,10 @@ int RunScripted(const CommonOptions& common, const AppOptions& opt) {
     } catch (const FolderBusyError& e) {
         throw std::runtime_error(std::string("the profile was not saved: ") + e.what());
     } catch (const FolderLockError& e) {
-        throw std::runtime_error(fmt::format("the profile was not saved: {}; nothing is saved while the data folder "
-                                             "cannot be locked",
-                                             e.what()));
+        throw std::runtime_error(
+            fmt::format("the profile was not saved: {}; nothing is saved while the data folder "
+                        "cannot be locked",
+                        e.what()));
     } catch (const FileError&) {
         // No lock file can be made in this folder, so no save either: the run says why.
     }
@@ -70,7 +71,8 @@ int RunScripted(const CommonOptions& common, const AppOptions& opt) {
 
 int RunApp(const CommonOptions& common, AppOptions opt) {
     // The view is drawn on the terminal device, so stdout may carry the JSON.
-    opt.interactive = opt.presses.empty() && (opt.front == "window" || (isatty(STDIN_FILENO) && (isatty(STDOUT_FILENO) || opt.json)));
+    opt.interactive =
+        opt.presses.empty() && (opt.front == "window" || (isatty(STDIN_FILENO) && (isatty(STDOUT_FILENO) || opt.json)));
     if (opt.presses.empty()) return RunAppSession(common, opt);
     try {
         return RunScripted(common, opt);

@@ -114,7 +114,8 @@ private:
         notice_ = problem;
         constexpr std::string_view kHead = "YOUR PROGRESS IS NOT BEING SAVED. ";
         std::string text = std::string(kHead) + problem;
-        text[kHead.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[kHead.size()])));  // "The ..."
+        text[kHead.size()] =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(text[kHead.size()])));  // "The ..."
         if (front_) front_->ShowNotice(std::move(text));
     }
 

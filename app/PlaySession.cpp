@@ -86,10 +86,11 @@ public:
         if (trucks == 0) throw ProfileProblem(fmt::format("the profile {} holds no trucks", ProfilePath()));
         truck_ = opt_.truck ? opt_.truck : profile.CurrentSelectedVehicle;
         if (!opt_.truck && (truck_ < 1 || truck_ > trucks))
-            throw ProfileProblem(fmt::format("the profile {} selects truck {} (CurrentSelectedVehicle), but its trucks "
-                                             "are 1 to {}: --truck N plays one, and `kravenholt save set "
-                                             "CurrentSelectedVehicle=N` mends the file",
-                                             ProfilePath(), truck_, trucks));
+            throw ProfileProblem(
+                fmt::format("the profile {} selects truck {} (CurrentSelectedVehicle), but its trucks "
+                            "are 1 to {}: --truck N plays one, and `kravenholt save set "
+                            "CurrentSelectedVehicle=N` mends the file",
+                            ProfilePath(), truck_, trucks));
         if (truck_ > trucks)
             throw BadArguments(fmt::format("no truck {}: the profile has trucks 1 to {}", truck_, trucks));
         CheckLevel(mode, opt_.level);
@@ -99,10 +100,10 @@ public:
                 fmt::format("truck {} is locked: buy it in the garage first (--unlocked tries it)", truck_));
         const int last = LastUnlockedLevel(mode, profile);
         if (last < 1 && !opt_.unlocked)
-            throw ProfileProblem(fmt::format("the profile {} holds {}={}, below 1, so no level of the {} mode is open: "
-                                             "`kravenholt save set {}=1` mends the file (--unlocked plays anyway)",
-                                             ProfilePath(), LastUnlockedField(mode), last, ModeName(mode),
-                                             LastUnlockedField(mode)));
+            throw ProfileProblem(
+                fmt::format("the profile {} holds {}={}, below 1, so no level of the {} mode is open: "
+                            "`kravenholt save set {}=1` mends the file (--unlocked plays anyway)",
+                            ProfilePath(), LastUnlockedField(mode), last, ModeName(mode), LastUnlockedField(mode)));
         if (opt_.level > last && !opt_.unlocked)
             throw BadArguments(
                 fmt::format("level {} of the {} mode is locked: levels 1 to {} are open (--unlocked plays it)",

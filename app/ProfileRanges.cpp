@@ -52,7 +52,8 @@ std::string OutOfRange(const PlayerDataSerializeable& p, const std::string& fiel
     const Range r = RangeOf(p, field);
     if (r.meaning.empty() || (value >= r.lowest && value <= r.highest)) return {};
     if (r.highest < r.lowest) return fmt::format("{}: {:g} is out of range: the profile holds no trucks", field, value);
-    if (r.highest == kNoTop) return fmt::format("{}: {:g} is out of range: {:g} or more ({})", field, value, r.lowest, r.meaning);
+    if (r.highest == kNoTop)
+        return fmt::format("{}: {:g} is out of range: {:g} or more ({})", field, value, r.lowest, r.meaning);
     return fmt::format("{}: {:g} is out of range: {:g} to {:g} ({})", field, value, r.lowest, r.highest, r.meaning);
 }
 

@@ -65,8 +65,8 @@ Sandbox::Sandbox(const std::string& dataDir) {
     for (int attempt = 0; attempt < 10 && lock_ < 0; ++attempt) {
         std::string dir = fmt::format("{}/{}XXXXXX", temp, kPrefix);
         if (!::mkdtemp(dir.data()))
-            throw std::runtime_error(fmt::format("cannot make a folder in {} to try the presses in first: {}", temp,
-                                                 std::strerror(errno)));
+            throw std::runtime_error(
+                fmt::format("cannot make a folder in {} to try the presses in first: {}", temp, std::strerror(errno)));
         const int fd = ::open((dir + kLockName).c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         struct stat st {};
         // A sweep that came in between takes the lock first and removes the folder: try another.
@@ -91,8 +91,8 @@ Sandbox::Sandbox(const std::string& dataDir) {
         }
     } catch (const FileError& e) {
         Remove();
-        throw std::runtime_error(
-            fmt::format("the presses are tried on a copy of the data folder first, and it cannot be made: {}", e.what()));
+        throw std::runtime_error(fmt::format(
+            "the presses are tried on a copy of the data folder first, and it cannot be made: {}", e.what()));
     }
 }
 

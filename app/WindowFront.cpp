@@ -543,11 +543,13 @@ void WindowFront::Draw(const ViewModel& m) {
 
     // Along the bottom, over whatever is there.
     if (!m.notice.empty()) {
-        const auto lines = WrapText(m.notice, static_cast<std::size_t>(std::max(1, (width - 6 * scale) / ((kGlyphWidth + 1) * scale))));
+        const auto lines = WrapText(
+            m.notice, static_cast<std::size_t>(std::max(1, (width - 6 * scale) / ((kGlyphWidth + 1) * scale))));
         const int h = static_cast<int>(lines.size()) * line + 2 * scale;
         const SDL_Rect bar{0, height - h, width, h};
         w.Fill(bar, kNotice);
-        for (std::size_t i = 0; i < lines.size(); ++i) w.Text(scale * 3, bar.y + 2 * scale + static_cast<int>(i) * line, scale, lines[i]);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            w.Text(scale * 3, bar.y + 2 * scale + static_cast<int>(i) * line, scale, lines[i]);
         w.marks["notice"] = {{"text", m.notice}, {"rect", {bar.x, bar.y, bar.w, bar.h}}};
     }
 

@@ -182,7 +182,8 @@ TEST(AppCommand, TheTrialsSandboxesAreSweptAndAFailedCopyIsNamed) {
     sandbox("kravenholt-app-running", true);
     sandbox("kravenholt-app-just-made", false);
     sandbox("kravenholt-app-of-an-older-build", false);
-    fs::last_write_time(tmp.file("kravenholt-app-of-an-older-build"), fs::file_time_type::clock::now() - std::chrono::hours(2));
+    fs::last_write_time(tmp.file("kravenholt-app-of-an-older-build"),
+                        fs::file_time_type::clock::now() - std::chrono::hours(2));
     sandbox("someone-else", true);
     const int running = ::open(tmp.file("kravenholt-app-running/sandbox.lock").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(running, LOCK_EX), 0);
@@ -202,8 +203,10 @@ TEST(AppCommand, TheTrialsSandboxesAreSweptAndAFailedCopyIsNamed) {
     const auto copy = RunKravenholt("app --data-dir " + dir.path() + " --press PlayButton");
     EXPECT_EQ(copy.exitCode, 1);
     EXPECT_EQ(copy.out, "");
-    EXPECT_EQ(copy.err, "kravenholt app: the presses are tried on a copy of the data folder first, and it cannot be "
-                        "made: cannot read " + dir.file("Promodata.Gd") + ": not a regular file\n");
+    EXPECT_EQ(copy.err,
+              "kravenholt app: the presses are tried on a copy of the data folder first, and it cannot be "
+              "made: cannot read " +
+                  dir.file("Promodata.Gd") + ": not a regular file\n");
     EXPECT_EQ(names(), kept) << "the failed one is gone too";
     ::close(running);
     unsetenv("TMPDIR");
@@ -224,9 +227,9 @@ TEST(AppCommand, AKillRightAfterTheRunIsPrintedLosesNothingItShowed) {
         const int quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, STDERR_FILENO);
         kh::InjectWriteDelay(std::chrono::milliseconds(400));
-        std::vector<std::string> args{"kravenholt", "app",        "--json",       "--autopilot",
-                                      "--net",      "offline",    "--data-dir",   dir.path(),
-                                      "--press",    "PlayButton,LevelCampaignButton,Level1,PlayButton"};
+        std::vector<std::string> args{
+            "kravenholt", "app",        "--json",   "--autopilot", "--net",
+            "offline",    "--data-dir", dir.path(), "--press",     "PlayButton,LevelCampaignButton,Level1,PlayButton"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -110,7 +110,7 @@ TEST(PlayCommand, BadArgumentsLockedChoicesAndBadValuesGetAMessageAndExitCodeTwo
         {"--autopilot --seed -1", "--seed: expected a whole number"},
         {"--crash", "--crash requires --autopilot"},
         {"--autopilot --truck 0", "--truck: expected a whole number of 1 or more, not 0"},  // trucks count from 1
-        {"--autopilot --truck 1 --level 1 --seed 18446744073709551615", ""},  // the top seed: fine
+        {"--autopilot --truck 1 --level 1 --seed 18446744073709551615", ""},                // the top seed: fine
     };
     for (auto [args, message] : cases) {
         auto r = RunKravenholt(std::string("play --json ") + args + " --data-dir " + dir.path(), true);
@@ -147,16 +147,19 @@ TEST(PlayCommand, AProfileWithValuesOutOfRangeLoadsAndPlayNamesTheFileWhenItCann
         auto p = Saved(dir);
         c.set(p);
         kh::WriteFileAtomic(dir.file("GameState.Gd"), EncodeProfile(p, "Assembly-CSharp"));
-        const auto app = RunKravenholt("app --data-dir " + dir.path() + " --press PlayButton,LevelCampaignButton,Level1", true);
+        const auto app =
+            RunKravenholt("app --data-dir " + dir.path() + " --press PlayButton,LevelCampaignButton,Level1", true);
         EXPECT_EQ(app.exitCode, 0) << c.name << "\n" << app.out;
         const auto play = RunKravenholt("play --autopilot --data-dir " + dir.path(), true);
         EXPECT_EQ(play.exitCode, c.playExit) << c.name << "\n" << play.out;
         EXPECT_NE(play.out.find(c.said), std::string::npos) << c.name << "\n" << play.out;
         if (c.playExit != 0) {
-            EXPECT_NE(play.out.find("the profile " + dir.file("GameState.Gd")), std::string::npos) << c.name << "\n" << play.out;
+            EXPECT_NE(play.out.find("the profile " + dir.file("GameState.Gd")), std::string::npos) << c.name << "\n"
+                                                                                                   << play.out;
         }
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << c.name << ": the file loads";
+            EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos)
+                << c.name << ": the file loads";
     }
 }
 

@@ -51,9 +51,10 @@ TEST(SaveCommand, SetChangesFieldsThroughASaveAndRefusesBadInputWithoutTouchingT
     kh::test::TempDir dir;
     // The tops of the ranges the game writes (past the last level: every level open, as the
     // test unlocks leave it).
-    auto set = RunKravenholt("save set PlayerGold=12345 isSoundOn=false SensivityValue=1.5 CurrentSelectedVehicle=5 "
-                             "LastUnlockedLevel=25 currentSelectLevel=20 CurrentEnvironment=3 SelectedControl=2 --data-dir " +
-                             dir.path());
+    auto set = RunKravenholt(
+        "save set PlayerGold=12345 isSoundOn=false SensivityValue=1.5 CurrentSelectedVehicle=5 "
+        "LastUnlockedLevel=25 currentSelectLevel=20 CurrentEnvironment=3 SelectedControl=2 --data-dir " +
+        dir.path());
     ASSERT_EQ(set.exitCode, 0) << set.out;
     auto shown = nlohmann::json::parse(RunKravenholt("save show --data-dir " + dir.path()).out);
     EXPECT_EQ(shown["PlayerGold"], 12345);

@@ -94,7 +94,8 @@ TEST(SaveCommandConcurrency, FourProcessesAtOnceLoseNoChange) {
     ASSERT_EQ(RunKravenholt("save show --data-dir " + dir.path()).exitCode, 0);
     for (int round = 1; round <= 4; ++round) {
         const std::string n = std::to_string(round);
-        EXPECT_EQ(SetAtOnce(dir.path(), {"PlayerGold=" + n, "PlayerCash=" + n + "7", "Rank=" + n + "8", "xpoints=" + n + "9"}),
+        EXPECT_EQ(SetAtOnce(dir.path(),
+                            {"PlayerGold=" + n, "PlayerCash=" + n + "7", "Rank=" + n + "8", "xpoints=" + n + "9"}),
                   "0 0 0 0\n")
             << "round " << round;
         const auto j = nlohmann::json::parse(RunKravenholt("save show --data-dir " + dir.path()).out);

@@ -1,6 +1,7 @@
 // The terminal view played by hand in tmux: keys by send-keys, the screen by capture-pane.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -8,7 +9,6 @@
 #include <regex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -131,7 +131,8 @@ TEST(TerminalPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
     kh::test::TempDir dir;
     const std::string problems = kh::test::OnSmallDisk(dir.path(), [&]() -> std::string {
         for (const char* first : {"save show", "save show --promo"})
-            if (kh::test::RunKravenholt(std::string(first) + " --data-dir " + dir.path()).exitCode != 0) return "no profile";
+            if (kh::test::RunKravenholt(std::string(first) + " --data-dir " + dir.path()).exitCode != 0)
+                return "no profile";
         if (!kh::test::FillDisk(dir.path())) return "the disk could not be filled";
         Tmux tmux;  // its server starts here, on the small disk's side
         tmux.Start(std::string("'") + KH_KRAVENHOLT_EXE + "' app --front terminal --data-dir " + dir.path() +

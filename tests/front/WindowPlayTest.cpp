@@ -77,8 +77,8 @@ struct Picture {
 };
 
 // The window's palette.
-constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kArmed{255, 60, 220}, kButton{70, 90, 140},
-    kText{255, 255, 255}, kPanel{30, 30, 40}, kGround{70, 110, 50}, kNotice{150, 20, 20};
+constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kArmed{255, 60, 220},
+    kButton{70, 90, 140}, kText{255, 255, 255}, kPanel{30, 30, 40}, kGround{70, 110, 50}, kNotice{150, 20, 20};
 
 nlohmann::json Marks(const fs::path& shot) {
     std::ifstream f(shot.string() + ".json");
@@ -186,11 +186,14 @@ TEST(WindowPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
     const std::string problems = kh::test::OnSmallDisk(dir.path(), [&]() -> std::string {
         std::string printed;
         for (const char* first : {"save show", "save show --promo"})
-            if (kh::test::RunKravenholt(std::string(first) + " --data-dir " + dir.path()).exitCode != 0) return "no profile";
+            if (kh::test::RunKravenholt(std::string(first) + " --data-dir " + dir.path()).exitCode != 0)
+                return "no profile";
         if (!kh::test::FillDisk(dir.path())) return "the disk could not be filled";
-        const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                                "timeout -k 10 180 xvfb-run -a -s '-screen 0 1280x800x24' '" + std::string(KH_KRAVENHOLT_EXE) +
-                                "' app --front window --window-script '" + script + "' --data-dir '" + dir.path() + "' 2>&1";
+        const std::string cmd =
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+            "timeout -k 10 180 xvfb-run -a -s '-screen 0 1280x800x24' '" +
+            std::string(KH_KRAVENHOLT_EXE) + "' app --front window --window-script '" + script + "' --data-dir '" +
+            dir.path() + "' 2>&1";
         int status = -1;
         if (FILE* p = popen(cmd.c_str(), "r")) {
             std::array<char, 4096> buf{};
@@ -198,8 +201,11 @@ TEST(WindowPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
             while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) printed.append(buf.data(), n);
             status = pclose(p);
         }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) return "exit status " + std::to_string(status) + "\n" + printed;
-        return printed.find("kravenholt app: the profile was not saved: ") == std::string::npos ? "not said:\n" + printed : "";
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
+            return "exit status " + std::to_string(status) + "\n" + printed;
+        return printed.find("kravenholt app: the profile was not saved: ") == std::string::npos
+                   ? "not said:\n" + printed
+                   : "";
     });
     if (problems == "SKIP") GTEST_SKIP() << "no private mount namespace with a tmpfs here (needs CAP_SYS_ADMIN)";
     EXPECT_EQ(problems, "");

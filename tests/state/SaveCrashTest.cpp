@@ -38,7 +38,7 @@ FirstRun HolderDefaults() {
 // loop is on disk it says so on `saved` (a busy machine may take any time to get there).
 [[noreturn]] void SaveForever(const std::string& dir, int saved) {
     kh::Log::AddSink([](std::string_view) {});  // keep the child quiet
-    std::signal(SIGPIPE, SIG_IGN);                // a parent that does not listen must not end it
+    std::signal(SIGPIPE, SIG_IGN);              // a parent that does not listen must not end it
     kh::Engine engine;
     engine.app().persistentDataPath = dir;
     PlayerDataController* owner = nullptr;
