@@ -291,58 +291,57 @@ TEST_P(UntouchableSave, IsLeftAsItIsReportedAndNeverSavedOver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UntouchableSave,
-    ::testing::Values(Untouchable{"permission_denied",
-                                  [](const kh::test::TempDir& d) {
-                                      fs::permissions(d.file("GameState.Gd"), fs::perms::none);
-                                      return -1;
-                                  },
-                                  "cannot open"},
-                      Untouchable{"fifo",
-                                  [](const kh::test::TempDir& d) {
-                                      fs::remove(d.file("GameState.Gd"));
-                                      ::mkfifo(d.file("GameState.Gd").c_str(), 0666);
-                                      return -1;
-                                  },
-                                  "not a regular file"},
-                      Untouchable{"unreadable_and_cannot_be_moved_aside",
-                                  [](const kh::test::TempDir& d) {
-                                      { std::ofstream(d.file("GameState.Gd"), std::ios::trunc) << "garbage"; }
-                                      fs::permissions(
-                                          d.path(),
-                                          fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                                          fs::perm_options::remove);
-                                      return -1;
-                                  },
-                                  "could not be moved aside"},
-                      Untouchable{"folder_held_by_another_process",
-                                  [](const kh::test::TempDir& d) {
-                                      const int fd = ::open(d.file("kravenholt.lock").c_str(), O_RDONLY | O_CLOEXEC);
-                                      ::flock(fd, LOCK_EX);
-                                      return fd;
-                                  },
-                                  "is in use by another process"},
-                      // A lock file that is there but cannot be used must not switch the lock off.
-                      Untouchable{"lock_file_is_a_fifo",
-                                  [](const kh::test::TempDir& d) {
-                                      fs::remove(d.file("kravenholt.lock"));
-                                      ::mkfifo(d.file("kravenholt.lock").c_str(), 0666);
-                                      return -1;
-                                  },
-                                  "is not a regular file; nothing is saved while the data folder cannot be locked"},
-                      Untouchable{"lock_file_is_a_folder",
-                                  [](const kh::test::TempDir& d) {
-                                      fs::remove(d.file("kravenholt.lock"));
-                                      fs::create_directory(d.file("kravenholt.lock"));
-                                      return -1;
-                                  },
-                                  "Is a directory; nothing is saved while the data folder cannot be locked"},
-                      // As a run with sudo leaves it for its user: the lock file is root's, 0600.
-                      Untouchable{"lock_file_that_cannot_be_opened",
-                                  [](const kh::test::TempDir& d) {
-                                      fs::permissions(d.file("kravenholt.lock"), fs::perms::none);
-                                      return -1;
-                                  },
-                                  "Permission denied; nothing is saved while the data folder cannot be locked"}),
+    ::testing::Values(
+        Untouchable{"permission_denied",
+                    [](const kh::test::TempDir& d) {
+                        fs::permissions(d.file("GameState.Gd"), fs::perms::none);
+                        return -1;
+                    },
+                    "cannot open"},
+        Untouchable{"fifo",
+                    [](const kh::test::TempDir& d) {
+                        fs::remove(d.file("GameState.Gd"));
+                        ::mkfifo(d.file("GameState.Gd").c_str(), 0666);
+                        return -1;
+                    },
+                    "not a regular file"},
+        Untouchable{"unreadable_and_cannot_be_moved_aside",
+                    [](const kh::test::TempDir& d) {
+                        { std::ofstream(d.file("GameState.Gd"), std::ios::trunc) << "garbage"; }
+                        fs::permissions(d.path(), fs::perms::owner_write | fs::perms::group_write |
+                                                      fs::perms::others_write, fs::perm_options::remove);
+                        return -1;
+                    },
+                    "could not be moved aside"},
+        Untouchable{"folder_held_by_another_process",
+                    [](const kh::test::TempDir& d) {
+                        const int fd = ::open(d.file("kravenholt.lock").c_str(), O_RDONLY | O_CLOEXEC);
+                        ::flock(fd, LOCK_EX);
+                        return fd;
+                    },
+                    "is in use by another process"},
+        // A lock file that is there but cannot be used must not switch the lock off.
+        Untouchable{"lock_file_is_a_fifo",
+                    [](const kh::test::TempDir& d) {
+                        fs::remove(d.file("kravenholt.lock"));
+                        ::mkfifo(d.file("kravenholt.lock").c_str(), 0666);
+                        return -1;
+                    },
+                    "is not a regular file; nothing is saved while the data folder cannot be locked"},
+        Untouchable{"lock_file_is_a_folder",
+                    [](const kh::test::TempDir& d) {
+                        fs::remove(d.file("kravenholt.lock"));
+                        fs::create_directory(d.file("kravenholt.lock"));
+                        return -1;
+                    },
+                    "Is a directory; nothing is saved while the data folder cannot be locked"},
+        // As a run with sudo leaves it for its user: the lock file is root's, 0600.
+        Untouchable{"lock_file_that_cannot_be_opened",
+                    [](const kh::test::TempDir& d) {
+                        fs::permissions(d.file("kravenholt.lock"), fs::perms::none);
+                        return -1;
+                    },
+                    "Permission denied; nothing is saved while the data folder cannot be locked"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- the promo owner, which works the same way on its own record and file -------------------
