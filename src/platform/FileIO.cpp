@@ -258,7 +258,13 @@ std::shared_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, std::
         // No lock file, and a folder that cannot take one: nothing can be saved there either.
         const bool unwritable = err == EROFS || err == EACCES || err == EPERM || err == ENOSPC || err == EDQUOT ||
                                 err == ENOENT || err == ENOTDIR;
-        if (::lstat(file.c_str(), &st) != 0 && unwritable) Fail("cannot create the lock file", file, err);
+        if (::lstat(file.c_str(), &st) != 0) {
+            if (unwritable) Fail("cannot create the lock file", file, err);
+        } else if (err == EACCES && st.st_uid != ::geteuid()) {
+            // Most likely left by a run as another user (sudo): say whose it is.
+            throw FolderLockError(
+                fmt::format("cannot open the lock file {}: {} (it belongs to user {})", file, std::strerror(err), st.st_uid));
+        }
         throw FolderLockError(fmt::format("cannot open the lock file {}: {}", file, std::strerror(err)));
     }
     struct stat st {};

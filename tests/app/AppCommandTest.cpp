@@ -215,52 +215,64 @@ TEST(AppCommand, TheTrialsSandboxesAreSweptAndAFailedCopyIsNamed) {
 // What the printout showed is on disk once it is shown: a kill right after the run's summary
 // loses nothing of the run, even on a disk so slow that each save is still under way then.
 TEST(AppCommand, AKillRightAfterTheRunIsPrintedLosesNothingItShowed) {
-    kh::test::TempDir dir;
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* key;  // of the run's summary in its JSON line; empty: the line is the summary
+    } commands[] = {
+        {"app", {"app", "--press", "PlayButton,LevelCampaignButton,Level1,PlayButton"}, "run"},
+        {"play", {"play"}, ""},
+    };
+    for (const auto& c : commands) {
+        kh::test::TempDir dir;
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDERR_FILENO);
+            std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line seen when printed, as on a terminal
+            kh::InjectWriteDelay(std::chrono::milliseconds(400));
+            std::vector<std::string> args{"kravenholt"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            for (const char* a : {"--json", "--autopilot", "--net", "offline", "--data-dir"}) args.emplace_back(a);
+            args.push_back(dir.path());
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            const int code = kh::app::RunCli(static_cast<int>(args.size()), argv.data());
+            std::fflush(stdout);
+            ::_exit(code);
+        }
         ::close(out[1]);
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, STDERR_FILENO);
-        kh::InjectWriteDelay(std::chrono::milliseconds(400));
-        std::vector<std::string> args{
-            "kravenholt", "app",        "--json",   "--autopilot", "--net",
-            "offline",    "--data-dir", dir.path(), "--press",     "PlayButton,LevelCampaignButton,Level1,PlayButton"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int code = kh::app::RunCli(static_cast<int>(args.size()), argv.data());
-        std::fflush(stdout);
-        ::_exit(code);
+        std::FILE* lines = ::fdopen(out[0], "r");
+        ASSERT_NE(lines, nullptr);
+        nlohmann::json run;
+        char* line = nullptr;
+        std::size_t size = 0;
+        while (::getline(&line, &size, lines) > 0) {
+            auto j = nlohmann::json::parse(line);
+            if (*c.key ? !j.contains(c.key) : !j.contains("result")) continue;
+            ::kill(child, SIGKILL);
+            run = *c.key ? j[c.key] : j;
+            break;
+        }
+        std::free(line);
+        std::fclose(lines);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_FALSE(run.is_null()) << c.name << ": the run was printed (status " << status << ")";
+        ASSERT_EQ(run["result"], "won") << c.name;
+        ASSERT_TRUE(std::filesystem::exists(dir.file("GameState.Gd"))) << c.name << ": not even the first run's profile is on disk";
+        const auto p = DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20));
+        EXPECT_EQ(p.LastUnlockedLevel, 2) << c.name;
+        EXPECT_EQ(p.PlayerGold, 500 + run["reward"].get<int>() + 10 * run["coins"].get<int>()) << c.name;
+        EXPECT_EQ(p.PlayerCash, 2000 + run["cashAdded"].get<int>()) << c.name;
     }
-    ::close(out[1]);
-    std::FILE* lines = ::fdopen(out[0], "r");
-    ASSERT_NE(lines, nullptr);
-    nlohmann::json run;
-    char* line = nullptr;
-    std::size_t size = 0;
-    while (::getline(&line, &size, lines) > 0) {
-        auto j = nlohmann::json::parse(line);
-        if (!j.contains("run")) continue;
-        ::kill(child, SIGKILL);
-        run = j["run"];
-        break;
-    }
-    std::free(line);
-    std::fclose(lines);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_FALSE(run.is_null()) << "the run was printed (status " << status << ")";
-    ASSERT_EQ(run["result"], "won");
-    ASSERT_TRUE(std::filesystem::exists(dir.file("GameState.Gd"))) << "not even the first run's profile is on disk";
-    const auto p = DecodeProfile(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20));
-    EXPECT_EQ(p.LastUnlockedLevel, 2);
-    EXPECT_EQ(p.PlayerGold, 500 + run["reward"].get<int>() + 10 * run["coins"].get<int>());
-    EXPECT_EQ(p.PlayerCash, 2000 + run["cashAdded"].get<int>());
 }
 
 }  // namespace

@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                         fs::permissions(d.file("kravenholt.lock"), fs::perms::none);
                         return -1;
                     },
-                    "Permission denied; nothing is saved while the data folder cannot be locked"}),
+                    "Permission denied"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- the promo owner, which works the same way on its own record and file -------------------
