@@ -45,7 +45,7 @@ void SweepStaleSandboxes(const std::string& tempDir) {
     ::closedir(d);
     const std::time_t now = std::time(nullptr);
     for (const std::string& name : names) {
-        const std::string dir = tempDir + "/" + name;
+        const std::string dir = fmt::format("{}/{}", tempDir, name);
         struct stat st {};
         if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
         const int fd = ::open((dir + kLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
