@@ -146,8 +146,9 @@ private:
             if (opt_.json && !opt_.quiet) {
                 BeforeReport();
                 fmt::print("{}\n", nlohmann::ordered_json{{"shared", {{"subject", share.subject}, {"text", share.text}}}}.dump());
-            } else
+            } else {
                 Say(fmt::format("  share sheet: subject \"{}\", text \"{}\"", share.subject, share.text));
+            }
         }
     }
 
