@@ -189,9 +189,11 @@ TEST(WindowPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
             if (kh::test::RunKravenholt(std::string(first) + " --data-dir " + dir.path()).exitCode != 0)
                 return "no profile";
         if (!kh::test::FillDisk(dir.path())) return "the disk could not be filled";
+        // -noreset: a server that resets as the app leaves signals xvfb-run again, and if that
+        // lands while it cleans up, it exits 5 and leaves the server running.
         const std::string cmd =
             "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-            "timeout -k 10 180 xvfb-run -a -s '-screen 0 1280x800x24' '" +
+            "timeout -k 10 180 xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
             std::string(KH_KRAVENHOLT_EXE) + "' app --front window --window-script '" + script + "' --data-dir '" +
             dir.path() + "' 2>&1";
         int status = -1;
