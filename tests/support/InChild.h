@@ -3,9 +3,9 @@
 // (a dropped user, a mount namespace) stays out of the test process. GoogleTest assertions do
 // not work in the child; `check` returns a description of what went wrong, empty when nothing.
 #include <fcntl.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string>
 
 namespace kh::test {
 
