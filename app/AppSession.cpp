@@ -13,19 +13,16 @@
 #include "RunWatcher.h"
 #include "Runtime.h"
 #include "ScreenView.h"
-#include "ads/AdsManager.h"
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
-#include "menu/MainMenuManager.h"
-#include "menu/OutOfCashMenu.h"
+#include "platform/Address.h"
 #include "platform/Application.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
-#include "platform/vehicle/VehicleSettings.h"
 #include "promo/PromoDataController.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
@@ -66,10 +63,6 @@ public:
 private:
     // The app-start state, the objects that live for the whole app run, then the menu scene.
     void StartUp() {
-        MainMenuManager::ResetHandOverFlags();
-        VehicleSettings::ResetToInitial();
-        OutOfCashMenu::isCarBuy = false;
-        AdsManager::isUnLockLevel = AdsManager::isRevive = AdsManager::IsDoubleCoin = false;
         // The project's six quality levels; the game picks 1 or 5 by the profile's setting.
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
@@ -81,7 +74,9 @@ private:
             GameObject::DontDestroyOnLoad(analytics);
             GameObject::Create("TaldoAnalysisManager").AddComponent<TaldoAnalysisManager>();
         });
-        ads_ = std::make_unique<AdsRun>(rt_.engine(), opt_.ads, opt_.seed, [this](const std::string& l) { Say(l); });
+        AdOptions ads = opt_.ads;
+        ads.answerRevive = !opt_.interactive;  // by hand, the player answers on the dialog
+        ads_ = std::make_unique<AdsRun>(rt_.engine(), ads, opt_.seed, [this](const std::string& l) { Say(l); });
         // The promo owner lives for the whole app run too; the profile owner is the menu
         // scene's to create.
         if (!PromoDataController::Instance) GameObject::Instantiate(content::PromoOwnerPrefab());
@@ -134,11 +129,12 @@ private:
         const auto& app = rt_.engine().app();
         for (; urlsSeen_ < app.openedUrls.size(); ++urlsSeen_) {
             const std::string& url = app.openedUrls[urlsSeen_];
+            // Escaped in both forms: a direction override in an address would turn the line round.
             if (opt_.json && !opt_.quiet) {
                 BeforeReport();
-                fmt::print("{}\n", nlohmann::ordered_json{{"opened", url}}.dump());
+                fmt::print("{}\n", nlohmann::ordered_json{{"opened", url}}.dump(-1, ' ', true));
             } else {
-                Say("  opens " + url);
+                Say("  opens " + PrintableAddress(url));
             }
         }
         for (; sharesSeen_ < app.shares.size(); ++sharesSeen_) {
@@ -320,18 +316,22 @@ private:
     int RunInteractive() {
         front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
         std::unique_ptr<RunWatcher> watcher;
-        std::string scene;
+        int scene = -1;
         while (!Quitting() && front_->Poll()) {
             Step();
-            // Each driving scene reached is watched, so the run's lines reach the log.
-            const std::string now = SceneManager::GetActiveScene().name;
-            if (now != scene) {
-                scene = now;
+            // Each driving scene loaded is watched, so every run's lines reach the log: a retry
+            // loads the same scene again and is a run of its own.
+            const Scene& now = SceneManager::GetActiveScene();
+            // The watcher looks from the scene's first frame on, when the flags of the run
+            // before have been cleared.
+            if (now.buildIndex != scene) {
+                scene = now.buildIndex;
                 watcher.reset();
-                if (now != MConstants::MenuScene)
+                if (now.name != MConstants::MenuScene)
                     watcher = std::make_unique<RunWatcher>([this](const std::string& l) { front_->Log(l); });
+            } else if (watcher) {
+                watcher->Observe();
             }
-            if (watcher) watcher->Observe();
             // Shown as soon as a write has failed, without waiting for the ones under way.
             if (notice_.empty())
                 if (std::string problem = SaveProblem(false); !problem.empty()) Notice(problem);

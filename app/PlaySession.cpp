@@ -69,7 +69,9 @@ public:
             GameObject::Create("TaldoAnalysisManager").AddComponent<TaldoAnalysisManager>();
         });
         try {
-            ads_ = std::make_unique<AdsRun>(e, opt.ads, opt.seed, [this](const std::string& l) { Say(l); });
+            AdOptions ads = opt.ads;
+            ads.answerRevive = opt.autopilot;  // by hand, the player answers on the dialog
+            ads_ = std::make_unique<AdsRun>(e, ads, opt.seed, [this](const std::string& l) { Say(l); });
         } catch (const std::invalid_argument& bad) {
             throw BadArguments(bad.what());
         }

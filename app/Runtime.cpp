@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "content/AppRunState.h"
 #include "platform/Settings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "promo/PromoDataController.h"
-#include "state/MConstants.h"
 #include "state/PlayerDataController.h"
 
 namespace kh::app {
@@ -37,7 +37,7 @@ Runtime::Runtime(const std::string& cliDataDir, std::unique_ptr<Clock> clock) : 
     engine_->SetPhysics(std::make_unique<PhysicsWorld>());
     engine_->app().persistentDataPath = dataDir_;
     engine_->analytics().SetDataDir(dataDir_);
-    MConstants::ResetToInitial();
+    content::ResetAppRunState();
 }
 
 }  // namespace kh::app

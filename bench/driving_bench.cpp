@@ -5,15 +5,16 @@
 
 #include <chrono>
 
+#include "content/AppRunState.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "state/MConstants.h"
 #include "support/AllocCounter.h"
 #include "support/TempDirBench.h"
@@ -29,7 +30,7 @@ struct DrivingScene {
     DrivingScene() {
         static int quiet = kh::Log::AddSink([](std::string_view) {});
         (void)quiet;
-        MConstants::ResetToInitial();
+        kh::content::ResetAppRunState();
         engine.app().persistentDataPath = dir.path();
         engine.SetPhysics(std::make_unique<kh::PhysicsWorld>());
         kh::GameObject::Instantiate(kh::content::ProfileOwnerPrefab());

@@ -238,6 +238,8 @@ bool BuildGaragePopup(GameObject& sub, SubMenuNames which, MainMenuManager& nav,
             auto& p = sub.AddComponent<OutOfCashMenu>();
             p.totalCoins = &Label(sub, "TotalCoins");
             p.requiredCoins = &Label(sub, "MissingCoins");
+            p.goldSign = &Label(sub, "GoldSign", "GOLD").gameObject();
+            p.cashSign = &Label(sub, "CashSign", "CASH").gameObject();
             Captioned(sub, "FreeGoldButton", "GET FREE GOLD", [&nav] { nav.showSubMenu(SubMenuNames::FREE_GOLD_POPUP); });
             return true;
         }

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "content/AdObjects.h"
 #include "content/DesignerData.h"
 #include "content/LiesOver.h"
 #include "content/Owners.h"
-#include "content/AdObjects.h"
 #include "content/SceneParts.h"
 #include "menu/EnviornmentSelectionMenu.h"
 #include "menu/EnvironmentLockController.h"
@@ -20,6 +20,7 @@
 #include "menu/OnBack.h"
 #include "platform/Animation.h"
 #include "platform/SceneManager.h"
+#include "platform/Settings.h"
 #include "state/MConstants.h"
 
 namespace kh::content {
@@ -58,6 +59,10 @@ void BuildMainMenu(GameObject& menu, MainMenuManager& nav, const MenuDesign& des
     Captioned(menu, "PlayButton", "PLAY", [&nav] { nav.StartMenuDrive(); });
     Captioned(menu, "SettingsButton", "SETTINGS", [&nav] { nav.openSettings(); });
     BuildMainMenuLinks(menu, nav, design.promo);
+    if (design.testUnlocks) {
+        Captioned(menu, "UnlockAllLevelsButton", "TEST: ALL LEVELS AND TRUCKS", [&nav] { nav.unlockAllLevels(); });
+        Captioned(menu, "UnlockAllButton", "TEST: UNLOCK ALL (51 TAPS)", [&nav] { nav.UnlockAll(); });
+    }
     NavigationButtons(menu, nav, false);
 }
 
@@ -74,7 +79,8 @@ void BuildModeMenu(GameObject& menu, MainMenuManager& nav, const MenuDesign& des
     Label(info, "InfoText", design.endlessModeInfo);
     Captioned(info, "CloseInfoButton", "OK", [&modes] { modes.hideEndlessLockInfo(); });
     modes.endlessModeInfo = &info;
-    Captioned(menu, "TestUnlockButton", "", [&modes] { modes.OnTestBuildUnlockClick(); });
+    if (design.testUnlocks)
+        Captioned(menu, "TestUnlockButton", "TEST: UNLOCK (51 TAPS)", [&modes] { modes.OnTestBuildUnlockClick(); });
     NavigationButtons(menu, nav, true);
 }
 
@@ -163,6 +169,7 @@ MenuDesign LoadMenuDesign() {
     d.adsPolicy = AdsManagerPrefab();
     d.garage = LoadGarageDesign(FirstRunTruckCount());
     d.promo = LoadPromoDesign();
+    d.testUnlocks = Settings::Get("test_unlocks") == "on";
     return d;
 }
 

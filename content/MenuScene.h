@@ -27,6 +27,9 @@ struct MenuDesign {
     Prefab adsPolicy;
     GarageDesign garage;  // data/garage.json
     PromoDesign promo;    // data/promo.json
+    // The test builds' unlock buttons (main menu and mode menu), from the "test_unlocks"
+    // setting; off, the scene has none.
+    bool testUnlocks = false;
 };
 
 // Reads and checks content/data/menu.json, garage.json, promo.json (and the profile defaults of the profile owner's

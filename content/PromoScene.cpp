@@ -81,9 +81,6 @@ void BuildMainMenuLinks(GameObject& menu, MainMenuManager& nav, const PromoDesig
         if (panel) panel->SetActive(true);
     });
     Captioned(panel, "ClosePromoButton", "X", [&cross] { cross.OnClose(); });
-    // Test builds' hidden unlocks: no caption, nothing drawn.
-    Captioned(menu, "UnlockAllLevelsButton", "", [&nav] { nav.unlockAllLevels(); });
-    Captioned(menu, "UnlockAllButton", "", [&nav] { nav.UnlockAll(); });
 }
 
 void BuildMoreGames(GameObject& sub, const PromoDesign& design) {

@@ -101,6 +101,7 @@ TEST(AppCommand, TheRoadOfOneRunFromAFirstStartBackToTheLevelListAndOutThroughTh
     EXPECT_EQ(p.PlayerCash, 2000 + cash);
     EXPECT_EQ(lines.back()["profile"]["gold"], p.PlayerGold);
     EXPECT_EQ((*levelList)["labels"]["GoldText"], std::to_string(p.PlayerGold));
+    EXPECT_EQ((*levelList)["labels"]["CashText"], std::to_string(p.PlayerCash));
 
     EXPECT_EQ(FileText(dir.file("analytics.jsonl")),
               "{\"event\":\"Ads_Analysis\",\"parameters\":{\"" KH_VERSION "\":\"Net_False\"}}\n"
@@ -275,4 +276,43 @@ TEST(AppCommand, AKillRightAfterTheRunIsPrintedLosesNothingItShowed) {
     }
 }
 
+// The test builds' unlocks are in the menus only where the "test_unlocks" setting is "on";
+// without it a press on one is a press on no button.
+TEST(AppCommand, TheTestUnlocksAreInTheMenusOnlyWhereTheSettingAsksForThem) {
+    const std::vector<std::string> unlocks{"UnlockAllLevelsButton", "UnlockAllButton", "TestUnlockButton"};
+    for (const std::string setting : {"", "off", "on"}) {
+        kh::test::TempDir dir;
+        if (!setting.empty()) std::ofstream(dir.file("settings.json")) << json{{"test_unlocks", setting}}.dump();
+        auto r = RunKravenholt("app --json --data-dir " + dir.path() + " --press PlayButton");
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        std::vector<std::string> seen;
+        for (const auto& l : JsonLines(r.out))
+            for (const auto& b : l["buttons"])
+                if (std::find(unlocks.begin(), unlocks.end(), b) != unlocks.end()) seen.push_back(b);
+        EXPECT_EQ(seen, setting == "on" ? unlocks : std::vector<std::string>{}) << "setting \"" << setting << "\"";
+    }
+    kh::test::TempDir dir;
+    auto r = RunKravenholt("app --data-dir " + dir.path() + " --press UnlockAllLevelsButton", true);
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find("no button \"UnlockAllLevelsButton\""), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("GameState.Gd")));
+}
+
 }  // namespace
+
+// An opened address is printed escaped, in text and in JSON: a direction override in it (here
+// from a setting) would turn the rest of the line round on the player's terminal.
+TEST(AppCommand, AnOpenedAddressIsPrintedWithItsDirectionMarksEscaped) {
+    kh::test::TempDir dir;
+    const std::string rlo = "\xe2\x80\xae";
+    setenv("KRAVENHOLT_VIDEO_CHANNEL_URL", ("https://example.com/" + rlo + "4pm.exe").c_str(), 1);
+    const auto text = RunKravenholt("app --net offline --data-dir " + dir.path() + " --press YoutubeButton");
+    const auto js = RunKravenholt("app --json --net offline --data-dir " + dir.path() + " --press YoutubeButton");
+    unsetenv("KRAVENHOLT_VIDEO_CHANNEL_URL");
+    ASSERT_EQ(text.exitCode, 0) << text.out;
+    ASSERT_EQ(js.exitCode, 0) << js.out;
+    EXPECT_NE(text.out.find("  opens https://example.com/\\u{202e}4pm.exe\n"), std::string::npos) << text.out;
+    EXPECT_NE(js.out.find(R"({"opened":"https://example.com/\u202e4pm.exe"})"), std::string::npos) << js.out;
+    EXPECT_EQ(text.out.find(rlo), std::string::npos);
+    EXPECT_EQ(js.out.find(rlo), std::string::npos);
+}

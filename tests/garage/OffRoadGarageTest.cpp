@@ -35,6 +35,39 @@ TEST(VehicleMenuManagerOffRoad, NeverOpensOnALockedTruck) {
     EXPECT_FALSE(rig.Shown("BuyButton"));
 }
 
+// Only an owned truck is ever recorded as the last owned one or opened on: not one browsed
+// past, nor one a file names as the last owned while it is locked.
+TEST(VehicleMenuManagerOffRoad, OpensOnAnOwnedTruckAfterBrowsingPastLockedOnesOrFromAFileNamingALockedOne) {
+    struct Case {
+        const char* name;
+        int lastUnlocked;  // as the file has it
+        bool browsePast;   // to trucks 2 and 3 (locked), then out and back in
+    };
+    for (const Case c :
+         {Case{"browsed past locked trucks", 1, true}, Case{"the file names a locked truck", 3, false}}) {
+        OffRoadRig rig;
+        rig.Open();
+        rig.profile().LastUnlockedVehicle = c.lastUnlocked;
+        rig.profile().CurrentSelectedVehicle = 2;  // locked
+        rig.OpenGarage();
+        if (c.browsePast) {
+            for (int i = 0; i < 2; ++i) {
+                rig.Tap("NextButton");
+                rig.Run(0.3);
+            }
+            ASSERT_EQ(rig.profile().CurrentSelectedVehicle, 3) << c.name;
+            EXPECT_EQ(rig.profile().LastUnlockedVehicle, 1) << c.name;
+            rig.Tap("BackButton");
+            rig.Tap("Level1");
+        }
+        EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 1) << c.name;
+        EXPECT_EQ(rig.profile().LastUnlockedVehicle, 1) << c.name;
+        EXPECT_TRUE(rig.Truck(1).activeSelf()) << c.name;
+        EXPECT_TRUE(rig.Shown("PlayButton")) << c.name;
+        EXPECT_FALSE(rig.Shown("BuyButton")) << c.name;
+    }
+}
+
 TEST(VehicleMenuManagerOffRoad, WrapsAtItsOwnTruckCountAndRaisesEachShownTruck) {
     OffRoadRig rig;
     rig.OpenGarage();

@@ -94,6 +94,46 @@ TEST(VehicleMenuManager, TheOutgoingTruckDrivesToTheTargetThenParksAndTheNextOne
     EXPECT_TRUE(Checked(rig.Truck(2).GetComponent<Animator>()).enabled);
 }
 
+// A truck shown again stands at its own showroom spot, so its next drive-off ends within the
+// lock; a drive-off that outlasts the lock (a slow designer speed) or the garage's closing
+// ends when the next change starts. Browsing at every chance never shows two trucks at once.
+TEST(VehicleMenuManager, OnlyOneTruckIsEverOnShowBrowsingAtEveryChanceThenClosingAndReopening) {
+    for (const float speed : {0.0f, 0.5f}) {
+        GarageRig rig;
+        if (speed > 0) rig.garage().speed = speed;
+        std::vector<Vector3> spots;
+        for (int n = 1; n <= 5; ++n) spots.push_back(rig.Truck(n).transform().position());
+        auto onShow = [&] {
+            std::vector<int> shown;
+            for (int n = 1; n <= 5; ++n)
+                if (rig.Truck(n).activeSelf()) shown.push_back(n);
+            return shown;
+        };
+        // Truck 1 out and back: it is at its own spot again, not where it was parked.
+        rig.Tap("NextButton");
+        rig.Run(1.6);
+        rig.Tap("PreviousButton");
+        rig.Run(1.6);
+        ASSERT_EQ(onShow(), std::vector<int>{1}) << speed;
+        EXPECT_EQ(rig.Truck(1).transform().position(), spots[0]) << speed;
+        if (speed == 0) {
+            rig.Tap("NextButton");
+            rig.Run(1.5);
+            EXPECT_EQ(onShow(), std::vector<int>{2}) << "the drive-off ended within the lock";
+        }
+        for (int frame = 0; frame < 400; ++frame) {
+            rig.Press("NextButton");
+            rig.engine.Step(0.02);
+            ASSERT_LE(onShow().size(), 1u) << "frame " << frame << ", speed " << speed;
+        }
+        rig.Tap("BackButton");
+        rig.Tap("Level1");
+        const int selected = rig.profile().CurrentSelectedVehicle;
+        EXPECT_EQ(onShow(), std::vector<int>{selected}) << speed;
+        EXPECT_EQ(rig.Truck(selected).transform().position(), spots[static_cast<std::size_t>(selected - 1)]) << speed;
+    }
+}
+
 TEST(VehicleMenuManager, BuyingChargesGoldAndUpgradingChargesCashEachSaved) {
     GarageRig rig;
     rig.profile().PlayerGold = 3000;
@@ -119,6 +159,7 @@ TEST(VehicleMenuManager, BuyingChargesGoldAndUpgradingChargesCashEachSaved) {
     EXPECT_EQ(saved.PlayerGold, 500);
     EXPECT_EQ(saved.PlayerCash, 1300);
     EXPECT_EQ(saved.CarsList[1].UpgradeLevel, 1);
+    EXPECT_EQ(rig.Text("CashText"), "1300") << "the cash paid shows at once";
     EXPECT_FLOAT_EQ(saved.CarsList[1].Speed, 132.0f);
     EXPECT_EQ(saved.CarsList[1].UpgradePrice, 700);
     const AnalyticsEvent unlock{"Unlock", {{"CarId", "2"}}}, upgrade{"Upgrade", {{"CarId", "2"}}};
