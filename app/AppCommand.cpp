@@ -13,6 +13,7 @@
 #include "content/DesignerData.h"
 #include "content/Scenes.h"
 #include "platform/FileIO.h"
+#include "platform/Settings.h"
 #include "state/RecordFile.h"
 
 namespace kh::app {
@@ -43,9 +44,11 @@ std::vector<std::string> SplitPresses(const std::vector<std::string>& texts) {
 // is locked from before the copy to the end, so that nothing changes it in between and a
 // folder another process holds is refused before anything is tried.
 int RunScripted(const CommonOptions& common, const AppOptions& opt) {
-    // Bad designer data is named here: the trial would only fail quietly on it.
-    content::RegisterScenes();
+    // Bad designer data is named here: the trial would only fail quietly on it. The scenes
+    // take settings (the test unlocks) as they are registered, so those come first.
     const std::string dataDir = DataDirReady(common.dataDir);
+    Settings::LoadOverrides(dataDir);
+    content::RegisterScenes();
     std::shared_ptr<FolderLock> hold;
     try {
         hold = FolderLock::Acquire(dataDir, state::kFolderLockWait);
