@@ -193,4 +193,24 @@ TEST(DesignerDataFile, ThePlayCommandStopsOnABadValueNamingFileAndField) {
     EXPECT_EQ(r.err, "kravenholt play: content/data/offroad_levels.json: levels[0].time: " + kFinite + "\n");
 }
 
+// With presses too: the files are read before the presses are tried, so the one at fault is
+// named instead of the first press, which no screen would have shown.
+TEST(DesignerDataFile, TheAppWithPressesStopsOnABadValueNamingFileAndField) {
+    const Case broken[] = {
+        {"Garage", "garage.json", "/variant", "\"bus\"", "variant: must be \"truck\" or \"offroad\""},
+        {"Menu", "menu.json", "/menus", "{}", "menus: expected a list"},
+        {"PlayerDefaults", "player_defaults.json", "/PlayerGold", "1.5", "PlayerGold: expected a whole number"},
+        {"Promo", "promo.json", "/promotedGamePictures", "7", "promotedGamePictures: expected a list"},
+    };
+    for (const Case& c : broken) {
+        ContentCopy content;
+        content.Mutate(c.file, c.pointer, c.value);
+        kh::test::TempDir data;
+        auto r = kh::test::RunKravenholt("app --data-dir " + data.path() + " --press PlayButton");
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_EQ(r.out, "") << c.name << ": nothing is shown";
+        EXPECT_EQ(r.err, std::string("kravenholt app: content/data/") + c.file + ": " + c.message + "\n") << c.name;
+    }
+}
+
 }  // namespace
