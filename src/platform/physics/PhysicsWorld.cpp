@@ -38,6 +38,20 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
     for (auto& b : impl_->bodies) b->gravitySet = false;
 }
 
+void PhysicsWorld::SetRiding(bool on) {
+    impl_->riding = on;
+    if (on) return;
+    for (auto& b : impl_->bodies)
+        if (b->carrier) impl_->Release(*b);
+}
+
+bool PhysicsWorld::riding() const { return impl_->riding; }
+
+int PhysicsWorld::riders() const {
+    return static_cast<int>(
+        std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b->carrier != nullptr; }));
+}
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            bool hitTriggers, RaycastHit& hit) {
     const Vector3 dir = direction.normalized();

@@ -45,6 +45,13 @@ public:
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);
 
+    // Riders (on by default): a loose body come to rest on a vehicle moves with it outside the
+    // solver until the forces on it would move it (PhysicsRiders.cpp). Off, every body stays in
+    // the full solve and any riding now is handed back to it.
+    void SetRiding(bool on);
+    bool riding() const;
+    int riders() const;  // bodies riding now
+
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool hitTriggers,
                  RaycastHit& hit);
     int MoveCharacter(CharacterController& controller, const Vector3& motion);

@@ -353,6 +353,7 @@ struct PhysicsWorldImpl {
     std::uint64_t bodiesVersion = 0;  // counts bodies registered and removed: owners may change
     bool structureChanged = false;
     int maxDepth = 0;
+    bool riding = true;  // loose bodies at rest on a vehicle may ride it
 
     std::vector<Contact> current, previous;
     std::vector<ContactEvent> events;
