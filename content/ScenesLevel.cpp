@@ -100,10 +100,12 @@ void BuildTraffic(GameObject& level, const Pose& pose, int n) {
     body.center = {0, 0.8f, 0};
     car.AddComponent<TrafficCar>();
     car.AddComponent<TrafficAI>();
+    // Ahead of the car, from a little over the road (where a truck's chassis is low) up: clear
+    // of the ground on the level, so it is not tested against the terrain's triangles there.
     auto& stopper = Child(car, "Stopper");
-    stopper.transform().localPosition = {0, 1, 9};
+    stopper.transform().localPosition = {0, 1.6f, 9};
     auto& zone = stopper.AddComponent<BoxCollider>();
-    zone.size = {8, 3, 10};
+    zone.size = {8, 2.4f, 10};
     zone.isTrigger = true;
     stopper.AddComponent<stopits>();
 }

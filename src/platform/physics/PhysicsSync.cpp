@@ -348,8 +348,8 @@ bool PhysicsWorldImpl::BuildShape(ColliderEntry& c) {
             const auto* tc = static_cast<const TerrainCollider*>(c.collider);
             if (!tc->sharedHeights()) break;
             c.terrainHeights = tc->sharedHeights();
-            auto terrain = std::make_unique<btHeightfieldTerrainShape>(tc->columns(), tc->rows(), c.terrainHeights->data(),
-                                                                       tc->lowest(), tc->highest(), 1, false);
+            auto terrain = std::make_unique<HeightGridShape>(tc->columns(), tc->rows(), c.terrainHeights->data(),
+                                                             tc->lowest(), tc->highest(), 1, false);
             terrain->setLocalScaling(btVector3(tc->spacing() * key.x, key.y, tc->spacing() * key.z));
             c.shape = std::move(terrain);
             break;

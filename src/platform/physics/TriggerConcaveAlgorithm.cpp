@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace kh {
@@ -57,6 +59,31 @@ struct FirstTouch : btTriangleCallback {
 
 }  // namespace
 
+bool HeightGridShape::Reaches(const btVector3& lo, const btVector3& hi) const {
+    // Bullet's vertex (x, z) of the grid lies at ((x - width / 2) * sx, (h - origin) * sy,
+    // (z - length / 2) * sz), its up axis y.
+    const btVector3& s = m_localScaling;
+    const auto cell = [](btScalar at, btScalar scale, btScalar half, int count, bool up) {
+        const btScalar c = at / scale + half;
+        return std::clamp(static_cast<int>(up ? std::ceil(c) : std::floor(c)), 0, count - 1);
+    };
+    if (hi.x() < -m_width / 2 * s.x() || lo.x() > m_width / 2 * s.x() || hi.z() < -m_length / 2 * s.z() ||
+        lo.z() > m_length / 2 * s.z())
+        return false;
+    const int x0 = cell(lo.x(), s.x(), m_width / 2, m_heightStickWidth, false);
+    const int x1 = cell(hi.x(), s.x(), m_width / 2, m_heightStickWidth, true);
+    const int z0 = cell(lo.z(), s.z(), m_length / 2, m_heightStickLength, false);
+    const int z1 = cell(hi.z(), s.z(), m_length / 2, m_heightStickLength, true);
+    btScalar low = SIMD_INFINITY, high = -SIMD_INFINITY;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const btScalar h = m_heightfieldDataFloat[z * m_heightStickWidth + x];
+            low = std::min(low, h);
+            high = std::max(high, h);
+        }
+    return (high - m_localOrigin.y()) * s.y() >= lo.y() && (low - m_localOrigin.y()) * s.y() <= hi.y();
+}
+
 // Bullet pools its algorithms in blocks sized for its largest one.
 static_assert(sizeof(TriggerConcaveAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
 
@@ -79,6 +106,10 @@ bool TriggerConcaveAlgorithm::Touches(const btConvexShape& convex, const btTrans
     const btVector3 reach(first.margin, first.margin, first.margin);
     first.lo -= reach;
     first.hi += reach;
+    // Every height field in the world is one of ours.
+    if (concave.getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
+        !static_cast<const HeightGridShape&>(concave).Reaches(first.lo, first.hi))
+        return false;
     // The triangles under its middle first: a trigger sunk into the ground meets one of those,
     // and the walk over a narrow column costs a cell or two.
     const btVector3 middle = (first.lo + first.hi) / 2, column(0.01f, 0, 0.01f);

@@ -7,6 +7,17 @@
 
 namespace kh {
 
+// A height field's shape as Bullet has it, which also tells the range of its heights over part
+// of the grid, from the samples themselves: a shape wholly above or below that range touches none
+// of the triangles there, and Bullet's walk over them (each corner a virtual call) is not needed.
+class HeightGridShape : public btHeightfieldTerrainShape {
+public:
+    using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+    // Whether the heights under the local box lo..hi (the shape's own frame, scaling applied)
+    // reach into its height range; false where the box lies off the grid.
+    bool Reaches(const btVector3& lo, const btVector3& hi) const;
+};
+
 class TriggerConcaveAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     TriggerConcaveAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,

@@ -33,13 +33,13 @@ TEST(TriggerConcave, TouchesWhereBulletsFullNarrowphaseWouldReportAContact) {
         for (int c = 0; c < kSide; ++c)
             heights[static_cast<std::size_t>(r * kSide + c)] =
                 3 * std::sin(0.7f * static_cast<float>(c)) * std::cos(0.5f * static_cast<float>(r));
-    btHeightfieldTerrainShape field(kSide, kSide, heights.data(), -3.0f, 3.0f, 1, false);
+    HeightGridShape field(kSide, kSide, heights.data(), -2.0f, 4.0f, 1, false);  // centred on 1
     field.setLocalScaling(btVector3(kSpacing, 1, kSpacing));
     // The same ground as a mesh, in the field's own frame (centred on its bounds).
     btTriangleMesh triangles;
     const float half = (kSide - 1) * kSpacing / 2;
     auto vertex = [&](int c, int r) {
-        return btVector3(static_cast<float>(c) * kSpacing - half, heights[static_cast<std::size_t>(r * kSide + c)],
+        return btVector3(static_cast<float>(c) * kSpacing - half, heights[static_cast<std::size_t>(r * kSide + c)] - 1,
                          static_cast<float>(r) * kSpacing - half);
     };
     for (int r = 0; r + 1 < kSide; ++r)
