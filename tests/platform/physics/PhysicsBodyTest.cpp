@@ -78,6 +78,24 @@ TEST_F(PhysicsBody, HeightFieldSamplesGoRowByRow) {
         }
 }
 
+// Between the samples the ground is the cell's two triangles, split as the terrain collider's
+// own height (which the content reads) says: a cell with one corner raised, where the two ways
+// to split it differ by a quarter of the rise.
+TEST_F(PhysicsBody, TheTerrainsHeightBetweenSamplesIsTheGroundTheBodiesMeet) {
+    GameObject& ground = GameObject::Create("Terrain");
+    auto& terrain = ground.AddComponent<TerrainCollider>();
+    terrain.SetHeights(2, 2, 10, std::make_shared<std::vector<float>>(std::vector<float>{0, 0, 0, 4}));
+    Steps(1);
+    for (const Vector3& p :
+         {Vector3{2.5f, 0, 2.5f}, Vector3{7.5f, 0, 7.5f}, Vector3{7.5f, 0, 2.5f}, Vector3{2.5f, 0, 7.5f}}) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({p.x, 20, p.z}, {0, -1, 0}, hit));
+        EXPECT_NEAR(hit.point.y, terrain.HeightAt(p.x, p.z), 0.01f);
+    }
+    EXPECT_NEAR(terrain.HeightAt(2.5f, 2.5f), 0, 1e-5f) << "the raised corner's triangle is the far one";
+}
+
 TEST_F(PhysicsBody, FreeFallFollowsGravityAndUseGravityOffFloats) {
     GameObject& falling = Box("Falling", {0, 100, 0});
     GameObject& floating = Box("Floating", {5, 100, 0});
