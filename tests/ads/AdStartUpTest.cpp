@@ -82,9 +82,17 @@ TEST_P(AdStartUpOffline, RunsTheHookOnceSendsNetFalseAndALaterSuccessStartsTheSd
     EXPECT_EQ(NetEvents(rig, "Net_True"), 1);
 }
 
-const OfflineCase kOffline[] = {{"Status500", 500}, {"ClosedPort", -1}, {"NeverAnswersTimesOut", 0}};
+const OfflineCase kOffline[] = {
+    {"Status500", 500}, {"Status404", 404}, {"ClosedPort", -1}, {"NeverAnswersTimesOut", 0}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdStartUpOffline, ::testing::ValuesIn(kOffline),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Any answer outside 2xx is offline, a redirect included (the probe follows none). The probe
+// still takes a 3xx answer as online: enabled with the probe's fix.
+const OfflineCase kRedirects[] = {{"Status301", 301}, {"Status302", 302}};
+
+INSTANTIATE_TEST_SUITE_P(DISABLED_Redirects, AdStartUpOffline, ::testing::ValuesIn(kRedirects),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AdStartUp, OnlyTheFirstOfTwoSuccessfulChecksStartsTheSdk) {
@@ -110,6 +118,32 @@ TEST(AdStartUp, WithoutMediationInitialisationLoadingStartsAtOnce) {
     for (const auto& l : lines) EXPECT_EQ(l.rfind("Adapter: ", 0), std::string::npos) << l;
     rig.Settle();
     EXPECT_TRUE(rig.adapter().IsRewardedAdLoaded());
+}
+
+TEST(AdStartUp, TheCheckSetsTheClockGoingAndChecksInFlightTogetherAnswerOnce) {
+    AdRigOptions o;
+    o.startUp = false;
+    AdRig rig(o);
+    Time::SetTimeScale(0.001f);  // left by an overlay of the scene before
+    rig.StartUp();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    InternetCheck::Instance->CheckInternetAvailablity();  // while the first one is in flight
+    rig.Settle();
+    EXPECT_EQ(rig.Count("------Internet Available------"), 1);
+    EXPECT_EQ(NetEvents(rig, "Net_True"), 1);
+}
+
+TEST(AdStartUp, TheAppRunAdObjectsOutliveASceneLoad) {
+    AdRig rig;
+    rig.Settle();
+    SceneRegistry::Register("AdsEmpty", [] {});
+    SceneManager::LoadScene("AdsEmpty");
+    rig.Frames(2);
+    SceneRegistry::Unregister("AdsEmpty");
+    EXPECT_TRUE(AdsManager::instance);
+    EXPECT_TRUE(BgManager::instance);
+    EXPECT_TRUE(InternetCheck::Instance && MediationInitialization::Instance && AdmobAdListener::instance);
+    EXPECT_TRUE(rig.adapter().bannerView->visible());
 }
 
 }  // namespace
