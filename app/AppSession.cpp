@@ -1,6 +1,8 @@
 #include "AppSession.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/core.h>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -12,19 +14,16 @@
 #include "RunWatcher.h"
 #include "Runtime.h"
 #include "ScreenView.h"
-#include "ads/AdsManager.h"
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
-#include "menu/MainMenuManager.h"
-#include "menu/OutOfCashMenu.h"
+#include "platform/Address.h"
 #include "platform/Application.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
-#include "platform/vehicle/VehicleSettings.h"
 #include "promo/PromoDataController.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
@@ -54,18 +53,21 @@ public:
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
 
-    int Run() { return opt_.interactive ? RunInteractive() : RunScripted(); }
+    int Run() {
+        AwaitProfileOwner();
+        // A profile that cannot be saved from the start (a folder another process holds, a
+        // file left alone) is refused before the player is shown a fresh one.
+        if (std::string problem = SaveProblem(true); !problem.empty()) throw std::runtime_error(problem);
+        return opt_.interactive ? RunInteractive() : RunScripted();
+    }
 
 private:
     // The app-start state, the objects that live for the whole app run, then the menu scene.
     void StartUp() {
-        MainMenuManager::ResetHandOverFlags();
-        VehicleSettings::ResetToInitial();
-        OutOfCashMenu::isCarBuy = false;
-        AdsManager::isUnLockLevel = AdsManager::isRevive = AdsManager::IsDoubleCoin = false;
         // The project's six quality levels; the game picks 1 or 5 by the profile's setting.
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
+        content::PrepareAllScenes();  // the menus can reach every scene: bad designer data fails here
         if (opt_.openLinks) rt_.engine().app().urlOpener = DesktopOpener();
         Random::InitState(opt_.seed);
         rt_.engine().Build([] {
@@ -74,7 +76,9 @@ private:
             GameObject::DontDestroyOnLoad(analytics);
             GameObject::Create("TaldoAnalysisManager").AddComponent<TaldoAnalysisManager>();
         });
-        ads_ = std::make_unique<AdsRun>(rt_.engine(), opt_.ads, opt_.seed, [this](const std::string& l) { Say(l); });
+        AdOptions ads = opt_.ads;
+        ads.answerRevive = !opt_.interactive;  // by hand, the player answers on the dialog
+        ads_ = std::make_unique<AdsRun>(rt_.engine(), ads, opt_.seed, [this](const std::string& l) { Say(l); });
         // The promo owner lives for the whole app run too; the profile owner is the menu
         // scene's to create.
         if (!PromoDataController::Instance) GameObject::Instantiate(content::PromoOwnerPrefab());
@@ -82,7 +86,34 @@ private:
     }
 
     void Say(const std::string& line) {
-        if (!opt_.json && !opt_.quiet) fmt::print("{}\n", line);
+        if (opt_.json || opt_.quiet) return;
+        BeforeReport();
+        fmt::print("{}\n", line);
+    }
+
+    // The menu scene's first frame creates the profile owner.
+    void AwaitProfileOwner() {
+        for (int i = 0; i < 10 && !PlayerDataController::Instance; ++i) Step();
+    }
+
+    // What the printout shows as done must be on disk: the saves handed over so far settle
+    // first (so a kill right after the line loses nothing it showed). Scripted, a failed save
+    // ends the app; by hand it stays on screen.
+    void BeforeReport() {
+        std::string problem = SaveProblem(true);
+        if (problem.empty()) return;
+        if (!opt_.interactive) throw std::runtime_error(problem);
+        Notice(problem);
+    }
+
+    void Notice(const std::string& problem) {
+        if (!notice_.empty()) return;
+        notice_ = problem;
+        constexpr std::string_view kHead = "YOUR PROGRESS IS NOT BEING SAVED. ";
+        std::string text = std::string(kHead) + problem;
+        text[kHead.size()] =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(text[kHead.size()])));  // "The ..."
+        if (front_) front_->ShowNotice(std::move(text));
     }
 
     bool Quitting() const { return Engine::Current().app().quitRequested; }
@@ -100,17 +131,22 @@ private:
         const auto& app = rt_.engine().app();
         for (; urlsSeen_ < app.openedUrls.size(); ++urlsSeen_) {
             const std::string& url = app.openedUrls[urlsSeen_];
-            if (opt_.json && !opt_.quiet)
-                fmt::print("{}\n", nlohmann::ordered_json{{"opened", url}}.dump());
-            else
-                Say("  opens " + url);
+            // Escaped in both forms: a direction override in an address would turn the line round.
+            if (opt_.json && !opt_.quiet) {
+                BeforeReport();
+                fmt::print("{}\n", nlohmann::ordered_json{{"opened", url}}.dump(-1, ' ', true));
+            } else {
+                Say("  opens " + PrintableAddress(url));
+            }
         }
         for (; sharesSeen_ < app.shares.size(); ++sharesSeen_) {
             const SharedText& share = app.shares[sharesSeen_];
-            if (opt_.json && !opt_.quiet)
+            if (opt_.json && !opt_.quiet) {
+                BeforeReport();
                 fmt::print("{}\n", nlohmann::ordered_json{{"shared", {{"subject", share.subject}, {"text", share.text}}}}.dump());
-            else
+            } else {
                 Say(fmt::format("  share sheet: subject \"{}\", text \"{}\"", share.subject, share.text));
+            }
         }
     }
 
@@ -122,6 +158,7 @@ private:
         if (key == shownKey_) return false;
         shownKey_ = std::move(key);
         if (opt_.quiet) return true;
+        BeforeReport();
         if (opt_.json)
             fmt::print("{}\n", s.ToJson().dump());
         else
@@ -253,6 +290,7 @@ private:
         for (int i = 0; i < 60; ++i) Step();
         RunSummary r = watcher.Summary(ModeWord(MConstants::CurrentGameMode), level, p.CurrentSelectedVehicle);
         if (opt_.json && !opt_.quiet) {
+            BeforeReport();
             nlohmann::ordered_json j;
             j["scene"] = scene;
             j["run"] = r.ToJson();
@@ -272,6 +310,7 @@ private:
             Settle();
         }
         if (Quitting()) Say("the app quits");
+        if (!opt_.quiet) BeforeReport();  // the last presses' saves decide the exit code too
         return 0;
     }
 
@@ -279,22 +318,31 @@ private:
     int RunInteractive() {
         front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
         std::unique_ptr<RunWatcher> watcher;
-        std::string scene;
+        int scene = -1;
         while (!Quitting() && front_->Poll()) {
             Step();
-            // Each driving scene reached is watched, so the run's lines reach the log.
-            const std::string now = SceneManager::GetActiveScene().name;
-            if (now != scene) {
-                scene = now;
+            // Each driving scene loaded is watched, so every run's lines reach the log: a retry
+            // loads the same scene again and is a run of its own.
+            const Scene& now = SceneManager::GetActiveScene();
+            // The watcher looks from the scene's first frame on, when the flags of the run
+            // before have been cleared.
+            if (now.buildIndex != scene) {
+                scene = now.buildIndex;
                 watcher.reset();
-                if (now != MConstants::MenuScene)
+                if (now.name != MConstants::MenuScene)
                     watcher = std::make_unique<RunWatcher>([this](const std::string& l) { front_->Log(l); });
+            } else if (watcher) {
+                watcher->Observe();
             }
-            if (watcher) watcher->Observe();
+            // Shown as soon as a write has failed, without waiting for the ones under way.
+            if (notice_.empty())
+                if (std::string problem = SaveProblem(false); !problem.empty()) Notice(problem);
             front_->Frame();
             if (opt_.json) Observe();
         }
+        BeforeReport();  // the run's lines are printed as the view closes
         front_.reset();
+        if (!notice_.empty()) throw std::runtime_error(notice_);
         return 0;
     }
 
@@ -305,6 +353,7 @@ private:
     Runtime rt_;
     std::unique_ptr<AdsRun> ads_;
     std::string shownKey_;
+    std::string notice_;  // by hand: the failed save on screen
     std::unique_ptr<FrontEnd> front_;
 };
 

@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "TerminalFront.h"
-#include "WindowFront.h"
 #include "platform/Engine.h"
+#include "platform/Module.h"
 
 namespace kh::app {
 
@@ -42,6 +41,7 @@ void FrontEnd::Frame() {
     if (now < nextDraw_) return;
     nextDraw_ = now - nextDraw_ > drawSeconds_ ? now + drawSeconds_ : nextDraw_ + drawSeconds_;
     model_ = BuildViewModel();
+    model_.notice = notice_;
     const std::string where = model_.screen.Title();
     if (where != focusScreen_) {
         focusScreen_ = where;
@@ -80,15 +80,31 @@ FrontChoice FrontChoiceNamed(const std::string& name) {
     throw std::invalid_argument("unknown front end \"" + name + "\" (window, terminal or auto)");
 }
 
+namespace {
+
+// The front end of module `name`, or nullptr with `error` saying why there is none.
+std::unique_ptr<FrontEnd> OpenFront(const std::string& name, const FrontOptions& o, std::string& error) {
+    try {
+        return std::unique_ptr<FrontEnd>(ModuleFunction<decltype(kh_front_open)>(name, "kh_front_open")(o, error));
+    } catch (const ModuleError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<FrontEnd> MakeFrontEnd(const FrontOptions& o) {
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     const bool window =
         o.choice == FrontChoice::Window || (o.choice == FrontChoice::Auto && display && isatty(STDIN_FILENO));
+    std::string error;
     if (window) {
-        if (auto w = WindowFront::Open(o.windowScript, o.json)) return w;
-        if (o.choice == FrontChoice::Window) throw std::runtime_error("the window could not be opened: " + WindowFront::Error());
+        if (auto w = OpenFront("window", o, error)) return w;
+        if (o.choice == FrontChoice::Window) throw std::runtime_error("the window could not be opened: " + error);
     }
-    return std::make_unique<TerminalFront>(o.json);
+    if (auto t = OpenFront("terminal", o, error)) return t;
+    throw std::runtime_error("the terminal view could not be opened: " + error);
 }
 
 }  // namespace kh::app

@@ -22,6 +22,8 @@ public:
     void Frame();
     // A line of the run's printout (checkpoints, coins, drops...).
     virtual void Log(const std::string& line) = 0;
+    // A message that stays on screen from the next drawing on (a failed save).
+    void ShowNotice(std::string text) { notice_ = std::move(text); }
     virtual bool inputEnded() const { return false; }
 
 protected:
@@ -40,6 +42,7 @@ protected:
     void BackKey();
 
     ViewModel model_;  // the last one drawn
+    std::string notice_;
     int focus_ = 0;
     KeyboardDriver driver_;
 
@@ -62,7 +65,12 @@ struct FrontOptions {
 FrontChoice FrontChoiceNamed(const std::string& name);
 
 // The window where a display is there and the keys come from a terminal (or when asked),
-// else the terminal view.
+// else the terminal view. Each is a module of its own (platform/Module.h), opened here.
 std::unique_ptr<FrontEnd> MakeFrontEnd(const FrontOptions& options);
 
 }  // namespace kh::app
+
+// Each front-end module (kravenholt-window.so, kravenholt-terminal.so) defines this: its front
+// end, or nullptr with `error` saying why it cannot open. The module calls into this program
+// (the engine, the view model, the base class above), whose symbols the binary exports.
+extern "C" kh::app::FrontEnd* kh_front_open(const kh::app::FrontOptions& options, std::string& error);

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "content/AdObjects.h"
 #include "content/DesignerData.h"
 #include "content/LiesOver.h"
 #include "content/Owners.h"
-#include "content/AdObjects.h"
 #include "content/SceneParts.h"
 #include "menu/EnviornmentSelectionMenu.h"
 #include "menu/EnvironmentLockController.h"
@@ -20,6 +20,7 @@
 #include "menu/OnBack.h"
 #include "platform/Animation.h"
 #include "platform/SceneManager.h"
+#include "platform/Settings.h"
 #include "state/MConstants.h"
 
 namespace kh::content {
@@ -42,8 +43,8 @@ std::vector<std::string> ReadCaptions(const Field& root, const std::string& key)
     if (list.Size() != 3) root.Fail(key, "needs three captions");
     std::vector<std::string> out;
     for (std::size_t i = 0; i < list.Size(); ++i) {
-        if (!list[i].json().is_string()) list.Fail(std::to_string(i), "expected a string");
-        out.push_back(list[i].json().get<std::string>());
+        if (!list[i].IsString()) list.Fail(std::to_string(i), "expected a string");
+        out.push_back(list[i].Text());
     }
     return out;
 }
@@ -58,6 +59,10 @@ void BuildMainMenu(GameObject& menu, MainMenuManager& nav, const MenuDesign& des
     Captioned(menu, "PlayButton", "PLAY", [&nav] { nav.StartMenuDrive(); });
     Captioned(menu, "SettingsButton", "SETTINGS", [&nav] { nav.openSettings(); });
     BuildMainMenuLinks(menu, nav, design.promo);
+    if (design.testUnlocks) {
+        Captioned(menu, "UnlockAllLevelsButton", "TEST: ALL LEVELS AND TRUCKS", [&nav] { nav.unlockAllLevels(); });
+        Captioned(menu, "UnlockAllButton", "TEST: UNLOCK ALL (51 TAPS)", [&nav] { nav.UnlockAll(); });
+    }
     NavigationButtons(menu, nav, false);
 }
 
@@ -74,7 +79,8 @@ void BuildModeMenu(GameObject& menu, MainMenuManager& nav, const MenuDesign& des
     Label(info, "InfoText", design.endlessModeInfo);
     Captioned(info, "CloseInfoButton", "OK", [&modes] { modes.hideEndlessLockInfo(); });
     modes.endlessModeInfo = &info;
-    Captioned(menu, "TestUnlockButton", "", [&modes] { modes.OnTestBuildUnlockClick(); });
+    if (design.testUnlocks)
+        Captioned(menu, "TestUnlockButton", "TEST: UNLOCK (51 TAPS)", [&modes] { modes.OnTestBuildUnlockClick(); });
     NavigationButtons(menu, nav, true);
 }
 
@@ -163,6 +169,7 @@ MenuDesign LoadMenuDesign() {
     d.adsPolicy = AdsManagerPrefab();
     d.garage = LoadGarageDesign(FirstRunTruckCount());
     d.promo = LoadPromoDesign();
+    d.testUnlocks = Settings::Get("test_unlocks") == "on";
     return d;
 }
 
@@ -209,9 +216,13 @@ void BuildMenuScene(const MenuDesign& design) {
     nav.exitMenu = &exit;
 }
 
+const MenuDesign& MenuSceneDesign() {
+    static const MenuDesign design = LoadMenuDesign();
+    return design;
+}
+
 void RegisterMenuScene() {
-    auto design = std::make_shared<MenuDesign>(LoadMenuDesign());
-    SceneRegistry::Register(MConstants::MenuScene, [design] { BuildMenuScene(*design); });
+    SceneRegistry::Register(MConstants::MenuScene, [] { BuildMenuScene(MenuSceneDesign()); });
 }
 
 }  // namespace kh::content

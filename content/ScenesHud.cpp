@@ -34,8 +34,9 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     hud.viewingAd = &Child(hudObj, "ViewingAd", false);
     auto& resetMenu = Child(hudObj, "ResetMenu", false);
     hud.resetMenu = &resetMenu;
-    hud.btnCoins = &Child(resetMenu, "PayGoldButton");
-    hud.btnCoins->AddComponent<Button>().onClick.AddListener([] { HudMenuManager::instance->ResetCoins(); });
+    Button& payGold =
+        Captioned(resetMenu, "PayGoldButton", "RESET FOR GOLD", [] { HudMenuManager::instance->ResetCoins(); });
+    hud.btnCoins = &payGold.gameObject();
     hud.vedioAdbtn = &Child(resetMenu, "WatchVideoButton");
     hud.noCoinsPopup = &Child(hudObj, "NoCoinsPopup", false);
     hud.noVedioPopup = &Child(hudObj, "NoVideoPopup", false);
@@ -71,20 +72,28 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     screen.rcMobileButton = &buttons;
     screen.GameOverMenu = &Child(over, "MainPanel", false);
     screen.ViewAdvertisment = &Child(over, "ViewAdvertisment", false);
-    // The screen's buttons, wired as the menus expect them.
-    ButtonChild(*screen.CompleteUI, "NextButton", [&screen] { screen.NextLevel(); });
-    ButtonChild(*screen.GameOverMenu, "RetryButton", [&screen] { screen.Retry(); });
-    ButtonChild(*screen.GameOverMenu, "ExitButton", [&screen] { screen.Continue(); });
-    ButtonChild(*screen.GameOverMenu, "DoubleRewardButton", [&screen] { screen.DoubleRewards(); });
+    // The screen's buttons, wired as the menus expect them; a caption each, as front ends
+    // show a button without one by its widget name.
+    Captioned(*screen.CompleteUI, "NextButton", "NEXT LEVEL", [&screen] { screen.NextLevel(); });
+    Captioned(*screen.GameOverMenu, "RetryButton", "RETRY", [&screen] { screen.Retry(); });
+    Captioned(*screen.GameOverMenu, "ExitButton", "EXIT", [&screen] { screen.Continue(); });
+    Button& doubled =
+        Captioned(*screen.GameOverMenu, "DoubleRewardButton", "DOUBLE REWARD", [&screen] { screen.DoubleRewards(); });
+    screen.DoubleRewardButton = &doubled.gameObject();
     screen.skipButton->AddComponent<Button>().onClick.AddListener([&screen] { screen.skipButtonClick(); });
-    ButtonChild(*screen.SkipUI, "SkipYesButton", [&screen] { screen.skipLevelYesClick(); });
-    ButtonChild(*screen.SkipUI, "SkipNoButton", [&screen] { screen.skipLevelNoClick(); });
-    ButtonChild(*screen.RateUsUI, "RateButton", [&screen] { screen.RateUSURL(); });
-    ButtonChild(*screen.RateUsUI, "LaterButton", [&screen] { screen.closeRateUs(); });
-    ButtonChild(*screen.RateUsUI, "NeverButton", [&screen] { screen.NeverShoRateUS(); });
+    screen.skipButton->AddComponent<Text>().text = "SKIP LEVEL";
+    Captioned(*screen.SkipUI, "SkipYesButton", "YES", [&screen] { screen.skipLevelYesClick(); });
+    Captioned(*screen.SkipUI, "SkipNoButton", "NO", [&screen] { screen.skipLevelNoClick(); });
+    Captioned(*screen.RateUsUI, "RateButton", "RATE US", [&screen] { screen.RateUSURL(); });
+    Captioned(*screen.RateUsUI, "LaterButton", "LATER", [&screen] { screen.closeRateUs(); });
+    Captioned(*screen.RateUsUI, "NeverButton", "NEVER", [&screen] { screen.NeverShoRateUS(); });
 
+    // The revive offer's panel and its two answers.
     auto& revive = Child(hudObj, "ReviveMenu", false);
-    revive.AddComponent<ReviveMenuManager>();
+    auto& dialog = revive.AddComponent<ReviveMenuManager>();
+    Label(revive, "ReviveText", "Watch a video to go on from the last checkpoint?");
+    Captioned(revive, "YesReviveButton", "REVIVE (VIDEO)", [&dialog] { dialog.YesRevive(); });
+    Captioned(revive, "NoReviveButton", "NO, THANKS", [&dialog] { dialog.NoRevive(); });
     hud.reviveMenu = &revive;
     return hud;
 }

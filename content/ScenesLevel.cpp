@@ -40,6 +40,11 @@ CheckPoint& BuildCheckPoint(GameObject& level, const std::string& name, const Po
     return cp;
 }
 
+void SamePose(GameObject& o, const GameObject& as) {
+    o.transform().SetPosition(as.transform().position());
+    o.transform().SetRotation(as.transform().rotation());
+}
+
 void BuildPickup(GameObject& level, const PickupDesign& design) {
     auto& zone = Child(level, "PickupZone");
     Place(zone, design.pose);
@@ -121,13 +126,18 @@ void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesig
     CheckPoint& finish = *chain.back();
     finish.isFinishPoint = true;
     finish.SetEnabled(false);
-    auto& banner = Child(finish.gameObject(), "FinishBanner", false);
+    // Beside the finish, not under it: the finish switches itself off on the contact that
+    // shows the banner.
+    auto& banner = Child(obj, "FinishBanner", false);
+    SamePose(banner, finish.gameObject());
     banner.AddComponent<MeshRenderer>().material = {"finish_banner"};
     banner.AddComponent<SelfDecativator>().deactiveTime = 10;
     finish.nextPoint = &banner;
 
-    // A gate over the start checkpoint that folds away once the truck drives through.
-    auto& gate = Child(first.gameObject(), "StartGate");
+    // A gate over the start checkpoint that folds away once the truck drives through. Beside
+    // the checkpoint too: its wider sphere takes the truck (and would take the gate) first.
+    auto& gate = Child(obj, "StartGate");
+    SamePose(gate, first.gameObject());
     auto& gateZone = gate.AddComponent<BoxCollider>();
     gateZone.size = {kRoadWidth, 5, 2};
     gateZone.center = {0, 2.5f, 0};

@@ -39,6 +39,8 @@ const std::map<std::string, std::string>& Settings::Defaults() {
         // Device facts for the tier check; empty reads them from the machine.
         {"device_os", ""},
         {"device_memory_mb", ""},
+        // "on" puts the test builds' unlock buttons in the menus; players never get them.
+        {"test_unlocks", "off"},
     };
     return defaults;
 }

@@ -12,6 +12,9 @@
 #include <vector>
 #include <zlib.h>
 
+#include "content/ContentDir.h"
+#include "support/RunCommand.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -75,8 +78,39 @@ struct Picture {
 };
 
 // The window's palette.
-constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kArmed{255, 60, 220}, kButton{70, 90, 140},
-    kText{255, 255, 255}, kPanel{30, 30, 40}, kGround{70, 110, 50};
+constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kArmed{255, 60, 220},
+    kButton{70, 90, 140}, kText{255, 255, 255}, kPanel{30, 30, 40}, kGround{70, 110, 50}, kNotice{150, 20, 20};
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0; }
+
+// The app in the window under Xvfb, played by `script`; what it printed, and its exit status.
+std::pair<int, std::string> RunWindow(const std::string& script, const std::string& dataDir,
+                                      const std::string& env = "") {
+    // The X11 and GL driver libraries keep allocations that LeakSanitizer reports from unloaded
+    // modules; our own code's leaks are found by every other test under the sanitizers.
+    // -noreset: a server that resets as the app leaves signals xvfb-run again, and if that lands
+    // while it cleans up, it exits 5 and leaves the server running.
+    const std::string cmd = env +
+                            " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                            "timeout -k 10 180 xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
+                            std::string(KH_KRAVENHOLT_EXE) + "' app --front window --window-script '" + script +
+                            "' --data-dir '" + dataDir + "' 2>&1";
+    std::string printed;
+    int status = -1;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        std::size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) printed.append(buf.data(), n);
+        status = pclose(p);
+    }
+    return {status, printed};
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
 
 nlohmann::json Marks(const fs::path& shot) {
     std::ifstream f(shot.string() + ".json");
@@ -84,8 +118,7 @@ nlohmann::json Marks(const fs::path& shot) {
 }
 
 TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMatters) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
     const fs::path out = fs::path(KH_KRAVENHOLT_EXE).parent_path().parent_path() / "front-artefacts";
     fs::create_directories(out);
     for (const char* name : {"menu.png", "driving.png", "pause.png"}) fs::remove(out / name);
@@ -116,18 +149,8 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
                              "wait 0.3\n"
                              "shot " << (out / "pause.png").string() << "\n"
                              "quit\n";
-    // The X11 and GL driver libraries keep allocations that LeakSanitizer reports from unloaded
-    // modules; our own code's leaks are found by every other test under the sanitizers.
-    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                            "timeout -k 10 180 xvfb-run -a -s '-screen 0 1280x800x24' '" + std::string(KH_KRAVENHOLT_EXE) +
-                            "' app --front window --window-script '" + script + "' --data-dir '" + dir.path() + "' 2>&1";
-    std::string printed;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        std::size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) printed.append(buf.data(), n);
-        EXPECT_EQ(pclose(p), 0) << printed;
-    }
+    const auto [status, printed] = RunWindow(script, dir.path());
+    EXPECT_EQ(status, 0) << printed;
     EXPECT_NE(printed.find("start"), std::string::npos) << "the run started\n" << printed;
 
     // The main menu: its play button is drawn, with its caption.
@@ -171,6 +194,89 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
     EXPECT_GT(pause.InRect(pm["panel"], kPanel), 1000);
     EXPECT_GT(pause.InRect(pm["panel"], kText), 50) << "PAUSED and the keys";
     EXPECT_EQ(pause.Near(5, pause.height - 5, 2, kGround), 0) << "the drive behind is darkened";
+}
+
+// A save that fails while the app is played by hand is told on screen, and the app ends with 1.
+TEST(WindowPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    kh::test::TempDir dir, work;
+    const std::string shot = work.file("notice.png"), script = work.file("window.script");
+    // The menu's first ad chance saves the profile: then the disk is full.
+    std::ofstream(script) << "until MAIN_MENU\nclick PlayButton\nuntil NOT BEING SAVED\nshot " << shot << "\nquit\n";
+    const std::string problems = kh::test::OnSmallDisk(dir.path(), [&]() -> std::string {
+        for (const char* first : {"save show", "save show --promo"})
+            if (kh::test::RunKravenholt(std::string(first) + " --data-dir " + dir.path()).exitCode != 0)
+                return "no profile";
+        if (!kh::test::FillDisk(dir.path())) return "the disk could not be filled";
+        const auto [status, printed] = RunWindow(script, dir.path());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
+            return "exit status " + std::to_string(status) + "\n" + printed;
+        return printed.find("kravenholt app: the profile was not saved: ") == std::string::npos
+                   ? "not said:\n" + printed
+                   : "";
+    });
+    if (problems == "SKIP") GTEST_SKIP() << "no private mount namespace with a tmpfs here (needs CAP_SYS_ADMIN)";
+    EXPECT_EQ(problems, "");
+    const Picture picture(shot);
+    const auto marks = Marks(shot);
+    ASSERT_GT(picture.width, 0) << problems;
+    ASSERT_TRUE(marks.contains("notice")) << marks.dump();
+    const std::string text = marks["notice"]["text"];
+    EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+    EXPECT_GT(picture.InRect(marks["notice"]["rect"], kNotice), 1000);
+    EXPECT_GT(picture.InRect(marks["notice"]["rect"], kText), 50) << "the message itself";
+}
+
+// By hand the revive offer waits for the player's answer on its dialog, and a retry after a
+// loss is a run of its own in the log. Level 1 here turns its road aside, with water straight
+// ahead of the start, so throttle alone loses the run.
+TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOfItsOwn) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    kh::test::TempDir dir;
+    const fs::path content = dir.file("content");
+    fs::create_directories(content);
+    fs::copy(fs::path(kh::content::ContentDir()) / "data", content / "data", fs::copy_options::recursive);
+    const fs::path levels = content / "data" / "offroad_levels.json";
+    nlohmann::json design = nlohmann::json::parse(std::ifstream(levels));
+    nlohmann::json& level = design["levels"][0];
+    level["start"] = {{"position", {0, 0, -5}}, {"heading", 0}};
+    level["checkpoints"] = {{{"position", {40, 0, -5}}}};
+    level["finish"] = {{"position", {80, 0, -5}}};
+    level["water"] = {{{"position", {0, 0.02, 22}}, {"size", {30, 1.5, 16}}}};
+    level["rocks"] = level["coins"] = nlohmann::json::array();
+    std::ofstream(levels) << design.dump();
+    const std::string script = dir.file("window.script");
+    std::ofstream(script) << "until MAIN_MENU\n"
+                             "click PlayButton\n"
+                             "until MODE_SELCT_MENU\n"
+                             "click LevelCampaignButton\n"
+                             "until ENVIORNMENT_SELECTION\n"
+                             "click Level1\n"
+                             "until VEHICLE_MENU\n"
+                             "click PlayButton\n"
+                             "until start panel\n"
+                             "tap Return\n"
+                             "until driving\n"
+                             "down W\n"
+                             "until revive\n"
+                             "wait 0.5\n"
+                             "click NoReviveButton\n"
+                             "until game over\n"
+                             "wait 1.5\n"
+                             "click RetryButton\n"
+                             "until start panel\n"
+                             "tap Return\n"
+                             "until revive\n"
+                             "wait 0.5\n"
+                             "click NoReviveButton\n"
+                             "until game over\n"
+                             "quit\n";
+    const auto [status, printed] =
+        RunWindow(script, dir.path() + "/data", "KRAVENHOLT_CONTENT_DIR='" + content.string() + "'");
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_EQ(Count(printed, "revive offer"), 0) << "the app answered for the player\n" << printed;
+    EXPECT_EQ(Count(printed, "start        clock"), 2) << printed;
+    EXPECT_EQ(Count(printed, "lost         clock"), 2) << printed;
 }
 
 }  // namespace
