@@ -227,4 +227,17 @@ TEST(AdsPolicy, AskingAgainWhileTheLastVideoIsStillFlaggedLoadedOpensTheNotice) 
     EXPECT_EQ(m.rig.OpenSubMenus(), m.Popup(S::NO_VIDEO_POPUP));
 }
 
+// The garage's free coins are paid by the menus' pop-up: in a driving scene nothing pays them.
+TEST(AdsPolicy, AFreeCoinsVideoWatchedOutsideTheMenuSceneReachesNoPayer) {
+    AdRig rig;
+    rig.Settle();
+    rig.policy->ResetBols();
+    rig.policy->ShowRewardedAdd();
+    EXPECT_EQ(rig.policy->showingFor(), AdsManager::RewardFor::FreeCoins);
+    rig.Settle();
+    EXPECT_EQ(rig.policy->answers, std::vector<bool>{true});
+    EXPECT_FALSE(rig.policy->lastRewardPaid());
+    EXPECT_FALSE(rig.policy->showingFor()) << "answered";
+}
+
 }  // namespace
