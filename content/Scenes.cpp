@@ -1,4 +1,5 @@
 #include "content/Scenes.h"
+#include "content/UiLayout.h"
 
 #include <map>
 #include <memory>
@@ -19,7 +20,6 @@
 #include "platform/Engine.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/Skidmarks.h"
-#include "results/PauseMenuManager.h"
 
 namespace kh::content {
 
@@ -84,9 +84,7 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
     spawner.selectableVehicles = trucks;
     spawner.PlayerFollower = &follower;
     spawner.blMiniMap = &minimap;
-    auto& pause = Child(hud.gameObject(), "PauseMenu", false);
-    pause.AddComponent<PauseMenuManager>();
-    spawner.PauseMenu = &pause;
+    FinishHud(hud, spawner);
 }
 
 std::vector<Prefab> TruckPrefabs() {
@@ -121,6 +119,7 @@ void RegisterScenes() {
                                 [design, trucks, materials] { BuildDrivingScene(*design, trucks, *materials); });
     }
     RegisterMenuScene();
+    UiLayout();  // read and checked before any scene is built
 }
 
 bool SceneHasLevel(const std::string& scene, int level) {

@@ -35,8 +35,11 @@ public:
     // Canvas units, as the rectangle it is drawn in (ui/TextLayout.h measures and wraps it).
     float fontSize = 32;
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = false;     // break into lines at spaces; otherwise one line per '\n'
-    Vector2 padding;       // kept free inside the rectangle on each side (an icon's room)
+    bool wrap = false;  // break into lines at spaces; otherwise one line per '\n'
+    // Kept free inside the rectangle (an icon's room, a price beside a caption).
+    struct Margins {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    } margins;
     Vector3 color{1, 1, 1};
 };
 

@@ -47,10 +47,11 @@ TextBlock SetText(const TextMetrics& m, std::string_view text, float size, bool 
     return b;
 }
 
-TextBlock SetText(const TextMetrics& m, const Text& t) {
+TextBlock SetText(const TextMetrics& metrics, const Text& t) {
     const auto* rt = t.GetComponent<RectTransform>();
-    const Vector2 box = rt ? Vector2{rt->rect.width - 2 * t.padding.x, rt->rect.height - 2 * t.padding.y} : Vector2{};
-    return SetText(m, t.text, t.fontSize, t.wrap, box);
+    const auto& m = t.margins;
+    const Vector2 box = rt ? Vector2{rt->rect.width - m.left - m.right, rt->rect.height - m.top - m.bottom} : Vector2{};
+    return SetText(metrics, t.text, t.fontSize, t.wrap, box);
 }
 
 }  // namespace kh

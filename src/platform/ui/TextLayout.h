@@ -31,7 +31,7 @@ struct TextBlock {
 // than the box stays whole, and does not fit).
 TextBlock SetText(const TextMetrics& metrics, std::string_view text, float fontSize, bool wrap, Vector2 box);
 
-// The text of a widget in its laid-out rectangle, less its padding.
+// The text of a widget in its laid-out rectangle, less its margins.
 TextBlock SetText(const TextMetrics& metrics, const Text& widget);
 
 }  // namespace kh
