@@ -76,8 +76,14 @@ private:
         SceneManager::LoadScene(MConstants::MenuScene);
     }
 
+    // By hand the lines go to the front end's log pane: printed over a terminal view they
+    // would scramble it.
     void Say(const std::string& line) {
-        if (!opt_.json && !opt_.quiet) fmt::print("{}\n", line);
+        if (opt_.json || opt_.quiet) return;
+        if (front_)
+            front_->Log(line);
+        else
+            fmt::print("{}\n", line);
     }
 
     bool Quitting() const { return Engine::Current().app().quitRequested; }
@@ -189,8 +195,9 @@ private:
             Slider* slider = o ? o->GetComponent<Slider>() : nullptr;
             if (!slider || c == std::string::npos)
                 throw BadPress(fmt::format("no slider \"{}\" on this screen ({}); a slide is slide:WIDGET:VALUE", widget, ReadScreen().Title()));
-            Say("> " + name);
-            slider->SetValue(number(rest.substr(c + 1)));
+            const float value = number(rest.substr(c + 1));
+            Say(fmt::format("> slide {} to {:.2f}", ReadScreen().heading == "SETTINGS" ? "the sensitivity" : "the slider", value));
+            slider->SetValue(value);
             return true;
         }
         return false;
@@ -219,13 +226,15 @@ private:
         if (!b || !b->button)
             throw BadPress(fmt::format("no button \"{}\" on this screen ({}); its buttons: {}", name, s.Title(),
                                        s.ButtonNames()));
-        Say("> press " + name);
+        // Said as the player reads the button, not by its name.
+        // A panel that is its own start button reads by its hint ("TAP TO START").
+        Say("> tap " + (b->caption.size() > 32 && !b->details.empty() ? b->details.front() : b->caption));
         Button* target = b->button.get();
         if (b->coveredBy) {
-            Say(fmt::format("  the tap lands on {}, which lies over {}", b->coveredBy->gameObject().name, name));
+            Say(fmt::format("  the tap lands on {}, which lies over {}", b->coverCaption, b->caption));
             target = b->coveredBy.get();
         }
-        if (!target->Press()) Say(fmt::format("  {} ignores the tap", target->gameObject().name));
+        if (!target->Press()) Say(fmt::format("  {} ignores the tap", b->caption));
     }
 
     // Starts the run on its start panel and lets the autopilot drive it to the game-over screen.

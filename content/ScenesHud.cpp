@@ -65,20 +65,21 @@ void BuildGameOver(GameObject& hudObj, HudMenuManager& hud, MobileDrivingButtons
     screen.goldReward = &Label(over, "GoldReward");
     screen.rcMobileButton = &buttons;
     screen.GameOverMenu = &Child(over, "MainPanel", false);
-    screen.Currentrewardtext = &Label(*screen.GameOverMenu, "CurrentRewardText");
-    screen.Doublerewardtext = &Label(*screen.GameOverMenu, "DoubleRewardText");
     Captioned(*screen.CompleteUI, "NextButton", "NEXT LEVEL", [&screen] { screen.NextLevel(); });
     Captioned(*screen.GameOverMenu, "RetryButton", "RETRY", [&screen] { screen.Retry(); });
     Captioned(*screen.GameOverMenu, "ExitButton", "EXIT", [&screen] { screen.Continue(); });
     Button& doubled =
         Captioned(*screen.GameOverMenu, "DoubleRewardButton", "DOUBLE REWARD", [&screen] { screen.DoubleRewards(); });
     screen.DoubleRewardButton = &doubled.gameObject();
+    // The offer reads with its button: the reward now and doubled.
+    screen.Currentrewardtext = &Label(doubled.gameObject(), "CurrentRewardText");
+    screen.Doublerewardtext = &Label(doubled.gameObject(), "DoubleRewardText");
     screen.skipButton =
         &Captioned(over, "SkipButton", "SKIP LEVEL", [&screen] { screen.skipButtonClick(); }).gameObject();
     screen.skipButton->SetActive(false);
     screen.ViewAdvertisment = &Child(over, "ViewAdvertisment", false);
     Cover(*screen.ViewAdvertisment);
-    Label(*screen.ViewAdvertisment, "Text", "SHOWING AD...");
+    Label(*screen.ViewAdvertisment, "Title", "SHOWING AD...");
     // The two questions over the screen, each modal.
     screen.SkipUI = &Child(over, "SkipUI", false);
     Modal(*screen.SkipUI);
@@ -167,12 +168,12 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     hud.DoubleRewardspanel->AddComponent<Text>().text = "DOUBLE REWARD PAID!";
     hud.viewingAd = &Child(hudObj, "ViewingAd", false);
     Cover(*hud.viewingAd);
-    Label(*hud.viewingAd, "Text", "SHOWING AD...");
+    Label(*hud.viewingAd, "Title", "SHOWING AD...");
     hud.blackImage = &Child(hudObj, "BlackImage", false);
     hud.blackImage->AddComponent<Image>().color = {0, 0, 0};
     hud.loading = &Child(hudObj, "Loading", false);
     Cover(*hud.loading);
-    Label(*hud.loading, "Text", "LOADING...");
+    Label(*hud.loading, "Title", "LOADING...");
     return hud;
 }
 
