@@ -45,7 +45,9 @@ const char* ModeWord(GAME_MODES m) {
 class AppSession {
 public:
     AppSession(const CommonOptions& common, const AppOptions& opt)
-        : opt_(opt), log_(opt.log && !opt.quiet), rt_(common.dataDir, opt.interactive ? std::make_unique<SteadyClock>() : nullptr) {
+        : opt_(opt),
+          log_(opt.log && !opt.quiet),
+          rt_(common.dataDir, opt.interactive ? std::make_unique<SteadyClock>() : nullptr) {
         StartUp();
     }
     AppSession(const AppSession&) = delete;
@@ -110,7 +112,9 @@ private:
         for (; sharesSeen_ < app.shares.size(); ++sharesSeen_) {
             const SharedText& share = app.shares[sharesSeen_];
             if (opt_.json && !opt_.quiet)
-                fmt::print("{}\n", nlohmann::ordered_json{{"shared", {{"subject", share.subject}, {"text", share.text}}}}.dump());
+                fmt::print(
+                    "{}\n",
+                    nlohmann::ordered_json{{"shared", {{"subject", share.subject}, {"text", share.text}}}}.dump());
             else
                 Say(fmt::format("  share sheet: subject \"{}\", text \"{}\"", share.subject, share.text));
         }
@@ -163,7 +167,8 @@ private:
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used == 0 || used != text.size() || !std::isfinite(v)) throw BadPress("\"" + name + "\": \"" + text + "\" is not a number");
+            if (used == 0 || used != text.size() || !std::isfinite(v))
+                throw BadPress("\"" + name + "\": \"" + text + "\" is not a number");
             return v;
         };
         if (kind == "swipe") {
@@ -194,9 +199,11 @@ private:
             GameObject* o = GameObject::Find(widget);
             Slider* slider = o ? o->GetComponent<Slider>() : nullptr;
             if (!slider || c == std::string::npos)
-                throw BadPress(fmt::format("no slider \"{}\" on this screen ({}); a slide is slide:WIDGET:VALUE", widget, ReadScreen().Title()));
+                throw BadPress(fmt::format("no slider \"{}\" on this screen ({}); a slide is slide:WIDGET:VALUE",
+                                           widget, ReadScreen().Title()));
             const float value = number(rest.substr(c + 1));
-            Say(fmt::format("> slide {} to {:.2f}", ReadScreen().heading == "SETTINGS" ? "the sensitivity" : "the slider", value));
+            Say(fmt::format("> slide {} to {:.2f}",
+                            ReadScreen().heading == "SETTINGS" ? "the sensitivity" : "the slider", value));
             slider->SetValue(value);
             return true;
         }
@@ -204,8 +211,11 @@ private:
     }
 
     static std::optional<KeyCode> KeyNamed(const std::string& k) {
-        static const std::pair<const char*, KeyCode> keys[] = {
-            {"R", KeyCode::R}, {"LeftShift", KeyCode::LeftShift}, {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Return", KeyCode::Return}};
+        static const std::pair<const char*, KeyCode> keys[] = {{"R", KeyCode::R},
+                                                               {"LeftShift", KeyCode::LeftShift},
+                                                               {"Escape", KeyCode::Escape},
+                                                               {"Space", KeyCode::Space},
+                                                               {"Return", KeyCode::Return}};
         for (const auto& [n, code] : keys)
             if (k == n) return code;
         return std::nullopt;
@@ -224,8 +234,8 @@ private:
         const Screen s = ReadScreen();
         const ScreenButton* b = s.Find(name);
         if (!b || !b->button)
-            throw BadPress(fmt::format("no button \"{}\" on this screen ({}); its buttons: {}", name, s.Title(),
-                                       s.ButtonNames()));
+            throw BadPress(
+                fmt::format("no button \"{}\" on this screen ({}); its buttons: {}", name, s.Title(), s.ButtonNames()));
         // Said as the player reads the button, not by its name.
         // A panel that is its own start button reads by its hint ("TAP TO START").
         Say("> tap " + (b->caption.size() > 32 && !b->details.empty() ? b->details.front() : b->caption));
@@ -250,7 +260,8 @@ private:
             if (SceneManager::GetActiveScene().name != scene) return;
             if (watcher.Observe()) break;
             if (Time::time() - start > opt_.maxGameSeconds)
-                throw std::runtime_error(fmt::format("the run did not end in {:.0f} s of game time", opt_.maxGameSeconds));
+                throw std::runtime_error(
+                    fmt::format("the run did not end in {:.0f} s of game time", opt_.maxGameSeconds));
         }
         const int level = MConstants::CurrentLevelNumber;
         const auto& p = PlayerDataController::Instance->playerData;
@@ -264,8 +275,8 @@ private:
             fmt::print("{}\n", j.dump());
         }
         Say(fmt::format("  run: {} mode, level {}: {}{}, clock {}, reward {}, cash +{}, xp +{}", r.mode, r.level,
-                        r.won ? "won" : "lost", r.ending.empty() ? "" : " (" + r.ending + ")", r.clock, r.reward, r.cash,
-                        r.experience));
+                        r.won ? "won" : "lost", r.ending.empty() ? "" : " (" + r.ending + ")", r.clock, r.reward,
+                        r.cash, r.experience));
         Observe();
     }
 
@@ -301,7 +312,10 @@ private:
                 watcher->Observe();
             }
             front_->Frame();
-            if (opt_.json) Observe();
+            if (opt_.json)
+                Observe();
+            else
+                ReportOutside();  // into the log pane
         }
         front_.reset();
         return 0;

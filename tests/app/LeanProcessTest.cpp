@@ -75,6 +75,8 @@ TEST(LeanProcess, EachRunLoadsOnlyTheModulesItUses) {
         EXPECT_EQ(AnyStartsWith(loaded, "libncurses"), c.terminal) << c.name;
         EXPECT_EQ(loaded.count("kravenholt-web.so") == 1, c.web) << c.name;
         EXPECT_EQ(AnyStartsWith(loaded, "libcurl"), c.web) << c.name;
+        // Text is measured and set with FreeType only in the window.
+        EXPECT_EQ(AnyStartsWith(loaded, "libfreetype"), c.window) << c.name;
     }
     ::unsetenv("KRAVENHOLT_CONNECTIVITY_PROBE_URL");
     EXPECT_GE(probe.requests(), 1);  // the probe's run really sent its request
