@@ -1,6 +1,8 @@
 #include "AppSession.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/core.h>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -53,7 +55,13 @@ public:
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
 
-    int Run() { return opt_.interactive ? RunInteractive() : RunScripted(); }
+    int Run() {
+        AwaitProfileOwner();
+        // A profile that cannot be saved from the start (a folder another process holds, a
+        // file left alone) is refused before the player is shown a fresh one.
+        if (std::string problem = SaveProblem(true); !problem.empty()) throw std::runtime_error(problem);
+        return opt_.interactive ? RunInteractive() : RunScripted();
+    }
 
 private:
     // The app-start state, the objects that live for the whole app run, then the menu scene.
@@ -61,6 +69,7 @@ private:
         // The project's six quality levels; the game picks 1 or 5 by the profile's setting.
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
+        content::PrepareAllScenes();  // the menus can reach every scene: bad designer data fails here
         if (opt_.openLinks) rt_.engine().app().urlOpener = DesktopOpener();
         Random::InitState(opt_.seed);
         rt_.engine().Build([] {
@@ -82,10 +91,36 @@ private:
     // would scramble it.
     void Say(const std::string& line) {
         if (opt_.json || opt_.quiet) return;
+        BeforeReport();
         if (front_)
             front_->Log(line);
         else
             fmt::print("{}\n", line);
+    }
+
+    // The menu scene's first frame creates the profile owner.
+    void AwaitProfileOwner() {
+        for (int i = 0; i < 10 && !PlayerDataController::Instance; ++i) Step();
+    }
+
+    // What the printout shows as done must be on disk: the saves handed over so far settle
+    // first (so a kill right after the line loses nothing it showed). Scripted, a failed save
+    // ends the app; by hand it stays on screen.
+    void BeforeReport() {
+        std::string problem = SaveProblem(true);
+        if (problem.empty()) return;
+        if (!opt_.interactive) throw std::runtime_error(problem);
+        Notice(problem);
+    }
+
+    void Notice(const std::string& problem) {
+        if (!notice_.empty()) return;
+        notice_ = problem;
+        constexpr std::string_view kHead = "YOUR PROGRESS IS NOT BEING SAVED. ";
+        std::string text = std::string(kHead) + problem;
+        text[kHead.size()] =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(text[kHead.size()])));  // "The ..."
+        if (front_) front_->ShowNotice(std::move(text));
     }
 
     bool Quitting() const { return Engine::Current().app().quitRequested; }
@@ -104,19 +139,21 @@ private:
         for (; urlsSeen_ < app.openedUrls.size(); ++urlsSeen_) {
             const std::string& url = app.openedUrls[urlsSeen_];
             // Escaped in both forms: a direction override in an address would turn the line round.
-            if (opt_.json && !opt_.quiet)
+            if (opt_.json && !opt_.quiet) {
+                BeforeReport();
                 fmt::print("{}\n", nlohmann::ordered_json{{"opened", url}}.dump(-1, ' ', true));
-            else
+            } else {
                 Say("  opens " + PrintableAddress(url));
+            }
         }
         for (; sharesSeen_ < app.shares.size(); ++sharesSeen_) {
             const SharedText& share = app.shares[sharesSeen_];
-            if (opt_.json && !opt_.quiet)
-                fmt::print(
-                    "{}\n",
-                    nlohmann::ordered_json{{"shared", {{"subject", share.subject}, {"text", share.text}}}}.dump());
-            else
+            if (opt_.json && !opt_.quiet) {
+                BeforeReport();
+                fmt::print("{}\n", nlohmann::ordered_json{{"shared", {{"subject", share.subject}, {"text", share.text}}}}.dump());
+            } else {
                 Say(fmt::format("  share sheet: subject \"{}\", text \"{}\"", share.subject, share.text));
+            }
         }
     }
 
@@ -128,6 +165,7 @@ private:
         if (key == shownKey_) return false;
         shownKey_ = std::move(key);
         if (opt_.quiet) return true;
+        BeforeReport();
         if (opt_.json)
             fmt::print("{}\n", s.ToJson().dump());
         else
@@ -269,6 +307,7 @@ private:
         for (int i = 0; i < 60; ++i) Step();
         RunSummary r = watcher.Summary(ModeWord(MConstants::CurrentGameMode), level, p.CurrentSelectedVehicle);
         if (opt_.json && !opt_.quiet) {
+            BeforeReport();
             nlohmann::ordered_json j;
             j["scene"] = scene;
             j["run"] = r.ToJson();
@@ -288,6 +327,7 @@ private:
             Settle();
         }
         if (Quitting()) Say("the app quits");
+        if (!opt_.quiet) BeforeReport();  // the last presses' saves decide the exit code too
         return 0;
     }
 
@@ -311,13 +351,18 @@ private:
             } else if (watcher) {
                 watcher->Observe();
             }
+            // Shown as soon as a write has failed, without waiting for the ones under way.
+            if (notice_.empty())
+                if (std::string problem = SaveProblem(false); !problem.empty()) Notice(problem);
             front_->Frame();
             if (opt_.json)
                 Observe();
             else
                 ReportOutside();  // into the log pane
         }
+        BeforeReport();  // the run's lines are printed as the view closes
         front_.reset();
+        if (!notice_.empty()) throw std::runtime_error(notice_);
         return 0;
     }
 
@@ -328,6 +373,7 @@ private:
     Runtime rt_;
     std::unique_ptr<AdsRun> ads_;
     std::string shownKey_;
+    std::string notice_;  // by hand: the failed save on screen
     std::unique_ptr<FrontEnd> front_;
 };
 

@@ -43,6 +43,7 @@ void FrontEnd::Frame() {
     if (now < nextDraw_) return;
     nextDraw_ = now - nextDraw_ > drawSeconds_ ? now + drawSeconds_ : nextDraw_ + drawSeconds_;
     model_ = BuildViewModel();
+    model_.notice = notice_;
     const std::string where = model_.screen.Title();
     if (where != focusScreen_) {
         focusScreen_ = where;

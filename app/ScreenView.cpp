@@ -1,6 +1,7 @@
 #include "ScreenView.h"
 
 #include <fmt/core.h>
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cmath>
 

@@ -95,15 +95,15 @@ UiDesign Load() {
     d.font = root.String("font");
     d.levelCard = Pair(root, "levelCard");
     Field icons = root.At("icons");
-    for (const auto& [name, value] : icons.json().items()) {
+    for (const auto& name : icons.Keys()) {
         Field icon = icons.At(name);
         d.icons[name] = {icon.String("file"), icon.String("word")};
     }
     Field styles = root.At("styles");
     Field widgets = root.At("widgets");
-    for (const auto& [group, entries] : widgets.json().items()) {
+    for (const auto& group : widgets.Keys()) {
         Field g = widgets.At(group);
-        for (const auto& [relative, value] : entries.items()) {
+        for (const auto& relative : g.Keys()) {
             Field f = g.At(relative);
             WidgetLayout w;
             if (f.Has("style")) {

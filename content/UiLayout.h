@@ -37,7 +37,7 @@ struct UiDesign {
     std::string font;             // the TrueType file every text is set in
     Vector2 levelCard{200, 240};  // a card of the level list
     std::map<std::string, IconDesign> icons;
-    std::vector<std::pair<std::string, WidgetLayout>> widgets;  // full paths, in file order
+    std::vector<std::pair<std::string, WidgetLayout>> widgets;  // by full path
 };
 
 // content/data/ui.json, read and checked once; throws DesignerDataError naming the field.

@@ -29,7 +29,7 @@ constexpr Rgb kGround{70, 110, 50}, kRoad{150, 120, 80}, kLandEdge{90, 70, 40}, 
     kRock{120, 120, 120}, kCheck{230, 230, 230}, kArmed{255, 60, 220}, kFinish{255, 255, 255}, kPickup{60, 200, 220},
     kCoin{250, 210, 40}, kTraffic{60, 120, 250}, kComputer{250, 140, 0}, kTruck{220, 30, 30}, kNose{255, 240, 240},
     kCargo{250, 200, 90}, kPanel{30, 30, 40}, kButton{70, 90, 140}, kButtonOff{80, 80, 80}, kFocus{255, 220, 0},
-    kText{255, 255, 255}, kMenuBack{25, 45, 70};
+    kText{255, 255, 255}, kMenuBack{25, 45, 70}, kNotice{150, 20, 20};
 
 struct Drawn {
     SDL_Rect rect;
@@ -64,6 +64,7 @@ struct WindowFront::Impl {  // NOLINT(bugprone-exception-escape): flags the json
     double awaitSince = -1;
     std::string shot;
     nlohmann::ordered_json marks;
+    std::string shown;  // what the last drawing showed for `until`: the screen's title and the notice
 
     ~Impl() {
         for (auto* p : pads) SDL_GameControllerClose(p);
@@ -279,7 +280,7 @@ bool WindowFront::Poll() {
         if (l.verb == "wait") {
             w.waitUntil = Seconds() + std::stod(l.arg);
         } else if (l.verb == "until") {
-            if (model_.screen.Title().find(l.arg) == std::string::npos) {
+            if (w.shown.find(l.arg) == std::string::npos) {
                 if (w.awaitSince < 0) w.awaitSince = Seconds();
                 if (Seconds() - w.awaitSince > 60)
                     throw std::runtime_error(fmt::format("window script: \"{}\" never came (at {})", l.arg, model_.screen.Title()));
@@ -414,6 +415,7 @@ void WindowFront::Draw(const ViewModel& m) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(r, &width, &height);
     w.drawn.clear();
+    w.shown = m.screen.Title() + "\n" + m.notice;
     w.panel = {0, 0, 0, 0};
     w.marks = nlohmann::ordered_json::object();
     const int scale = std::max(2, std::min(width, height) / 240);
@@ -537,6 +539,18 @@ void WindowFront::Draw(const ViewModel& m) {
             w.Text(rect.x + 2 * scale, rect.y + 3 * scale, scale, label);
             w.drawn.push_back({rect, b.name, static_cast<int>(i), 0});
         }
+    }
+
+    // Along the bottom, over whatever is there.
+    if (!m.notice.empty()) {
+        const auto lines = WrapText(
+            m.notice, static_cast<std::size_t>(std::max(1, (width - 6 * scale) / ((kGlyphWidth + 1) * scale))));
+        const int h = static_cast<int>(lines.size()) * line + 2 * scale;
+        const SDL_Rect bar{0, height - h, width, h};
+        w.Fill(bar, kNotice);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            w.Text(scale * 3, bar.y + 2 * scale + static_cast<int>(i) * line, scale, lines[i]);
+        w.marks["notice"] = {{"text", m.notice}, {"rect", {bar.x, bar.y, bar.w, bar.h}}};
     }
 
     if (!w.shot.empty()) {

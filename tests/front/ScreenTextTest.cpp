@@ -50,7 +50,9 @@ TEST(ScreenText, NoDrivingScreenShowsAWidgetNameAndAWinSaysSo) {
     test::VisitDrivingScreens([](const std::string& where) {
         ExpectNoWidgetName(where);
         const Screen s = ReadScreen();
-        if (where == "results, won") EXPECT_EQ(s.heading, "LEVEL COMPLETE!");
+        if (where == "results, won") {
+            EXPECT_EQ(s.heading, "LEVEL COMPLETE!");
+        }
         if (where == "results, lost") {
             EXPECT_EQ(s.heading, "LEVEL FAILED");
             EXPECT_NE(s.Draw(-1).find("CRASHED!"), std::string::npos) << "the reason of the loss is shown";
