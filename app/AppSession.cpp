@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Autopilot.h"
+#include "FrameLoop.h"
 #include "FrontEnd.h"
 #include "LogRoute.h"
 #include "RunWatcher.h"
@@ -32,7 +33,6 @@ namespace kh::app {
 
 namespace {
 
-constexpr double kHeadlessFrame = 0.02;  // one physics step per frame
 constexpr int kQuietFrames = 150;        // 3 s of game time without a visible change: settled
 constexpr int kMaxSettleFrames = 20000;
 
@@ -81,6 +81,7 @@ private:
         AdOptions ads = opt_.ads;
         ads.answerRevive = !opt_.interactive;  // by hand, the player answers on the dialog
         ads_ = std::make_unique<AdsRun>(rt_.engine(), ads, opt_.seed, [this](const std::string& l) { Say(l); });
+        loop_.Watch(*ads_);
         // The promo owner lives for the whole app run too; the profile owner is the menu
         // scene's to create.
         if (!PromoDataController::Instance) GameObject::Instantiate(content::PromoOwnerPrefab());
@@ -125,13 +126,7 @@ private:
 
     bool Quitting() const { return Engine::Current().app().quitRequested; }
 
-    void Step() {
-        if (opt_.interactive)
-            rt_.engine().RunFrame();
-        else
-            rt_.engine().Step(kHeadlessFrame);
-        ads_->Observe();
-    }
+    void Step() { loop_.Step(); }
 
     // What left the app since the last look: opened addresses and shares.
     void ReportOutside() {
@@ -293,7 +288,7 @@ private:
         const double start = Time::time();
         const std::string scene = SceneManager::GetActiveScene().name;
         for (;;) {
-            pilot.Drive(static_cast<float>(kHeadlessFrame));
+            pilot.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
             Step();
             if (SceneManager::GetActiveScene().name != scene) return;
             if (watcher.Observe()) break;
@@ -334,9 +329,10 @@ private:
     // Played by hand in the window or the terminal view, until the app quits or the player does.
     int RunInteractive() {
         front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        loop_.SetFront(front_.get());
         std::unique_ptr<RunWatcher> watcher;
         int scene = -1;
-        while (!Quitting() && front_->Poll()) {
+        while (!Quitting() && loop_.Poll()) {
             Step();
             // Each driving scene loaded is watched, so every run's lines reach the log: a retry
             // loads the same scene again and is a run of its own.
@@ -354,13 +350,14 @@ private:
             // Shown as soon as a write has failed, without waiting for the ones under way.
             if (notice_.empty())
                 if (std::string problem = SaveProblem(false); !problem.empty()) Notice(problem);
-            front_->Frame();
+            loop_.Draw();
             if (opt_.json)
                 Observe();
             else
                 ReportOutside();  // into the log pane
         }
         BeforeReport();  // the run's lines are printed as the view closes
+        loop_.SetFront(nullptr);
         front_.reset();
         if (!notice_.empty()) throw std::runtime_error(notice_);
         return 0;
@@ -372,6 +369,7 @@ private:
     std::size_t sharesSeen_ = 0;
     Runtime rt_;
     std::unique_ptr<AdsRun> ads_;
+    FrameLoop loop_{rt_.engine(), !opt_.interactive};
     std::string shownKey_;
     std::string notice_;  // by hand: the failed save on screen
     std::unique_ptr<FrontEnd> front_;
