@@ -113,7 +113,9 @@ UiDesign Load() {
             }
             Read(f, w);
             if (!w.icon.empty() && !d.icons.contains(w.icon)) f.Fail("icon", "no icon \"" + w.icon + "\"");
-            d.widgets.emplace_back(relative.empty() ? group : group + "/" + relative, w);
+            std::string path = group;
+            if (!relative.empty()) path.append("/").append(relative);
+            d.widgets.emplace_back(std::move(path), w);
         }
     }
     return d;
