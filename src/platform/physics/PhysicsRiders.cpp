@@ -169,6 +169,7 @@ void PhysicsWorldImpl::FollowCarriers() {
         const btTransform T = C.Compose(r.rideOffset);
         const btVector3 v = lanes::ToVector(linear + lanes::Cross(angular, Load(T.getOrigin()) - C.origin));
         btRigidBody& body = *r.body;
+        if (checking) CheckRide(r, T, v);
         body.setWorldTransform(T);
         body.setLinearVelocity(v);
         body.setAngularVelocity(w);

@@ -467,7 +467,11 @@ void PhysicsWorldImpl::WriteBack() {
             Rigidbody& rb = *b.rb;
             rb.velocity_ = FromBt(b.body->getLinearVelocity());
             rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
-            if (b.kinematic || Placed(b)) continue;
+            if (b.kinematic) continue;
+            if (Placed(b)) {
+                if (checking) CheckUnplaced(b);
+                continue;
+            }
             PlaceObject(b, b.body->getWorldTransform());
             b.placedFrom = b.body->getWorldTransform();
             b.placedCom = b.com;

@@ -248,6 +248,7 @@ void PhysicsWorldImpl::Sync() {
     wheels.clear();
     for (ColliderEntry* c : restless)  // a wheel is never calm
         if (c->role == Role::Wheel && c->body && c->body->inWorld) wheels.push_back(c);
+    if (checking) CheckSync();
 }
 
 [[gnu::always_inline]] inline void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
@@ -264,6 +265,12 @@ void PhysicsWorldImpl::Sync() {
         b.inWorld = false;
         return;
     }
+    // A move asked for lands on the object before its colliders are synced, so a trigger on a
+    // kinematic body goes where the body goes in the same step.
+    Transform& t = rb.transform();
+    if (rb.hasMovePosition_) t.SetPosition(rb.movePosition_);
+    if (rb.hasMoveRotation_) t.SetRotation(rb.moveRotation_);
+    rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
     if (!b.body) {
         b.compound = std::make_unique<btCompoundShape>(true, 4);
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get());
@@ -521,9 +528,6 @@ void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
 [[gnu::always_inline]] inline void PhysicsWorldImpl::PushBodyPose(BodyEntry& b) {
     Rigidbody& rb = *b.rb;
     Transform& t = rb.transform();
-    if (rb.hasMovePosition_) t.SetPosition(rb.movePosition_);
-    if (rb.hasMoveRotation_) t.SetRotation(rb.moveRotation_);
-    rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
     b.depth = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++b.depth;
 

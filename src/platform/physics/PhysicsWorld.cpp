@@ -47,6 +47,13 @@ void PhysicsWorld::SetRiding(bool on) {
 
 bool PhysicsWorld::riding() const { return impl_->riding; }
 
+void PhysicsWorld::SetChecking(bool on) {
+    impl_->checking = on;
+    impl_->dispatcher.setNearCallback(on ? &CheckedNearPair : &NearPair);
+}
+
+bool PhysicsWorld::checking() const { return impl_->checking; }
+
 int PhysicsWorld::riders() const {
     return static_cast<int>(
         std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b->carrier != nullptr; }));
@@ -111,7 +118,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.
     world.setLatencyMotionStateInterpolation(false);
     world.setForceUpdateAllAabbs(false);
-    dispatcher.setNearCallback(&NearPair);
+    dispatcher.setNearCallback(checking ? &CheckedNearPair : &NearPair);
     // Every body asks for it (CF_CUSTOM_MATERIAL_CALLBACK): contacts combine both colliders' materials.
     gContactAddedCallback = &CombineMaterials;
     current.reserve(64);

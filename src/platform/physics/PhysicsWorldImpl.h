@@ -31,6 +31,8 @@ enum class ShapeKind : std::uint8_t { Box, Sphere, Mesh, Terrain, Plane, Wheel, 
 enum class Role : std::uint8_t { Out, Child, Static, Trigger, Wheel, Character };
 // btCollisionObject user index: what its user pointer points to.
 enum : int { kTagBody = 1, kTagCollider = 2 };
+// Manifold points farther apart than this are near, not touching.
+inline constexpr btScalar kTouching = 0.001f;
 
 // Bullet's step with two of its passes narrowed to the objects that can change. Bullet refreshes
 // the bounds of every active object before a step. A static trigger stays active, so that it
@@ -229,6 +231,9 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0
 // Bullet's narrowphase for one pair, which leaves alone a sleeping body in a trigger while
 // neither has moved since the pair was last tested: the points that test left stand as they were.
 void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+// The same, in the checking mode: a pair left alone is tested all the same, and must still touch
+// or not as it did.
+void CheckedNearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 // Decides which Bullet pairs exist at all (see the rules in PhysicsWorld.h).
 struct PairFilter : btOverlapFilterCallback {
@@ -354,6 +359,15 @@ struct PhysicsWorldImpl {
     bool structureChanged = false;
     int maxDepth = 0;
     bool riding = true;  // loose bodies at rest on a vehicle may ride it
+
+    // The checking mode (PhysicsCheck.cpp): each shortcut's full path runs beside it.
+    bool checking = CheckingByDefault();
+    static bool CheckingByDefault();
+    [[noreturn]] static void Differs(const char* shortcut, const char* object, const char* what);
+    void CheckSync();
+    void CheckUnplaced(BodyEntry& b);
+    static void CheckUntested(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    void CheckRide(const BodyEntry& r, const btTransform& T, const btVector3& v);
 
     std::vector<Contact> current, previous;
     std::vector<ContactEvent> events;

@@ -127,7 +127,6 @@ TEST_F(PhysicsContacts, ATriggerOnAMovingBodyFeelsTheSlopeItsEdgeDipsInto) {
         Steps(2);
         EXPECT_EQ(log.Count("Stopper.Enter(Ground)"), 1) << "its edge at x = 11 is 0.2 m into the slope";
         MoveTo(car, {9, 1.1f, 10});
-        Steps(1);  // the trigger follows its body from the next step
         EXPECT_EQ(log.Count("Stopper.Exit(Ground)"), 1) << "lifted 0.2 m clear of the slope";
         log.lines.clear();
         GameObject::Destroy(car);
