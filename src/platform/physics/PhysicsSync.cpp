@@ -101,18 +101,20 @@ void ShapeInputs(const ColliderEntry& c, Vector3& center, Vector3& size, std::ui
 
 // True when nothing a static collider's sync reads has changed since its last full sync.
 bool Steady(const ColliderEntry& c, std::uint64_t bodiesVersion) {
-    if (!c.steady || c.inBodies != bodiesVersion || !c.collider->enabled ||
-        !c.collider->gameObject().activeInHierarchy() || c.collider->isTrigger != c.inTrigger)
+    if (!c.steady || c.lastSync.bodies != bodiesVersion || !c.collider->enabled ||
+        !c.collider->gameObject().activeInHierarchy() || c.collider->isTrigger != c.lastSync.trigger)
         return false;
     Vector3 center, size;
     std::uint32_t version;
     ShapeInputs(c, center, size, version);
-    if (!SameBits(center, c.inCenter) || !SameBits(size, c.inSize) || version != c.inVersion) return false;
+    if (!SameBits(center, c.lastSync.centre) || !SameBits(size, c.lastSync.size) || version != c.lastSync.version)
+        return false;
     // A new parent anywhere up the chain counts as a change of the transform it was given to.
     std::uint32_t i = 0;
     for (const Transform* x = &c.collider->transform(); x; x = x->parent(), ++i) {
-        if (x->localScale.changed() > c.inPoses) return false;
-        if (i < c.posedUp && (x->localPosition.changed() > c.inPoses || x->localRotation.changed() > c.inPoses))
+        if (x->localScale.changed() > c.lastSync.at) return false;
+        if (i < c.lastSync.posedUp &&
+            (x->localPosition.changed() > c.lastSync.at || x->localRotation.changed() > c.lastSync.at))
             return false;
     }
     return true;
@@ -135,22 +137,22 @@ void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
     const bool part = c.role == Role::Child && c.body;
     c.steady = part || ((c.role == Role::Static || c.role == Role::Trigger) && !c.body && c.inWorld);
     const Transform* bodyT = part ? &c.body->rb->transform() : nullptr;
-    c.posedUp = 0;
+    c.lastSync.posedUp = 0;
     bool posed = c.steady;  // below its body (if any): position and rotation count too
     for (const Transform* x = &c.collider->transform(); x; x = x->parent()) {
         posed = posed && x != bodyT;
         if (posed) {
-            ++c.posedUp;
+            ++c.lastSync.posedUp;
             x->localPosition.Watch();
             x->localRotation.Watch();
         }
         x->localScale.Watch();
     }
     if (!c.steady) return;
-    c.inBodies = bodiesVersion;
-    c.inTrigger = c.collider->isTrigger;
-    ShapeInputs(c, c.inCenter, c.inSize, c.inVersion);
-    c.inPoses = PoseClock::Now();
+    c.lastSync.bodies = bodiesVersion;
+    c.lastSync.trigger = c.collider->isTrigger;
+    ShapeInputs(c, c.lastSync.centre, c.lastSync.size, c.lastSync.version);
+    c.lastSync.at = PoseClock::Now();
 }
 
 // Settled at the end of a sync, with nothing it reads changed since: a collider that is not has

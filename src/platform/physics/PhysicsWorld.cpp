@@ -213,6 +213,7 @@ void PhysicsWorldImpl::Register(Component& c) {
     e->alive = col->Watch();
     e->id = nextId++;
     e->kind = kind;
+    if (kind == ShapeKind::Wheel) e->wheel = std::make_unique<WheelState>();
     colliderByComponent.emplace(col, e.get());
     colliders.push_back(std::move(e));
     awakeStale = true;

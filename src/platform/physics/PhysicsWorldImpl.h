@@ -61,6 +61,48 @@ public:
 };
 
 struct BodyEntry;
+struct ColliderEntry;
+
+// A wheel through one step (PhysicsStep.cpp): its ray and what it met, its suspension's push, and
+// its tyre's impulses, solved a few rounds over all the wheels of a body.
+struct WheelState {
+    btVector3 rayFrom, rayTo;  // from the mount down past the tyre
+    btVector3 up;              // the suspension's axis, upwards
+    Quaternion rotation;       // the wheel's own, this step
+    // The mount in the parent's frame, as worked out from the wheel's pose values and centre at
+    // `mountedAt`; it holds while those stay.
+    Vector3 mount, mountedCentre;
+    std::uint64_t mountedAt = 0;
+    bool mounted = false;
+    // The steering turn made last, and the angle it is for (no turn at 0).
+    float steeredFor = 0;
+    Quaternion steerTurn;
+
+    // The ground the ray met, and where.
+    bool grounded = false;
+    ColliderEntry* ground = nullptr;
+    btVector3 contact, groundNormal;
+    float contactDistance = 0;  // from the mount down to the contact
+    // The suspension's impulse this step and where it acts, from the body's centre of mass.
+    btVector3 suspensionImpulse{0, 0, 0}, impulseAt{0, 0, 0};
+
+    // The tyre, while it has ground under it and a body to push.
+    bool solvesTyre = false;
+    btVector3 forward, sideways;                    // along the ground, unit
+    btVector3 contactFromCentre;                    // the contact from the body's centre of mass
+    btVector3 gravityGain;                          // the body's velocity gained from gravity this step
+    float forwardMass = 0, sidewaysMass = 0;        // the body's effective mass at the contact each way
+    float driveImpulse = 0;                         // the motor's, this step
+    float resistImpulse = 0;                        // the most the brakes and rolling take
+    float forwardGrip = 0, sidewaysGrip = 0;        // the most the tyre holds each way
+    float forwardImpulse = 0, sidewaysImpulse = 0;  // given so far this step
+    float forwardSlip = 0, sidewaysSlip = 0;        // asked of the grip, 1 at its limit
+    // A braked wheel at a standstill holds its spot on the ground: the drift from it is pulled
+    // back, so velocity-level tyre impulses cannot let the truck walk away step by step.
+    bool anchored = false;
+    btVector3 anchor{0, 0, 0};
+    float holdSpeed = 0;  // forward speed that pulls the wheel back to its spot
+};
 
 struct ColliderEntry {
     Collider* collider = nullptr;
@@ -86,46 +128,19 @@ struct ColliderEntry {
     Quaternion rot;
     bool posed = false;
     float volume = 0;
-    // Wheel scratch for the current step.
-    btVector3 wheelFrom, wheelTo;  // its ray: from the mount down past the tyre
-    // The mount in the parent's frame, from the centre and the pose values as of that moment.
-    Vector3 wheelMount, wheelCenter;
-    std::uint64_t wheelMountedAt = 0;
-    bool wheelMounted = false;
-    Quaternion wheelRot;
-    // The steering angle and the turn it makes, as of its last change (no turn at 0).
-    float wheelSteerAngle = 0;
-    Quaternion wheelSteer;
-    bool wheelGrounded = false;
-    btVector3 wheelUp, wheelPoint, wheelNormal;
-    float wheelDistance = 0;
-    ColliderEntry* wheelGround = nullptr;
-    btVector3 wheelPush{0, 0, 0}, wheelPushAt{0, 0, 0};  // the suspension's impulse and where it acts
-    // Tyre impulses of this step, solved a few rounds over all wheels of a body.
-    bool wheelTyre = false;
-    btVector3 wheelFwd, wheelSide;
-    btVector3 wheelRel;   // the contact from the body's centre of mass
-    btVector3 wheelFall;  // the body's velocity gained from gravity this step
-    float wheelMassF = 0, wheelMassS = 0;
-    float wheelDrive = 0, wheelResist = 0, wheelGripF = 0, wheelGripS = 0;
-    float wheelPl = 0, wheelPs = 0;
-    float wheelSlipF = 0, wheelSlipS = 0;
-    // A braked wheel at a standstill holds its spot on the ground: the drift from it is pulled
-    // back, so velocity-level tyre impulses cannot let the truck walk away step by step.
-    bool wheelAnchored = false;
-    btVector3 wheelAnchor{0, 0, 0};
-    float wheelHoldSpeed = 0;  // forward speed that pulls the wheel back to its spot
-
-    // A static or trigger collider with no body, or a part of a body's compound: the moment of
-    // its last full sync and its shape's own fields then, so a later sync that finds no pose
-    // value up to the root changed since (nor the fields) costs compares only. From a part's
-    // body up, only the scale counts: the body's motion does not move the part in its frame.
-    std::uint64_t inPoses = 0;   // `PoseClock::Now()` at the last full sync
-    std::uint32_t posedUp = 0;   // the transforms from the collider up whose position and rotation count
-    Vector3 inCenter, inSize;
-    std::uint32_t inVersion = 0;
-    std::uint64_t inBodies = 0;
-    bool inTrigger = false;
+    std::unique_ptr<WheelState> wheel;  // a wheel's step, for wheels only
+    // A static or trigger collider with no body, or a part of a body's compound (`steady`): its
+    // last full sync, so a later sync that finds no pose value up to the root changed since (nor
+    // the fields) costs compares only. From a part's body up, only the scale counts: the body's
+    // motion does not move the part in its frame.
+    struct LastSync {
+        std::uint64_t at = 0;       // `PoseClock::Now()` then
+        std::uint32_t posedUp = 0;  // the transforms from the collider up whose position and rotation count
+        Vector3 centre, size;       // the shape's own fields then
+        std::uint32_t version = 0;
+        std::uint64_t bodies = 0;  // `bodiesVersion` then
+        bool trigger = false;
+    } lastSync;
     bool steady = false;
 
     bool IsTriggerRole() const { return role == Role::Trigger; }
