@@ -102,6 +102,7 @@ void CheckSweep(const Context& c, const std::vector<WayPoint>& way) {
     const auto obstacles = Obstacles(c.level);
     if (sections.empty()) return;
     std::vector<std::size_t> mark;
+    mark.reserve(way.size());
     for (const auto& p : way) mark.push_back(c.level.road.Nearest(p.at.x, p.at.z));
     for (std::size_t i = 0; i + 1 < way.size(); ++i) {
         std::size_t from = i == 0 ? 0 : mark[i], to = i + 2 == way.size() ? sections.size() - 1 : mark[i + 1];

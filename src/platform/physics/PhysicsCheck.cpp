@@ -5,7 +5,6 @@
 // velocity worked out four lanes at once (Bullet's scalar math must give the same bits).
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "platform/GameObject.h"
@@ -15,6 +14,13 @@
 namespace kh {
 
 namespace {
+
+bool Same(const btVector3& a, const btVector3& b) { return SameBits(a.m_floats, b.m_floats); }
+
+bool Same(const btTransform& a, const btTransform& b) {
+    return Same(a.getBasis()[0], b.getBasis()[0]) && Same(a.getBasis()[1], b.getBasis()[1]) &&
+           Same(a.getBasis()[2], b.getBasis()[2]) && Same(a.getOrigin(), b.getOrigin());
+}
 
 // What a collider's sync decides and hands Bullet.
 struct Synced {
@@ -43,20 +49,10 @@ struct Synced {
     bool operator==(const Synced& o) const {
         return role == o.role && body == o.body && shape == o.shape && inWorld == o.inWorld && posed == o.posed &&
                dirty == o.dirty && SameBits(pos, o.pos) && SameBits(rot, o.rot) && SameBits(shapeSize, o.shapeSize) &&
-               shapeVersion == o.shapeVersion &&
-               std::memcmp(&placed, &o.placed, sizeof placed) ==
-                   0;  // NOLINT(bugprone-suspicious-memory-comparison): sixteen floats, no padding
+               shapeVersion == o.shapeVersion && Same(placed, o.placed);
     }
 };
 
-bool Same(const btVector3& a, const btVector3& b) {
-    return std::memcmp(a.m_floats, b.m_floats, sizeof a.m_floats) == 0;
-}
-
-bool Same(const btTransform& a, const btTransform& b) {
-    return Same(a.getBasis()[0], b.getBasis()[0]) && Same(a.getBasis()[1], b.getBasis()[1]) &&
-           Same(a.getBasis()[2], b.getBasis()[2]) && Same(a.getOrigin(), b.getOrigin());
-}
 
 const char* NameOf(const ColliderEntry& c) { return c.collider->gameObject().name.c_str(); }
 

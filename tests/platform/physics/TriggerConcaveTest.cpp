@@ -28,7 +28,7 @@ struct Deepest : btCollisionWorld::ContactResultCallback {
 TEST(TriggerConcave, TouchesWhereBulletsFullNarrowphaseWouldReportAContact) {
     constexpr int kSide = 9;
     constexpr float kSpacing = 4;
-    std::vector<float> heights(kSide * kSide);
+    std::vector<float> heights(static_cast<std::size_t>(kSide) * kSide);
     for (int r = 0; r < kSide; ++r)
         for (int c = 0; c < kSide; ++c)
             heights[static_cast<std::size_t>(r * kSide + c)] =
