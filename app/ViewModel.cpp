@@ -50,8 +50,8 @@ void ReadGround(DrivingView& d) {
         if (!o.activeInHierarchy()) continue;
         const auto* box = o.GetComponent<BoxCollider>();
         if (box && StartsWith(o.name, "Road")) d.roads.push_back(ColliderBox(o, *box));
-        // The water's volume carries its mesh; the bed under it is not drawn.
-        if (box && o.CompareTag("Water") && o.GetComponent<MeshRenderer>()) d.water.push_back(ColliderBox(o, *box));
+        // The water's volume is its trigger; the bed under it is solid.
+        if (box && o.CompareTag("Water") && box->isTrigger) d.water.push_back(ColliderBox(o, *box));
         if (box && o.CompareTag("Land")) d.rocks.push_back(ColliderBox(o, *box));
         if (o.GetComponent<CoinCollector>()) d.coins.push_back(Box(o, 3, 3));
         if (o.GetComponent<TrafficCar>()) d.traffic.push_back(Box(o, 2, 4.5f));

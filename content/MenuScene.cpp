@@ -7,6 +7,7 @@
 #include "content/LiesOver.h"
 #include "content/Owners.h"
 #include "content/SceneParts.h"
+#include "content/ShowroomDisplay.h"
 #include "menu/EnviornmentSelectionMenu.h"
 #include "menu/EnvironmentLockController.h"
 #include "menu/EnvironmentPopupManager.h"
@@ -214,6 +215,7 @@ void BuildMenuScene(const MenuDesign& design) {
     // On the quit question the hardware back key quits too.
     exit.AddComponent<OnBack>().back = &Child(exit, "BackHint");
     nav.exitMenu = &exit;
+    BuildMenuShowroom(*nav.menusList[3]);
 }
 
 void RegisterMenuScene() {
