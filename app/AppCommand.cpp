@@ -43,7 +43,11 @@ private:
 
 int RunApp(const CommonOptions& common, AppOptions opt) {
     // The view is drawn on the terminal device, so stdout may carry the JSON.
-    opt.interactive = opt.presses.empty() && (opt.front == "window" || (isatty(STDIN_FILENO) && (isatty(STDOUT_FILENO) || opt.json)));
+    // Presses, or the autopilot, asked for in the window are made there; the window then stays
+    // open to the player.
+    const bool shownScript = opt.front == "window" && (!opt.presses.empty() || opt.autopilot);
+    opt.interactive = !shownScript && opt.presses.empty() &&
+                      (opt.front == "window" || (isatty(STDIN_FILENO) && (isatty(STDOUT_FILENO) || opt.json)));
     if (!opt.presses.empty()) {
         Sandbox sandbox(ResolveDataDir(common.dataDir));
         AppOptions dry = opt;

@@ -50,7 +50,19 @@ public:
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
 
-    int Run() { return opt_.interactive ? RunInteractive() : RunScripted(); }
+    int Run() {
+        if (opt_.interactive) return RunInteractive();
+        // Scripted presses (and the autopilot's drives) in the window: each frame polls it, paced
+        // to real time, and draws; then the window is the player's.
+        if (!opt_.quiet && FrontChoiceNamed(opt_.front) == FrontChoice::Window) {
+            front_ = MakeFrontEnd({FrontChoice::Window, opt_.json, opt_.windowScript});
+            shown_ = true;
+        }
+        const int code = RunScripted();
+        if (!shown_ || code != 0 || Quitting()) return code;
+        shown_ = false;
+        return RunInteractive();
+    }
 
 private:
     // The app-start state, the objects that live for the whole app run, then the menu scene.
@@ -79,14 +91,16 @@ private:
         if (!opt_.json && !opt_.quiet) fmt::print("{}\n", line);
     }
 
-    bool Quitting() const { return Engine::Current().app().quitRequested; }
+    bool Quitting() const { return Engine::Current().app().quitRequested || playerQuit_; }
 
     void Step() {
+        if (shown_ && !front_->Poll()) playerQuit_ = true;
         if (opt_.interactive)
             rt_.engine().RunFrame();
         else
             rt_.engine().Step(kHeadlessFrame);
         ads_->Observe();
+        if (shown_) front_->Frame();
     }
 
     // What left the app since the last look: opened addresses and shares.
@@ -271,7 +285,7 @@ private:
 
     // Played by hand in the window or the terminal view, until the app quits or the player does.
     int RunInteractive() {
-        front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        if (!front_) front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
         std::unique_ptr<RunWatcher> watcher;
         int scene = -1;
         while (!Quitting() && front_->Poll()) {
@@ -304,6 +318,8 @@ private:
     std::unique_ptr<AdsRun> ads_;
     std::string shownKey_;
     std::unique_ptr<FrontEnd> front_;
+    bool shown_ = false;       // scripted in the window: Step polls and draws it
+    bool playerQuit_ = false;  // the player closed the window meanwhile
 };
 
 }  // namespace

@@ -253,16 +253,18 @@ private:
         pilot.SetCrash(opt_.crash);
         // The watcher reads the pilot's index: both would walk the same objects at the same moments.
         auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); }, &pilot.index());
-        if (!opt_.autopilot && !front_) front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        // The autopilot drives headless, or in the window when one is asked for (paced to real
+        // time by the window, its steps as headless).
+        const bool shown = opt_.autopilot && FrontChoiceNamed(opt_.front) == FrontChoice::Window;
+        if ((!opt_.autopilot || shown) && !front_) front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
         // Unscaled: the pause menu slows game time to a crawl, and the limit must still end a paused run.
         const double start = Time::unscaledTime();
         for (;;) {
-            if (opt_.autopilot) {
-                pilot.Drive(static_cast<float>(kHeadlessFrame));
-            } else if (!front_->Poll()) {
+            if (front_ && !front_->Poll()) {
                 if (front_->inputEnded()) Say("end of input: the run stops");
                 break;  // the player quit
             }
+            if (opt_.autopilot) pilot.Drive(static_cast<float>(kHeadlessFrame));
             const int loads = sceneLoads_;
             Step();
             // A revived run goes on to be won.

@@ -1,4 +1,5 @@
 #include "content/ScenesBuild.h"
+#include "platform/vehicle/VehicleCamera.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
 #include "level/Timer.h"
@@ -28,7 +29,10 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     hud.loading = &Child(hudObj, "Loading", false);
     hud.blackImage = &Child(hudObj, "BlackImage", false);
     hud.fireWorks = &Child(hudObj, "FireWorks", false);
-    hud.cemeraBtn = &Child(hudObj, "CameraButton");
+    // Cycles the vehicle camera's views: the chase view, the hood view, the orbit view.
+    hud.cemeraBtn = &Captioned(hudObj, "CameraButton", "CAMERA", [] {
+                         if (auto* camera = GameObject::FindObjectOfType<VehicleCamera>()) camera->ChangeCamera();
+                     }).gameObject();
     hud.CameraTutorial = &Child(hudObj, "CameraTutorial", false);
     hud.ResetBtn = &Child(hudObj, "ResetButton");
     hud.viewingAd = &Child(hudObj, "ViewingAd", false);

@@ -110,7 +110,7 @@ void WindowFront::Draw(const ViewModel& m) {
     if (!w.sceneDrawn) w.overlay->Fill({0, 0, width, height}, kMenuBack);
     if (m.driving.present) {
         DrawMinimap(m.driving, width, height);
-        DrawHud(m, width, scale);
+        DrawHud(m, width, height, scale);
     }
     if (m.driving.present && m.overlay == Overlay::Pause)
         DrawPause(width, height, scale);

@@ -43,7 +43,7 @@ private:
     void OnPad(const SDL_Event& e, bool driving);
     void HoldControls();
     // The 2D pass (WindowScreens.cpp, WindowMinimap.cpp).
-    void DrawHud(const ViewModel& m, int width, int scale);
+    void DrawHud(const ViewModel& m, int width, int height, int scale);
     void DrawMinimap(const DrivingView& d, int width, int height);
     void DrawPause(int width, int height, int scale);
     void DrawScreen(const ViewModel& m, int width, int height, int scale);

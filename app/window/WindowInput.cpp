@@ -17,6 +17,7 @@ char KeyChar(SDL_Keycode k) {
         case SDLK_p: return 'p';
         case SDLK_r: return 'r';
         case SDLK_x: return 'x';
+        case SDLK_c: return 'c';
         default: return 0;
     }
 }

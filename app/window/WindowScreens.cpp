@@ -17,7 +17,7 @@ void WindowFront::AddDrawn(const Rect& r, const std::string& name, int button, c
     d.action = action;
 }
 
-void WindowFront::DrawHud(const ViewModel& m, int width, int scale) {
+void WindowFront::DrawHud(const ViewModel& m, int width, int height, int scale) {
     Impl& w = *impl_;
     const HudView& h = m.hud;
     const int line = (kGlyphHeight + 3) * scale;
@@ -30,6 +30,12 @@ void WindowFront::DrawHud(const ViewModel& m, int width, int scale) {
     if (!h.lap.empty()) w.text.append("   LAP ").append(h.lap);
     if (!h.position.empty()) w.text.append("   ").append(h.position);
     w.overlay->Text(scale * 3, scale * 2 + line, scale, w.text, kText);
+    // The HUD's camera button (C): the chase, hood and orbit views in turn.
+    static const std::string camera = "CameraButton";
+    const Rect b{scale * 4, height - 16 * scale, 62 * scale, 12 * scale};
+    w.overlay->Fill(b, kButton, 220);
+    w.overlay->Text(b.x + 3 * scale, b.y + 3 * scale, scale, "CAMERA (C)", kText);
+    AddDrawn(b, camera, -1, 'c');
 }
 
 void WindowFront::DrawPause(int width, int height, int scale) {

@@ -16,5 +16,6 @@ public:
 
 private:
     kh::WheelCollider* wheel_ = nullptr;
-    float spin_ = 0;  // degrees about the axle
+    float spin_ = 0;   // degrees about the axle
+    float steer_ = 0;  // the steering last shown
 };
