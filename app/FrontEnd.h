@@ -46,7 +46,7 @@ protected:
 private:
     double frameSeconds_, drawSeconds_;
     double nextFrame_ = 0, nextDraw_ = 0;
-    std::string focusScreen_;
+    Screen focusScreen_;  // where the focus was set: its place only
     bool backHeld_ = false;
 };
 

@@ -60,6 +60,8 @@ struct Screen {
     std::string ButtonNames() const;
     // Where it is: "UIScene · MODE_SELCT_MENU · LOADING".
     std::string Title() const;
+    // The same place as `o` (what Title() names), without building the text.
+    bool SamePlace(const Screen& o) const;
     // Everything that is drawn; equal keys mean nothing visible changed.
     std::string Key() const;
     // The screen as text; `focus` marks one entry of `buttons` (-1 none).
@@ -68,7 +70,8 @@ struct Screen {
     nlohmann::ordered_json ToJson() const;
 };
 
-// Reads the screen of the active scene.
+// Reads the screen of the active scene (into `into`, reusing its room).
 Screen ReadScreen();
+void ReadScreen(Screen& into);
 
 }  // namespace kh::app

@@ -7,6 +7,7 @@
 #include "BitmapFont.h"
 #include "WindowImpl.h"
 #include "platform/Engine.h"
+#include "platform/Settings.h"
 
 namespace kh::app {
 
@@ -28,6 +29,20 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>& script) {
     return true;
 }
 
+// The "render_scale" setting: a share from 0.25 to 1, or "auto" (half on a software rasteriser,
+// whose every pixel costs CPU, whole on a GPU).
+float RenderScale() {
+    const std::string s = Settings::Get("render_scale");
+    if (s != "auto") {
+        try {
+            return std::stof(s);
+        } catch (const std::exception&) {
+            throw std::runtime_error("the render_scale setting is no number: " + s);
+        }
+    }
+    return render::SceneRenderer::SoftwareGl() ? 0.5f : 1.0f;
+}
+
 // A GL 3.3 core context on a new window; false (with g_error) when there is none.
 bool OpenGlWindow(WindowFront::Impl& w) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -47,6 +62,7 @@ bool OpenGlWindow(WindowFront::Impl& w) {
     try {
         w.scene = std::make_unique<render::SceneRenderer>();
         w.overlay = std::make_unique<Overlay2D>();
+        w.scene->SetScale(RenderScale());
     } catch (const std::exception& e) {
         g_error = e.what();
         return false;

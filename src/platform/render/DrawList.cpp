@@ -109,6 +109,15 @@ void DrawList::Cull() {
         if (!InView(view_.viewProjection, centre, reach)) continue;
         (r.material.colour.a < 0.999f ? translucent_ : solid_).push_back(item);
     }
+    // Solid near to far (the depth test spares what is behind), the big ones (ground, terrain,
+    // scenery meshes) last; translucent far to near (each blends over what is behind it).
+    auto big = [](const DrawItem& i) {
+        const MeshShape s = i.renderer->shape;
+        return s == MeshShape::Plane || s == MeshShape::Terrain || s == MeshShape::Mesh;
+    };
+    std::sort(solid_.begin(), solid_.end(), [&](const DrawItem& a, const DrawItem& b) {
+        return big(a) != big(b) ? big(b) : a.distance < b.distance;
+    });
     std::sort(translucent_.begin(), translucent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 

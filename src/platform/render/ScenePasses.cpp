@@ -103,28 +103,37 @@ void SceneRenderer::SetLighting(const Program& p, const SceneLighting& light) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glUniform1i(p.shadowMap, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glUniform1i(p.noise, 1);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// Each shape with its pattern's program and its material.
+void SceneRenderer::DrawLit(const DrawItem& item, int& program) {
+    const Material& m = item.renderer->material;
+    const int p = std::clamp(static_cast<int>(m.pattern), 0, kPatterns - 1);
+    if (p != program) glUseProgram(lit_[p].id);
+    program = p;
+    glUniform4f(lit_[p].colour, m.colour.r, m.colour.g, m.colour.b, m.colour.a);
+    glUniform1f(lit_[p].emissive, m.emissive);
+    DrawShape(lit_[p], item);
 }
 
 void SceneRenderer::SurfacePass(const SceneLighting& light) {
-    SetLighting(lit_, light);
-    auto material = [&](const Material& m) {
-        glUniform4f(lit_.colour, m.colour.r, m.colour.g, m.colour.b, m.colour.a);
-        glUniform1f(lit_.emissive, m.emissive);
-        glUniform1i(lit_.pattern, static_cast<int>(m.pattern));
-    };
-    for (const DrawItem& item : list_.solid()) {
-        material(item.renderer->material);
-        DrawShape(lit_, item);
-    }
-    // Translucent surfaces far to near over the solid ones, seen from both sides.
+    for (const Program& p : lit_) SetLighting(p, light);
+    int program = -1;
+    for (const DrawItem& item : list_.solid()) DrawLit(item, program);
+}
+
+// Translucent surfaces far to near over the solid ones, seen from both sides.
+void SceneRenderer::TranslucentPass() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    for (const DrawItem& item : list_.translucent()) {
-        material(item.renderer->material);
-        DrawShape(lit_, item);
-    }
+    int program = -1;
+    for (const DrawItem& item : list_.translucent()) DrawLit(item, program);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -148,14 +157,27 @@ bool SceneRenderer::Draw(int width, int height) {
         return false;
     }
     const SceneLighting& light = list_.lighting() ? *list_.lighting() : DefaultLighting();
+    // The scene's own target when drawn at less than the window's size, stretched onto it after.
+    const bool scaled = EnsureSceneTarget(width, height);
+    const int w = scaled ? sceneWidth_ : width, h = scaled ? sceneHeight_ : height;
     ShadowPass(light);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFbo_ : 0);
+    glViewport(0, 0, w, h);
     glClear(GL_DEPTH_BUFFER_BIT);
-    SkyPass(light);
+    // The solid surfaces near to far, then the sky only where none is, at the far plane: the
+    // depth test then spares the shading of whatever lies behind something already drawn.
     SurfacePass(light);
+    SkyPass(light);
+    TranslucentPass();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
     return true;
 }
 

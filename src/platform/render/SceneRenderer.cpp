@@ -1,6 +1,10 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include <algorithm>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -17,7 +21,6 @@ void SceneRenderer::Program::Find() {
     size = at("uSize");
     colour = at("uColour");
     emissive = at("uEmissive");
-    pattern = at("uPattern");
     toSun = at("uToSun");
     sunColour = at("uSunColour");
     ambient = at("uAmbient");
@@ -27,14 +30,47 @@ void SceneRenderer::Program::Find() {
     shadowMap = at("uShadowMap");
     inverseViewProj = at("uInverseViewProj");
     top = at("uTop");
+    noise = at("uNoise");
 }
 
+namespace {
+
+// Value noise that tiles: random texels blurred a few times round the edges.
+std::vector<unsigned char> NoiseTexels(int side) {
+    std::vector<float> v(static_cast<std::size_t>(side * side)), next(v.size());
+    std::uint32_t seed = 2463534242u;
+    for (float& x : v) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        x = static_cast<float>(seed & 0xffff) / 65535.0f;
+    }
+    auto at = [&](int x, int y) { return v[static_cast<std::size_t>(((y + side) % side) * side + (x + side) % side)]; };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                next[static_cast<std::size_t>(y * side + x)] = (at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1) + 2 * at(x, y)) / 6;
+        v.swap(next);
+    }
+    float lo = 1, hi = 0;
+    for (float x : v) lo = std::min(lo, x), hi = std::max(hi, x);
+    std::vector<unsigned char> out(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) out[i] = static_cast<unsigned char>(255 * (v[i] - lo) / std::max(hi - lo, 1e-3f));
+    return out;
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer() {
-    lit_.id = LinkProgram(shaders::kLitVertex, shaders::kLitFragment);
+    for (int i = 0; i < kPatterns; ++i) {
+        const std::string fragment = "#version 330 core\n#define PATTERN " + std::to_string(i) + "\n" + shaders::kLitFragment;
+        lit_[i].id = LinkProgram(shaders::kLitVertex, fragment.c_str());
+        lit_[i].Find();
+    }
     depth_.id = LinkProgram(shaders::kDepthVertex, shaders::kDepthFragment);
     ids_.id = LinkProgram(shaders::kDepthVertex, shaders::kIdFragment);
     sky_.id = LinkProgram(shaders::kSkyVertex, shaders::kSkyFragment);
-    for (Program* p : {&lit_, &depth_, &ids_, &sky_}) p->Find();
+    for (Program* p : {&depth_, &ids_, &sky_}) p->Find();
     box_.Upload(UnitBox());
     cylinder_.Upload(UnitCylinder(24));
     cone_.Upload(UnitCone(20));
@@ -42,6 +78,16 @@ SceneRenderer::SceneRenderer() {
     hemisphere_.Upload(UnitHemisphere(20, 6));
     plane_.Upload(UnitPlane());
     glGenVertexArrays(1, &skyVao_);
+    constexpr int kNoiseSide = 64;
+    const std::vector<unsigned char> texels = NoiseTexels(kNoiseSide);
+    glGenTextures(1, &noise_);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSide, kNoiseSide, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
@@ -64,10 +110,17 @@ SceneRenderer::~SceneRenderer() {
     for (GpuMesh* m : {&box_, &cylinder_, &cone_, &sphere_, &hemisphere_, &plane_}) m->Release();
     for (auto& [k, m] : tori_) m.Release();
     for (auto& [k, m] : made_) m.mesh.Release();
-    for (const Program* p : {&lit_, &depth_, &ids_, &sky_}) glDeleteProgram(p->id);
+    for (const Program& p : lit_) glDeleteProgram(p.id);
+    for (const Program* p : {&depth_, &ids_, &sky_}) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &skyVao_);
+    glDeleteTextures(1, &noise_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowMap_);
+    if (sceneFbo_) {
+        glDeleteFramebuffers(1, &sceneFbo_);
+        glDeleteRenderbuffers(1, &sceneColour_);
+        glDeleteRenderbuffers(1, &sceneDepth_);
+    }
     if (idFbo_) {
         glDeleteFramebuffers(1, &idFbo_);
         glDeleteTextures(1, &idColour_);

@@ -28,14 +28,18 @@ public:
     // black, into an offscreen target, read back as RGB rows top first into `rgb`.
     void DrawIds(int width, int height, std::vector<unsigned char>& rgb);
     const DrawList& list() const { return list_; }
+    // The share of the target's size the scene is drawn at (0.25 to 1), then stretched onto it.
+    void SetScale(float scale);
+    // Whether the context is a software rasteriser (Mesa's llvmpipe or softpipe).
+    static bool SoftwareGl();
 
 private:
     static constexpr int kShadowSize = 1024;
     struct Program {
         GLuint id = 0;
-        GLint model = -1, viewProj = -1, shadowMat = -1, normalMat = -1, size = -1, colour = -1, emissive = -1, pattern = -1;
+        GLint model = -1, viewProj = -1, shadowMat = -1, normalMat = -1, size = -1, colour = -1, emissive = -1;
         GLint toSun = -1, sunColour = -1, ambient = -1, horizon = -1, fog = -1, eye = -1, shadowMap = -1;
-        GLint inverseViewProj = -1, top = -1;
+        GLint inverseViewProj = -1, top = -1, noise = -1;
         void Find();
     };
     const GpuMesh* MeshFor(const MeshRenderer& r);
@@ -44,10 +48,14 @@ private:
     void SkyPass(const SceneLighting& light);
     void SetLighting(const Program& p, const SceneLighting& light);
     void SurfacePass(const SceneLighting& light);
+    void TranslucentPass();
+    void DrawLit(const DrawItem& item, int& program);
     void EnsureIdTarget(int width, int height);
+    bool EnsureSceneTarget(int width, int height);  // false: drawn straight into the window
 
     DrawList list_;
-    Program lit_, depth_, ids_, sky_;
+    static constexpr int kPatterns = 5;  // SurfacePattern's members
+    Program lit_[kPatterns], depth_, ids_, sky_;
     GpuMesh box_, cylinder_, cone_, sphere_, hemisphere_, plane_;
     std::map<int, GpuMesh> tori_;                      // by tube thickness in hundredths
     // Terrain grids and content meshes, each held while on the GPU so that its address is not
@@ -60,8 +68,12 @@ private:
     std::uint64_t gathering_ = 0;
     void DropUnheld();
     GLuint skyVao_ = 0;
+    GLuint noise_ = 0;  // the patterns' soft noise, tiled
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     glm::mat4 shadowMat_{1};
+    float scale_ = 1;
+    GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     GLuint idFbo_ = 0, idColour_ = 0, idDepth_ = 0;
     int idWidth_ = 0, idHeight_ = 0;
 };

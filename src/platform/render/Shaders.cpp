@@ -24,14 +24,13 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
 in vec4 vShadow;
 uniform vec4 uColour;
 uniform float uEmissive;
-uniform int uPattern;
 uniform vec3 uToSun;
 uniform vec3 uSunColour;
 uniform vec3 uAmbient;
@@ -39,35 +38,35 @@ uniform vec3 uHorizon;
 uniform float uFog;
 uniform vec3 uEye;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2D uNoise;
 out vec4 outColour;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
-}
+// Soft noise from a small tiled texture: cheaper than working it out for every pixel.
+float Noise(vec2 p) { return texture(uNoise, p / 16.0).r; }
+// One program per pattern (PATTERN is defined before this source): the software rasteriser
+// would otherwise run every pattern's work for every pixel.
 vec3 Pattern(vec3 base) {
-    if (uPattern == 1) return base * (0.78 + 0.28 * Noise(vWorld.xz * 0.12) + 0.14 * Noise(vWorld.xz * 1.3));
-    if (uPattern == 2) {
-        float across = abs(vLocal.x);
-        vec3 c = base * (0.88 + 0.2 * Noise(vWorld.xz * 0.8));
-        if (abs(across - 1.1) < 0.35) c *= 0.8;
-        if (across < 0.1 && fract(vLocal.z / 8.0) < 0.45) c = vec3(0.92, 0.88, 0.7);
-        return c;
-    }
-    if (uPattern == 3) return fract((vLocal.x + vLocal.y) * 0.8) < 0.5 ? base : vec3(0.95);
-    if (uPattern == 4) return mod(floor(vLocal.x * 2.0) + floor(vLocal.y * 2.0), 2.0) < 1.0 ? vec3(0.05) : vec3(0.97);
+#if PATTERN == 1
+    return base * (0.78 + 0.28 * Noise(vWorld.xz * 0.12) + 0.14 * Noise(vWorld.xz * 1.3));
+#elif PATTERN == 2
+    float across = abs(vLocal.x);
+    vec3 c = base * (0.88 + 0.2 * Noise(vWorld.xz * 0.8));
+    if (abs(across - 1.1) < 0.35) c *= 0.8;
+    if (across < 0.1 && fract(vLocal.z / 8.0) < 0.45) c = vec3(0.92, 0.88, 0.7);
+    return c;
+#elif PATTERN == 3
+    return fract((vLocal.x + vLocal.y) * 0.8) < 0.5 ? base : vec3(0.95);
+#elif PATTERN == 4
+    return mod(floor(vLocal.x * 2.0) + floor(vLocal.y * 2.0), 2.0) < 1.0 ? vec3(0.05) : vec3(0.97);
+#else
     return base;
+#endif
 }
 float Lit(vec3 n) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    float bias = max(0.006 * (1.0 - dot(n, uToSun)), 0.002);
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float s = 0.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-    return s / 9.0;
+    float bias = max(0.006 * (1.0 - dot(n, uToSun)), 0.002);
+    // One look: the map's linear filter already compares the four nearest texels.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -103,7 +102,7 @@ out vec2 vClip;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vClip = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing is
 }
 )";
 

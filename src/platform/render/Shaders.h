@@ -3,6 +3,8 @@
 namespace kh::render::shaders {
 
 // The lit surfaces: sun with a shadow map, ambient, the material's pattern and emission, fog.
+// The fragment source has no version line: it is compiled once per pattern, after
+// "#version 330 core" and "#define PATTERN n".
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 // Depth only, from the sun (the shadow map).

@@ -1,10 +1,42 @@
-// The renderers' ids drawn flat into a target of their own, for tests to read which object
-// covers which pixel of a screenshot.
+// The renderer's own targets: the scene at a share of the window's size, and the renderers'
+// ids drawn flat for tests to read which object covers which pixel of a screenshot.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/SceneRenderer.h"
 
 namespace kh::render {
+
+void SceneRenderer::SetScale(float scale) { scale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+bool SceneRenderer::SoftwareGl() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software"));
+}
+
+bool SceneRenderer::EnsureSceneTarget(int width, int height) {
+    if (scale_ >= 1) return false;
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale_)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale_)));
+    if (sceneFbo_ && sceneWidth_ == w && sceneHeight_ == h) return true;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColour_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneWidth_ = w;
+    sceneHeight_ = h;
+    return true;
+}
 
 void SceneRenderer::EnsureIdTarget(int width, int height) {
     if (idFbo_ && idWidth_ == width && idHeight_ == height) return;
