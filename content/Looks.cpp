@@ -73,7 +73,7 @@ Material GroundOf(Climate climate) {
         case Climate::Showroom: return Paint("showroom_floor", {0.35f, 0.36f, 0.4f, 1}, SurfacePattern::Mottled);
         case Climate::Offroad: break;
     }
-    return Paint("dirt", {0.46f, 0.4f, 0.27f, 1}, SurfacePattern::Mottled);
+    return Paint("dirt", {0.4f, 0.4f, 0.24f, 1}, SurfacePattern::Mottled);
 }
 
 void WheelLook(MeshRenderer& tyre, float radius, float width) {

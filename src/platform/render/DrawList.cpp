@@ -7,6 +7,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/vehicle/Skidmarks.h"
 
 namespace kh::render {
 
@@ -80,11 +81,13 @@ void DrawList::Gather() {
     renderers_.clear();
     cameras_.clear();
     lightings_.clear();
+    skidmarks_.clear();
     for (const auto& owned : GameObject::All())
         for (const auto& c : owned->components()) {
             if (auto* r = c->As<MeshRenderer>(); r && r->shape != MeshShape::None) renderers_.push_back(r);
             if (auto* cam = c->As<Camera>()) cameras_.push_back(cam);
             if (auto* l = c->As<SceneLighting>()) lightings_.push_back(l);
+            if (auto* m = c->As<Skidmarks>()) skidmarks_.push_back(m);
         }
     created_ = GameObject::Created();
     deaths_ = EngineObject::Deaths();
@@ -119,6 +122,12 @@ void DrawList::Cull() {
         return big(a) != big(b) ? big(b) : a.distance < b.distance;
     });
     std::sort(translucent_.begin(), translucent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+const Skidmarks* DrawList::skidmarks() const {
+    for (const Skidmarks* m : skidmarks_)
+        if (m->gameObject().activeInHierarchy()) return m;
+    return nullptr;
 }
 
 bool DrawList::Update(float aspect) {

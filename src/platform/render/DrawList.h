@@ -11,6 +11,7 @@
 
 namespace kh {
 class GameObject;
+class Skidmarks;
 }
 
 namespace kh::render {
@@ -46,6 +47,8 @@ public:
     const std::vector<DrawItem>& casters() const { return casters_; }          // shadow casters in view's reach
     const std::vector<const MeshRenderer*>& all() const { return renderers_; }
     const SceneLighting* lighting() const { return lighting_; }
+    // The scene's skid-mark manager on an active object, or none.
+    const Skidmarks* skidmarks() const;
     // Moves each time the renderers are gathered again.
     std::uint64_t gatherings() const { return gatherings_; }
 
@@ -57,6 +60,7 @@ private:
     std::vector<DrawItem> solid_, translucent_, casters_;
     const SceneLighting* lighting_ = nullptr;
     std::vector<const SceneLighting*> lightings_;
+    std::vector<const Skidmarks*> skidmarks_;
     CameraView view_;
     std::uint64_t created_ = ~0ull, deaths_ = ~0ull, gatherings_ = 0;
 };

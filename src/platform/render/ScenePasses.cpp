@@ -126,6 +126,32 @@ void SceneRenderer::SurfacePass(const SceneLighting& light) {
     for (const DrawItem& item : list_.solid()) DrawLit(item, program);
 }
 
+// The tyre tracks: dark and half see-through over the ground they were left on.
+void SceneRenderer::TrackPass() {
+    const Skidmarks* marks = list_.skidmarks();
+    if (!marks) return;
+    tracks_.Update(*marks);
+    const Program& p = lit_[0];
+    glUseProgram(p.id);
+    const glm::mat4 one(1);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(one));
+    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+    glUniform3f(p.size, 1, 1, 1);
+    glUniform4f(p.colour, 0.1f, 0.08f, 0.06f, 0.5f);
+    glUniform1f(p.emissive, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    tracks_.Draw();
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+}
+
 // Translucent surfaces far to near over the solid ones, seen from both sides.
 void SceneRenderer::TranslucentPass() {
     glEnable(GL_BLEND);
@@ -168,6 +194,7 @@ bool SceneRenderer::Draw(int width, int height) {
     // depth test then spares the shading of whatever lies behind something already drawn.
     SurfacePass(light);
     SkyPass(light);
+    TrackPass();
     TranslucentPass();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -11,6 +11,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Gpu.h"
+#include "platform/render/TrackMarks.h"
 
 namespace kh::render {
 
@@ -49,6 +50,7 @@ private:
     void SetLighting(const Program& p, const SceneLighting& light);
     void SurfacePass(const SceneLighting& light);
     void TranslucentPass();
+    void TrackPass();
     void DrawLit(const DrawItem& item, int& program);
     void EnsureIdTarget(int width, int height);
     bool EnsureSceneTarget(int width, int height);  // false: drawn straight into the window
@@ -67,6 +69,7 @@ private:
     std::map<const void*, Made> made_;
     std::uint64_t gathering_ = 0;
     void DropUnheld();
+    TrackMarks tracks_;
     GLuint skyVao_ = 0;
     GLuint noise_ = 0;  // the patterns' soft noise, tiled
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
