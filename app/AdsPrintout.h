@@ -45,6 +45,8 @@ public:
     // Creates everything an app start creates for ads; throws std::invalid_argument on a bad
     // --ads text or device setting.
     AdsRun(Engine& engine, const AdOptions& options, std::uint64_t seed, Say say);
+    // The end of the app run: tears the engine's objects down while the SDK that their hooks
+    // reach still lives, then ends the SDK. Nothing is asked of the ads on the way out.
     ~AdsRun();
     AdsRun(const AdsRun&) = delete;
     AdsRun& operator=(const AdsRun&) = delete;
@@ -54,6 +56,7 @@ public:
     bool Observe();
 
 private:
+    Engine& engine_;
     AdOptions options_;
     Say say_;
     std::unique_ptr<content::AdNetwork> network_;

@@ -1,6 +1,8 @@
 #include "AppSession.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/core.h>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
+#include "platform/Address.h"
 #include "platform/Application.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Input.h"
@@ -51,6 +54,10 @@ public:
     AppSession& operator=(const AppSession&) = delete;
 
     int Run() {
+        AwaitProfileOwner();
+        // A profile that cannot be saved from the start (a folder another process holds, a
+        // file left alone) is refused before the player is shown a fresh one.
+        if (std::string problem = SaveProblem(true); !problem.empty()) throw std::runtime_error(problem);
         if (opt_.interactive) return RunInteractive();
         // Scripted presses (and the autopilot's drives) in the window: each frame polls it, paced
         // to real time, and draws; then the window is the player's.
@@ -70,6 +77,7 @@ private:
         // The project's six quality levels; the game picks 1 or 5 by the profile's setting.
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
+        content::PrepareAllScenes();  // the menus can reach every scene: bad designer data fails here
         if (opt_.openLinks) rt_.engine().app().urlOpener = DesktopOpener();
         Random::InitState(opt_.seed);
         rt_.engine().Build([] {
@@ -88,7 +96,34 @@ private:
     }
 
     void Say(const std::string& line) {
-        if (!opt_.json && !opt_.quiet) fmt::print("{}\n", line);
+        if (opt_.json || opt_.quiet) return;
+        BeforeReport();
+        fmt::print("{}\n", line);
+    }
+
+    // The menu scene's first frame creates the profile owner.
+    void AwaitProfileOwner() {
+        for (int i = 0; i < 10 && !PlayerDataController::Instance; ++i) Step();
+    }
+
+    // What the printout shows as done must be on disk: the saves handed over so far settle
+    // first (so a kill right after the line loses nothing it showed). Scripted, a failed save
+    // ends the app; by hand it stays on screen.
+    void BeforeReport() {
+        std::string problem = SaveProblem(true);
+        if (problem.empty()) return;
+        if (!opt_.interactive) throw std::runtime_error(problem);
+        Notice(problem);
+    }
+
+    void Notice(const std::string& problem) {
+        if (!notice_.empty()) return;
+        notice_ = problem;
+        constexpr std::string_view kHead = "YOUR PROGRESS IS NOT BEING SAVED. ";
+        std::string text = std::string(kHead) + problem;
+        text[kHead.size()] =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(text[kHead.size()])));  // "The ..."
+        if (front_) front_->ShowNotice(std::move(text));
     }
 
     bool Quitting() const { return Engine::Current().app().quitRequested || playerQuit_; }
@@ -108,17 +143,22 @@ private:
         const auto& app = rt_.engine().app();
         for (; urlsSeen_ < app.openedUrls.size(); ++urlsSeen_) {
             const std::string& url = app.openedUrls[urlsSeen_];
-            if (opt_.json && !opt_.quiet)
-                fmt::print("{}\n", nlohmann::ordered_json{{"opened", url}}.dump());
-            else
-                Say("  opens " + url);
+            // Escaped in both forms: a direction override in an address would turn the line round.
+            if (opt_.json && !opt_.quiet) {
+                BeforeReport();
+                fmt::print("{}\n", nlohmann::ordered_json{{"opened", url}}.dump(-1, ' ', true));
+            } else {
+                Say("  opens " + PrintableAddress(url));
+            }
         }
         for (; sharesSeen_ < app.shares.size(); ++sharesSeen_) {
             const SharedText& share = app.shares[sharesSeen_];
-            if (opt_.json && !opt_.quiet)
+            if (opt_.json && !opt_.quiet) {
+                BeforeReport();
                 fmt::print("{}\n", nlohmann::ordered_json{{"shared", {{"subject", share.subject}, {"text", share.text}}}}.dump());
-            else
+            } else {
                 Say(fmt::format("  share sheet: subject \"{}\", text \"{}\"", share.subject, share.text));
+            }
         }
     }
 
@@ -130,6 +170,7 @@ private:
         if (key == shownKey_) return false;
         shownKey_ = std::move(key);
         if (opt_.quiet) return true;
+        BeforeReport();
         if (opt_.json)
             fmt::print("{}\n", s.ToJson().dump());
         else
@@ -261,6 +302,7 @@ private:
         for (int i = 0; i < 60; ++i) Step();
         RunSummary r = watcher.Summary(ModeWord(MConstants::CurrentGameMode), level, p.CurrentSelectedVehicle);
         if (opt_.json && !opt_.quiet) {
+            BeforeReport();
             nlohmann::ordered_json j;
             j["scene"] = scene;
             j["run"] = r.ToJson();
@@ -280,6 +322,7 @@ private:
             Settle();
         }
         if (Quitting()) Say("the app quits");
+        if (!opt_.quiet) BeforeReport();  // the last presses' saves decide the exit code too
         return 0;
     }
 
@@ -303,10 +346,15 @@ private:
             } else if (watcher) {
                 watcher->Observe();
             }
+            // Shown as soon as a write has failed, without waiting for the ones under way.
+            if (notice_.empty())
+                if (std::string problem = SaveProblem(false); !problem.empty()) Notice(problem);
             front_->Frame();
             if (opt_.json) Observe();
         }
+        BeforeReport();  // the run's lines are printed as the view closes
         front_.reset();
+        if (!notice_.empty()) throw std::runtime_error(notice_);
         return 0;
     }
 
@@ -317,6 +365,7 @@ private:
     Runtime rt_;
     std::unique_ptr<AdsRun> ads_;
     std::string shownKey_;
+    std::string notice_;  // by hand: the failed save on screen
     std::unique_ptr<FrontEnd> front_;
     bool shown_ = false;       // scripted in the window: Step polls and draws it
     bool playerQuit_ = false;  // the player closed the window meanwhile

@@ -42,6 +42,7 @@ void FrontEnd::Frame() {
     nextDraw_ = now - nextDraw_ > drawSeconds_ ? now + drawSeconds_ : nextDraw_ + drawSeconds_;
     // Built in place, so that a frame reuses the lists' room; the focus starts again on a new screen.
     BuildViewModel(model_);
+    model_.notice = notice_;
     if (!model_.screen.SamePlace(focusScreen_)) {
         focusScreen_.scene = model_.screen.scene;
         focusScreen_.menu = model_.screen.menu;

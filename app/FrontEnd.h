@@ -22,6 +22,8 @@ public:
     void Frame();
     // A line of the run's printout (checkpoints, coins, drops...).
     virtual void Log(const std::string& line) = 0;
+    // A message that stays on screen from the next drawing on (a failed save).
+    void ShowNotice(std::string text) { notice_ = std::move(text); }
     virtual bool inputEnded() const { return false; }
 
 protected:
@@ -40,6 +42,7 @@ protected:
     void BackKey();
 
     ViewModel model_;  // the last one drawn
+    std::string notice_;
     int focus_ = 0;
     KeyboardDriver driver_;
 

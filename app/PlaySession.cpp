@@ -1,5 +1,6 @@
 #include "PlaySession.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/core.h>
 #include <memory>
 #include <stdexcept>
@@ -34,6 +35,11 @@ namespace {
 constexpr double kHeadlessFrame = 0.02;  // one physics step per frame
 
 struct BadArguments : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A value in the profile itself stops the run: the file is the cause, not the arguments.
+struct ProfileProblem : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -80,15 +86,34 @@ public:
         GAME_MODES mode = ParseMode(opt_.mode);
         auto& profile = PlayerDataController::Instance->playerData;
         const int trucks = static_cast<int>(profile.CarsList.size());
+        if (trucks == 0) throw ProfileProblem(fmt::format("the profile {} holds no trucks", ProfilePath()));
         truck_ = opt_.truck ? opt_.truck : profile.CurrentSelectedVehicle;
-        if (truck_ < 1 || truck_ > trucks)
+        if (!opt_.truck && (truck_ < 1 || truck_ > trucks))
+            throw ProfileProblem(
+                fmt::format("the profile {} selects truck {} (CurrentSelectedVehicle), but its trucks "
+                            "are 1 to {}: --truck N plays one, and `kravenholt save set "
+                            "CurrentSelectedVehicle=N` mends the file",
+                            ProfilePath(), truck_, trucks));
+        if (truck_ > trucks)
             throw BadArguments(fmt::format("no truck {}: the profile has trucks 1 to {}", truck_, trucks));
         CheckLevel(mode, opt_.level);
+        // Designer data is read before a scene needs it, for every scene the run can reach: by
+        // hand the menus lead anywhere, --next and --campaign go through the level list.
+        if (!opt_.autopilot)
+            content::PrepareAllScenes();
+        else if (opt_.next || opt_.campaign)
+            content::PrepareScene(MConstants::MenuScene);
         lockedTruck_ = profile.CarsList[static_cast<std::size_t>(truck_ - 1)].isLocked;
         if (lockedTruck_ && !opt_.unlocked)
             throw BadArguments(
                 fmt::format("truck {} is locked: buy it in the garage first (--unlocked tries it)", truck_));
-        if (const int last = LastUnlockedLevel(mode, profile); opt_.level > last && !opt_.unlocked)
+        const int last = LastUnlockedLevel(mode, profile);
+        if (last < 1 && !opt_.unlocked)
+            throw ProfileProblem(
+                fmt::format("the profile {} holds {}={}, below 1, so no level of the {} mode is open: "
+                            "`kravenholt save set {}=1` mends the file (--unlocked plays anyway)",
+                            ProfilePath(), LastUnlockedField(mode), last, ModeName(mode), LastUnlockedField(mode)));
+        if (opt_.level > last && !opt_.unlocked)
             throw BadArguments(
                 fmt::format("level {} of the {} mode is locked: levels 1 to {} are open (--unlocked plays it)",
                             opt_.level, ModeName(mode), last));
@@ -148,9 +173,20 @@ public:
     }
 
 private:
+    // A line printed is on disk as far as it tells of saves: the writes settle first.
     void Say(const std::string& line) {
-        if (front_) front_->Log(line);
-        else if (!opt_.json) fmt::print("{}\n", line);
+        if (front_) {
+            front_->Log(line);
+        } else if (!opt_.json) {
+            SaveProblem(true);
+            fmt::print("{}\n", line);
+        }
+    }
+
+    static std::string ProfilePath() { return PlayerDataController::Instance->FilePath(); }
+
+    static const char* LastUnlockedField(GAME_MODES mode) {
+        return mode == GAME_MODES::MOUNTAIN_LEVELS ? "LastUnlockedMountainLevel" : "LastUnlockedLevel";
     }
 
     // Free drive has no level list, so none of its levels is locked.
@@ -297,11 +333,12 @@ private:
     // A failed save (full disk, read-only folder, a folder held by another process) ends the
     // command with the reason: the file keeps what it had.
     static void CheckSaved() {
-        const std::string& failure = PlayerDataController::Instance->SaveFailure();
-        if (!failure.empty()) throw std::runtime_error("the profile was not saved: " + failure);
+        if (std::string problem = SaveProblem(true); !problem.empty()) throw std::runtime_error(problem);
     }
 
     int Finish(int code) {
+        // The summary shows what was saved: it is on disk (or known to have failed) first.
+        const std::string problem = SaveProblem(true);
         front_.reset();  // the view gives the terminal back (and its lines) before the summary
         const RunSummary& last = runs_.back();
         if (opt_.json) {
@@ -321,7 +358,7 @@ private:
                        last.lastUnlockedLevel, last.lastUnlockedMountainLevel, last.selectedLevel,
                        last.selectedMountainLevel);
         }
-        CheckSaved();
+        if (!problem.empty()) throw std::runtime_error(problem);
         return code;
     }
 

@@ -1,5 +1,6 @@
 #include "ScreenView.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cmath>
 #include <fmt/core.h>

@@ -2,7 +2,7 @@
 // What the player sees now, read from the live scene: the scene, the menu and any open
 // sub-menu (or the layer of a driving scene), the labels, the buttons a tap can reach and
 // the level list. The app command draws it as text, prints it as JSON and presses by name.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>

@@ -54,6 +54,7 @@ struct ViewModel {
     HudView hud;
     Overlay overlay = Overlay::None;
     std::string reward;  // the game-over screen's gold reward
+    std::string notice;  // the session's own word to the player (a failed save), drawn over all
 };
 
 ViewModel BuildViewModel();

@@ -28,7 +28,9 @@ struct DrivingScene {
     kh::Engine engine;
 
     DrivingScene() {
-        static int quiet = kh::Log::AddSink([](std::string_view) {});
+        // The development log off, as in a headless run: an empty sink drops every line, so the
+        // lines written every step are not even formatted (a sink that ignores them would be).
+        static int quiet = kh::Log::AddSink({});
         (void)quiet;
         kh::content::ResetAppRunState();
         engine.app().persistentDataPath = dir.path();

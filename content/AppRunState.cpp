@@ -17,7 +17,7 @@ void ResetAppRunState() {
     VehicleSettings::ResetToInitial();
     MainMenuManager::isRankUp = MainMenuManager::isGoToGrage = MainMenuManager::isGoToMountain = false;
     MainMenuManager::isGoToCampaign = MainMenuManager::isModeScreen = false;
-    OutOfCashMenu::isCarBuy = false;
+    OutOfCashMenu::isCarBuy = OutOfCashMenu::isCarUpgrade = false;
     AdsManager::isUnLockLevel = AdsManager::isRevive = AdsManager::IsDoubleCoin = false;
     AdConstants::limitAds = AdConstants::sawCompleteRewardedAd = false;
     HudMenuManager::sensitivity = 1;

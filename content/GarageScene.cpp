@@ -172,8 +172,8 @@ GarageDesign LoadGarageDesign(std::size_t profileTrucks) {
         if (pics.Size() != 2) c.Fail("pictures", "needs the not-chosen and the chosen picture");
         GarageDesign::Control control{c.String("name"), c.String("caption"), {}};
         for (std::size_t k = 0; k < 2; ++k) {
-            if (!pics[k].json().is_string()) pics.Fail(std::to_string(k), "expected a string");
-            control.pictures[k] = pics[k].json().get<std::string>();
+            if (!pics[k].IsString()) pics.Fail(std::to_string(k), "expected a string");
+            control.pictures[k] = pics[k].Text();
         }
         d.controls.push_back(std::move(control));
     }
@@ -243,6 +243,8 @@ bool BuildGaragePopup(GameObject& sub, SubMenuNames which, MainMenuManager& nav,
             auto& p = sub.AddComponent<OutOfCashMenu>();
             p.totalCoins = &Label(sub, "TotalCoins");
             p.requiredCoins = &Label(sub, "MissingCoins");
+            p.goldSign = &Label(sub, "GoldSign", "GOLD").gameObject();
+            p.cashSign = &Label(sub, "CashSign", "CASH").gameObject();
             Captioned(sub, "FreeGoldButton", "GET FREE GOLD", [&nav] { nav.showSubMenu(SubMenuNames::FREE_GOLD_POPUP); });
             return true;
         }

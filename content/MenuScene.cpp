@@ -44,8 +44,8 @@ std::vector<std::string> ReadCaptions(const Field& root, const std::string& key)
     if (list.Size() != 3) root.Fail(key, "needs three captions");
     std::vector<std::string> out;
     for (std::size_t i = 0; i < list.Size(); ++i) {
-        if (!list[i].json().is_string()) list.Fail(std::to_string(i), "expected a string");
-        out.push_back(list[i].json().get<std::string>());
+        if (!list[i].IsString()) list.Fail(std::to_string(i), "expected a string");
+        out.push_back(list[i].Text());
     }
     return out;
 }
@@ -218,9 +218,13 @@ void BuildMenuScene(const MenuDesign& design) {
     BuildMenuShowroom(*nav.menusList[3]);
 }
 
+const MenuDesign& MenuSceneDesign() {
+    static const MenuDesign design = LoadMenuDesign();
+    return design;
+}
+
 void RegisterMenuScene() {
-    auto design = std::make_shared<MenuDesign>(LoadMenuDesign());
-    SceneRegistry::Register(MConstants::MenuScene, [design] { BuildMenuScene(*design); });
+    SceneRegistry::Register(MConstants::MenuScene, [] { BuildMenuScene(MenuSceneDesign()); });
 }
 
 }  // namespace kh::content

@@ -36,7 +36,9 @@ struct MenuDesign {
 // template); throws DesignerDataError naming the field.
 MenuDesign LoadMenuDesign();
 
-// Registers "UIScene" (called by RegisterScenes).
+// The design "UIScene" is built from: LoadMenuDesign's, on the first call, then kept.
+const MenuDesign& MenuSceneDesign();
+// Registers "UIScene" (called by RegisterScenes); its design is read when first needed.
 void RegisterMenuScene();
 
 // Builds the menu scene's objects (inside a scene load or a build).

@@ -34,8 +34,8 @@ PromoDesign LoadPromoDesign() {
     PromoDesign d;
     Field pics = root.Array("promotedGamePictures");
     for (std::size_t i = 0; i < pics.Size(); ++i) {
-        if (!pics[i].json().is_string()) pics.Fail(std::to_string(i), "expected a string");
-        d.promotedGamePictures.push_back(pics[i].json().get<std::string>());
+        if (!pics[i].IsString()) pics.Fail(std::to_string(i), "expected a string");
+        d.promotedGamePictures.push_back(pics[i].Text());
     }
     Field games = root.Array("crossPromotion");
     if (games.Size() == 0) root.Fail("crossPromotion", "needs at least one game");

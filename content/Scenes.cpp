@@ -1,8 +1,9 @@
 #include "content/Scenes.h"
 
 #include <map>
-#include <memory>
+#include <optional>
 
+#include "content/DesignerData.h"
 #include "content/LevelData.h"
 #include "content/MenuScene.h"
 #include "content/ScenesBuild.h"
@@ -20,6 +21,7 @@
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/Skidmarks.h"
 #include "results/PauseMenuManager.h"
+#include "state/MConstants.h"
 
 namespace kh::content {
 
@@ -99,17 +101,24 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
     spawner.PauseMenu = &pause;
 }
 
-std::vector<Prefab> TruckPrefabs() {
+std::vector<Prefab> TruckPrefabs() { return TruckPrefabs(LoadMaterials()); }
+
+std::vector<Prefab> TruckPrefabs(const MaterialsDesign& materials) {
     std::vector<Prefab> trucks;
-    const MaterialsDesign materials = LoadMaterials();
     for (const auto& t : LoadTruckSpecs()) trucks.push_back(TruckPrefab(t, materials));
     return trucks;
 }
 
 namespace {
 
+// What the registered scenes are built from, each designer file read when a scene first needs
+// it and then kept: a run reads only the files of the scenes it can reach, each once.
 struct Registered {
-    std::map<std::string, std::shared_ptr<SceneDesign>> driving;
+    bool done = false;
+    std::map<std::string, const char*> files;  // driving scene -> its level file
+    std::map<std::string, SceneDesign> driving;
+    std::optional<MaterialsDesign> materials;
+    std::optional<std::vector<Prefab>> trucks;
 };
 
 Registered& State() {
@@ -117,26 +126,64 @@ Registered& State() {
     return r;
 }
 
+const MaterialsDesign& Materials() {
+    auto& s = State();
+    if (!s.materials) s.materials = LoadMaterials();
+    return *s.materials;
+}
+
+const std::vector<Prefab>& Trucks() {
+    auto& s = State();
+    if (!s.trucks) s.trucks = TruckPrefabs(Materials());
+    return *s.trucks;
+}
+
+// Nullptr for a name that is no driving scene.
+const SceneDesign* DrivingDesign(const std::string& scene) {
+    auto& s = State();
+    if (auto it = s.driving.find(scene); it != s.driving.end()) return &it->second;
+    auto file = s.files.find(scene);
+    if (file == s.files.end()) return nullptr;
+    SceneDesign design = LoadSceneDesign(file->second);
+    if (design.scene != scene)
+        throw DesignerDataError(std::string("content/") + file->second + ": scene: must be \"" + scene +
+                                "\", the scene this file builds");
+    return &s.driving.emplace(scene, std::move(design)).first->second;
+}
+
 }  // namespace
 
 void RegisterScenes() {
     auto& state = State();
-    if (!state.driving.empty()) return;
-    const std::vector<Prefab> trucks = TruckPrefabs();
-    auto materials = std::make_shared<const MaterialsDesign>(LoadMaterials());
-    for (const char* file : {kOffroadLevels, kSnowLevels, kSummerLevels}) {
-        auto design = std::make_shared<SceneDesign>(LoadSceneDesign(file));
-        state.driving[design->scene] = design;
-        SceneRegistry::Register(design->scene,
-                                [design, trucks, materials] { BuildDrivingScene(*design, trucks, *materials); });
-    }
+    if (state.done) return;
+    state.files = {{MConstants::OffCityEnv, kOffroadLevels},
+                   {MConstants::MountainEnv, kSnowLevels},
+                   {MConstants::MountainEnv6, kSummerLevels}};
+    for (const auto& [name, file] : state.files)
+        SceneRegistry::Register(name,
+                                [name = name] { BuildDrivingScene(*DrivingDesign(name), Trucks(), Materials()); });
     RegisterMenuScene();
+    state.done = true;
+}
+
+void PrepareScene(const std::string& name) {
+    if (name == MConstants::MenuScene) {
+        MenuSceneDesign();
+    } else if (DrivingDesign(name)) {
+        Trucks();
+    }
+}
+
+void PrepareAllScenes() {
+    for (const auto& [name, file] : State().files) PrepareScene(name);
+    PrepareScene(MConstants::MenuScene);
 }
 
 bool SceneHasLevel(const std::string& scene, int level) {
-    auto& d = State().driving;
-    auto it = d.find(scene);
-    return it != d.end() && it->second->Find(level) != nullptr;
+    const SceneDesign* design = DrivingDesign(scene);
+    if (!design) return false;
+    Trucks();  // the scene's builder needs them too
+    return design->Find(level) != nullptr;
 }
 
 }  // namespace kh::content

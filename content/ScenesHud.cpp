@@ -81,7 +81,9 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     Captioned(*screen.CompleteUI, "NextButton", "NEXT LEVEL", [&screen] { screen.NextLevel(); });
     Captioned(*screen.GameOverMenu, "RetryButton", "RETRY", [&screen] { screen.Retry(); });
     Captioned(*screen.GameOverMenu, "ExitButton", "EXIT", [&screen] { screen.Continue(); });
-    Captioned(*screen.GameOverMenu, "DoubleRewardButton", "DOUBLE REWARD", [&screen] { screen.DoubleRewards(); });
+    Button& doubled =
+        Captioned(*screen.GameOverMenu, "DoubleRewardButton", "DOUBLE REWARD", [&screen] { screen.DoubleRewards(); });
+    screen.DoubleRewardButton = &doubled.gameObject();
     screen.skipButton->AddComponent<Button>().onClick.AddListener([&screen] { screen.skipButtonClick(); });
     screen.skipButton->AddComponent<Text>().text = "SKIP LEVEL";
     Captioned(*screen.SkipUI, "SkipYesButton", "YES", [&screen] { screen.skipLevelYesClick(); });

@@ -257,6 +257,8 @@ void TerminalFront::Draw(const ViewModel& m) {
         const std::string now = m.screen.Title() + (m.overlay == Overlay::Pause ? std::string("  ") + kPauseHelp : "");
         if (now != announced_ && !json_) fmt::print("screen: {}\n", now);
         announced_ = now;
+        if (m.notice != noticed_ && !json_) fmt::print("notice: {}\n", m.notice);
+        noticed_ = m.notice;
         std::fflush(stdout);
         return;
     }
@@ -297,6 +299,15 @@ void TerminalFront::Draw(const ViewModel& m) {
         mvaddnstr(logTop + 1 + static_cast<int>(i - first), 0, AsciiText(log_[i]).c_str(), cols);
     attrset(A_DIM);
     mvaddnstr(rows - 1, 0, m.driving.present && !menu ? kDriveHelp : kMenuHelp, cols);
+    // A notice stays over the bottom lines: it must not scroll away with the log.
+    const auto notice = WrapText(AsciiText(m.notice), static_cast<std::size_t>(std::max(1, cols)));
+    attrset(A_REVERSE | A_BOLD);
+    for (std::size_t i = 0; i < notice.size() && static_cast<int>(i) < rows - 1; ++i) {
+        const int y = rows - 1 - static_cast<int>(notice.size() - i);
+        move(std::max(0, y), 0);
+        clrtoeol();
+        mvaddnstr(std::max(0, y), 0, notice[i].c_str(), cols);
+    }
     attrset(A_NORMAL);
     refresh();
 }

@@ -132,7 +132,10 @@ void WindowFront::Draw(const ViewModel& m) {
         DrawPause(width, height, scale);
     else if (!m.driving.present || m.overlay != Overlay::None)
         DrawScreen(m, width, height, scale);
+    if (!m.notice.empty()) DrawNotice(m.notice, width, height, scale);
     w.overlay->End();
+    // What `until` looks for: the screen's title and the notice (only while the test hook waits).
+    if (w.next < w.script.size()) w.shown = m.screen.Title() + "\n" + m.notice;
     if (!w.shot.empty()) TakeShot(m, width, height);
     SDL_GL_SwapWindow(w.window);
 }

@@ -48,6 +48,7 @@ private:
     void DrawPause(int width, int height, int scale);
     void DrawScreen(const ViewModel& m, int width, int height, int scale);
     void DrawButtons(const Screen& screen, int x0, int y, int width, int scale);
+    void DrawNotice(const std::string& notice, int width, int height, int scale);
     void AddDrawn(const Rect& r, const std::string& name, int button, char action);
     // Screenshots (WindowShot.cpp).
     void TakeShot(const ViewModel& m, int width, int height);

@@ -17,7 +17,7 @@ inline constexpr Rgb kGround{70, 110, 50}, kRoad{150, 120, 80}, kLandEdge{90, 70
     kCheck{230, 230, 230}, kArmed{255, 60, 220}, kFinish{255, 255, 255}, kPickup{60, 200, 220}, kCoin{250, 210, 40},
     kTraffic{60, 120, 250}, kComputer{250, 140, 0}, kTruck{220, 30, 30}, kNose{255, 240, 240}, kCargo{250, 200, 90},
     kPanel{30, 30, 40}, kButton{70, 90, 140}, kButtonOff{80, 80, 80}, kFocus{255, 220, 0}, kText{255, 255, 255},
-    kMenuBack{25, 45, 70};
+    kMenuBack{25, 45, 70}, kNotice{150, 20, 20};
 
 // A widget or key drawn this frame, where a click finds it.
 struct Drawn {
@@ -62,6 +62,7 @@ struct WindowFront::Impl {  // NOLINT(bugprone-exception-escape): flags the json
     double waitUntil = 0;
     double awaitSince = -1;
     std::string shot;
+    std::string shown;  // what the last drawing showed for `until`: the screen's title and the notice
     nlohmann::ordered_json marks;  // filled only on a frame that takes a shot
 
     ~Impl() {

@@ -101,7 +101,7 @@ void WindowFront::RunScript() {
         if (l.verb == "wait") {
             w.waitUntil = Seconds() + std::stod(l.arg);
         } else if (l.verb == "until") {
-            if (model_.screen.Title().find(l.arg) == std::string::npos) {
+            if (w.shown.find(l.arg) == std::string::npos) {
                 if (w.awaitSince < 0) w.awaitSince = Seconds();
                 if (Seconds() - w.awaitSince > 60)
                     throw std::runtime_error(fmt::format("window script: \"{}\" never came (at {})", l.arg, model_.screen.Title()));

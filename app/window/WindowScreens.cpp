@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include <iterator>
 
+#include "AsciiText.h"
 #include "BitmapFont.h"
 #include "WindowImpl.h"
 
@@ -115,6 +116,18 @@ void WindowFront::DrawScreen(const ViewModel& m, int width, int height, int scal
         y += line;
     }
     DrawButtons(m.screen, x0, y + scale * 2, pw, scale);
+}
+
+// A notice (a save that failed) along the bottom, over whatever is there.
+void WindowFront::DrawNotice(const std::string& notice, int width, int height, int scale) {
+    Impl& w = *impl_;
+    const int line = (kGlyphHeight + 3) * scale;
+    const auto lines = WrapText(notice, static_cast<std::size_t>(std::max(1, (width - 6 * scale) / ((kGlyphWidth + 1) * scale))));
+    const int h = static_cast<int>(lines.size()) * line + 2 * scale;
+    const Rect bar{0, height - h, width, h};
+    w.overlay->Fill(bar, kNotice);
+    for (std::size_t i = 0; i < lines.size(); ++i) w.overlay->Text(scale * 3, bar.y + 2 * scale + static_cast<int>(i) * line, scale, lines[i], kText);
+    if (!w.shot.empty()) w.marks["notice"] = {{"text", notice}, {"rect", {bar.x, bar.y, bar.w, bar.h}}};
 }
 
 }  // namespace kh::app

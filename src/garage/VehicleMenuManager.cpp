@@ -5,6 +5,7 @@
 #include "platform/Animation.h"
 #include "platform/Time.h"
 #include "state/PlayerDataController.h"
+#include "state/Saturating.h"
 
 namespace {
 
@@ -132,8 +133,8 @@ void VehicleMenuManager::Unlock() {
 
 void VehicleMenuManager::upgrade() {
     PlayerCar& car = garage::SelectedCar();
-    garage::Profile().PlayerCash -= car.UpgradePrice;
-    car.UpgradeLevel += 1;
+    SubtractSaturating(garage::Profile().PlayerCash, car.UpgradePrice);
+    AddSaturating(car.UpgradeLevel, 1);
     car.Speed = Upgraded(car.Speed);
     car.Acceleration = Upgraded(car.Acceleration);
     car.Control = Upgraded(car.Control);

@@ -1,7 +1,7 @@
 #pragma once
 // The menu scene's navigator: one of four menus at a time with a back stack, at most one of
-// fourteen sub-menus over it, the hand-over flags a driving scene leaves, the gold and rank
-// labels, and the last step into a run (the garage's play button).
+// fourteen sub-menus over it, the hand-over flags a driving scene leaves, the gold, cash and
+// rank labels, and the last step into a run (the garage's play button).
 #include <cstdint>
 #include <optional>
 #include <string>

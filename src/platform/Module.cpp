@@ -5,25 +5,16 @@
 #include <map>
 #include <mutex>
 
+#include "platform/Install.h"
+
 namespace kh {
-
-const std::filesystem::path& BinaryDir() {
-    static const std::filesystem::path dir = [] {
-        std::error_code error;
-        const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-        return error ? std::filesystem::current_path() : self.parent_path();
-    }();
-    return dir;
-}
-
-std::filesystem::path ModuleDir() { return (BinaryDir() / ".." / "lib" / "kravenholt").lexically_normal(); }
 
 void* ModuleSymbol(const std::string& name, const char* symbol) {
     static std::mutex lock;
     static std::map<std::string, void*> open;
     const std::scoped_lock hold(lock);
     void*& handle = open[name];
-    const std::string file = (ModuleDir() / ("kravenholt-" + name + ".so")).string();
+    const std::string file = (InstalledDir("lib/kravenholt") / ("kravenholt-" + name + ".so")).string();
     if (!handle) {
         // Every symbol bound now, so a module that does not fit this program fails here and
         // not at its first call. Local: its symbols serve only lookups through this handle.

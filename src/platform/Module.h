@@ -2,10 +2,8 @@
 // The optional parts of the program (the window, the terminal view, the web request) are
 // modules: shared objects opened the first time they are used, so a run that needs none of
 // them never loads SDL, ncurses or libcurl. A module "NAME" is the file
-// "kravenholt-NAME.so" in lib/kravenholt beside the binary's folder (bin/../lib/kravenholt
-// when installed, build/<preset>/lib/kravenholt in a build). A module stays open until the
-// process ends: objects it made may outlive any one user.
-#include <filesystem>
+// "kravenholt-NAME.so" in lib/kravenholt beside the binary's folder (platform/Install.h). A
+// module stays open until the process ends: objects it made may outlive any one user.
 #include <stdexcept>
 #include <string>
 
@@ -16,11 +14,6 @@ class ModuleError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// The folder of the running program's file.
-const std::filesystem::path& BinaryDir();
-// Where modules are looked for.
-std::filesystem::path ModuleDir();
 
 // The address of `symbol` in module `name`, opening the module on first use (any thread).
 // Throws ModuleError.

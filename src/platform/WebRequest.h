@@ -1,6 +1,7 @@
 #pragma once
-// One plain GET with a time-out, done on a thread of its own. The main thread polls isDone()
-// (a timed sequence does, once a frame); dropping the request aborts it at once. The transfer
+// One plain GET over http or https with a time-out (any other scheme is refused without a
+// transfer, redirects are not followed), done on a thread of its own. The main thread polls
+// isDone() (a timed sequence does, once a frame); dropping the request aborts it at once. The transfer
 // is the web module's (platform/WebTransfer.h), opened by the first real request; without the
 // module a request fails as a network error that says so.
 //

@@ -11,8 +11,9 @@ struct WebResult {
     bool networkError = false;  // no answer: refused, unreachable, timed out, aborted
     long status = 0;            // HTTP status when an answer came
     std::string error;          // what went wrong, for the log
-    // A network error or an HTTP error status (400 and above).
-    bool failed() const { return networkError || status >= 400; }
+    // A network error or any answer but a success (2xx): a redirect or an error page is no
+    // proof of a way out.
+    bool failed() const { return networkError || status < 200 || status >= 300; }
 };
 
 // One GET. Made on the requesting thread and run on the request's own; Wake() may be called

@@ -49,7 +49,8 @@ TEST(AdStartUp, NoReadyAdapterLoadsNothing) {
 
 struct OfflineCase {
     const char* name;
-    int status;  // of the loopback server; -1 a closed port
+    int status;                 // of the loopback server; -1 a closed port
+    const char* url = nullptr;  // instead of the server: an address of another scheme
 };
 
 void PrintTo(const OfflineCase& c, std::ostream* os) { *os << c.name; }
@@ -59,9 +60,9 @@ class AdStartUpOffline : public ::testing::TestWithParam<OfflineCase> {};
 TEST_P(AdStartUpOffline, RunsTheHookOnceSendsNetFalseAndALaterSuccessStartsTheSdk) {
     const auto& c = GetParam();
     std::optional<LoopbackHttp> server;
-    if (c.status >= 0) server.emplace(c.status);
+    if (c.status >= 0 && !c.url) server.emplace(c.status);
     AdRigOptions o;
-    o.probeUrl = server ? server->url() : LoopbackHttp::ClosedUrl();
+    o.probeUrl = c.url ? c.url : server ? server->url() : LoopbackHttp::ClosedUrl();
     o.checkTimeout = 1;  // the silent server's case waits this long
     AdRig rig(o);
     ASSERT_TRUE(rig.FramesUntil([&] { return NetEvents(rig, "Net_False") == 1; }));
@@ -82,7 +83,9 @@ TEST_P(AdStartUpOffline, RunsTheHookOnceSendsNetFalseAndALaterSuccessStartsTheSd
     EXPECT_EQ(NetEvents(rig, "Net_True"), 1);
 }
 
-const OfflineCase kOffline[] = {{"Status500", 500}, {"ClosedPort", -1}, {"NeverAnswersTimesOut", 0}};
+const OfflineCase kOffline[] = {{"Status500", 500},           {"Status404", 404},
+                                {"RedirectNotFollowed", 302}, {"ClosedPort", -1},
+                                {"NeverAnswersTimesOut", 0},  {"ALocalFile", -1, "file:///etc/passwd"}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdStartUpOffline, ::testing::ValuesIn(kOffline),
                          [](const auto& param) { return std::string(param.param.name); });

@@ -43,6 +43,24 @@ TEST(AdmobAdapter, ANativeBannerShownWhileItLoadsIsHiddenTheMomentItLoads) {
     EXPECT_TRUE(MConstants::ISNATIVE_AD_LOADED);
 }
 
+// The banners' loaded events come from the SDK's thread frames after the request: an adapter
+// destroyed meanwhile is not touched (under ASan a use of it fails the test).
+TEST(AdmobAdapter, BannersThatLoadAfterTheAdapterIsGoneReachNothing) {
+    AdRigOptions o;
+    o.behaviour = "latency=8";
+    AdRig rig(o);
+    ASSERT_TRUE(rig.FramesUntil([&] { return rig.adapter().bannerView && rig.adapter().nativeBannerView; }, 5));
+    const std::shared_ptr<BannerView> banner = rig.adapter().bannerView, native = rig.adapter().nativeBannerView;
+    ASSERT_FALSE(banner->IsLoaded() || native->IsLoaded());
+    GameObject::Destroy(rig.adapter().gameObject());
+    rig.Frames(12);
+    EXPECT_FALSE(AdmobAdListener::instance);
+    EXPECT_TRUE(banner->IsLoaded() && native->IsLoaded()) << "the events came";
+    EXPECT_EQ(rig.Count("Hide ad"), 0);
+    EXPECT_FALSE(MConstants::ISNATIVE_AD_LOADED);
+    EXPECT_FALSE(rig.bg().rectTransformTop->gameObject().activeSelf()) << "no backdrop for a banner nobody holds";
+}
+
 TEST(AdmobAdapter, TestModeUsesTheTestUnitsButTheNativeBannerKeepsItsOwn) {
     AdRigOptions o;
     o.testMode = true;

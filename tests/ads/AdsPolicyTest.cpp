@@ -112,6 +112,49 @@ TEST(AdsPolicy, ALockedLevelIsUnlockedByAVideoFromTheLevelListAndTheUnlockWinsOv
     EXPECT_TRUE(m.rig.OpenSubMenus().empty()) << "no congratulations for an unlock";
 }
 
+// The level list's rule: a reward that arrives after the list was closed still unlocks the
+// level, in the mode the video was shown for. Here the video of level 2 of the campaign pays
+// while a run of level 1 is under way (the menu scene gone), or over the mountain list.
+TEST(AdsPolicy, ALevelUnlockPaidLateStillUnlocksTheLevelOfItsMode) {
+    struct Case {
+        const char* name;
+        void (*meanwhile)(test::MenuRig&);
+    };
+    const Case cases[] = {
+        {"the run of level 1 under way",
+         [](test::MenuRig& rig) {
+             rig.Tap("Level1");
+             rig.engine.Step(0.02);
+             rig.Tap("PlayButton");  // the garage's: the driving scene loads in the background
+             for (int i = 0; i < 10; ++i) rig.engine.Step(0.02);
+             ASSERT_EQ(rig.drivingLoads, std::vector<std::string>{MConstants::OffCityEnv});
+             ASSERT_FALSE(LevelSelectionMenuManager::Instance);
+         }},
+        {"the mountain list open",
+         [](test::MenuRig& rig) {
+             rig.Tap("BackButton");
+             rig.Tap("MountainCampaignButton");
+             ASSERT_EQ(MConstants::CurrentGameMode, GAME_MODES::MOUNTAIN_LEVELS);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWithAds m("show=40");
+        m.rig.Tap("PlayButton");
+        m.rig.Tap("LevelCampaignButton");
+        m.rig.Tap("Level2");
+        c.meanwhile(m.rig);
+        EXPECT_EQ(m.rig.saved().LastUnlockedLevel, 1) << "the video has not answered yet";
+        m.Frames(40);
+        const auto saved = m.rig.saved();
+        EXPECT_EQ(saved.LastUnlockedLevel, 2);
+        EXPECT_EQ(saved.currentSelectLevel, 2);
+        EXPECT_EQ(saved.LastUnlockedMountainLevel, 1);
+        EXPECT_EQ(saved.currentSelectMountainLevel, 1);
+        EXPECT_EQ(MConstants::CurrentLevelNumber, 1) << "the level under way or on show stays";
+    }
+}
+
 TEST(AdsPolicy, AVideoClosedEarlyPaysNothingAndKeepsThePurpose) {
     MenuWithAds m("reward=skip");
     m.rig.Tap("PlayButton");
@@ -126,6 +169,7 @@ TEST(AdsPolicy, AVideoClosedEarlyPaysNothingAndKeepsThePurpose) {
 
 TEST(AdsPolicy, AGarageVideoWithNoPurposeEndsInTheCongratulationsPopup) {
     MenuWithAds m("");
+    AdsManager::IsDoubleCoin = true;  // left by a double-reward video closed early: no run to pay here
     AdsManager::instance->ResetBols();
     AdsManager::instance->ShowRewardedAdd();
     EXPECT_TRUE(m.rig.OpenSubMenus().empty());

@@ -80,4 +80,25 @@ TEST(LeanProcess, EachRunLoadsOnlyTheModulesItUses) {
     EXPECT_GE(probe.requests(), 1);  // the probe's run really sent its request
 }
 
+// A run reads the designer files of the scenes it can reach and no others: a content folder
+// with only a single run's files plays it, and a run that could reach the menu stops at once on
+// the missing menu files, before anything is played or saved.
+TEST(LeanProcess, ARunReadsOnlyTheDesignerFilesOfTheScenesItCanReach) {
+    TempDir content, data;
+    std::filesystem::create_directories(content.file("data"));
+    for (const char* file :
+         {"materials.json", "trucks.json", "offroad_levels.json", "player_defaults.json", "promo_defaults.json"})
+        std::filesystem::copy_file(std::filesystem::path(KH_CONTENT_DIR) / "data" / file, content.file("data/") + file);
+    const std::string run = "--content-dir " + content.path() + " play --level 1 --autopilot --json --data-dir ";
+    const auto one = kh::test::RunKravenholt(run + data.file("one"));
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_NE(one.out.find("\"result\":\"won\""), std::string::npos) << one.out;
+
+    const auto next = kh::test::RunKravenholt(run + data.file("next") + " --next");
+    EXPECT_EQ(next.exitCode, 1);
+    EXPECT_NE(next.err.find("content/data/menu.json: cannot be opened"), std::string::npos) << next.err;
+    EXPECT_EQ(next.out, "");
+    EXPECT_FALSE(std::filesystem::exists(data.file("next/analytics.jsonl")));
+}
+
 }  // namespace

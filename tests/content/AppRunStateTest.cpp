@@ -24,7 +24,7 @@ void Disturb() {
     MConstants::isGameOver = MConstants::isGameStarted = MConstants::ISNATIVE_AD_LOADED = true;
     MainMenuManager::isRankUp = MainMenuManager::isGoToGrage = MainMenuManager::isGoToMountain = true;
     MainMenuManager::isGoToCampaign = MainMenuManager::isModeScreen = true;
-    OutOfCashMenu::isCarBuy = true;
+    OutOfCashMenu::isCarBuy = OutOfCashMenu::isCarUpgrade = true;
     AdsManager::isUnLockLevel = AdsManager::isRevive = AdsManager::IsDoubleCoin = true;
     AdConstants::limitAds = AdConstants::sawCompleteRewardedAd = true;
     VehicleSettings::behaviorIndex = 2;
@@ -41,7 +41,7 @@ void ExpectAppStart(const char* where) {
     EXPECT_FALSE(MainMenuManager::isRankUp || MainMenuManager::isGoToGrage || MainMenuManager::isGoToMountain ||
                  MainMenuManager::isGoToCampaign || MainMenuManager::isModeScreen)
         << where;
-    EXPECT_FALSE(OutOfCashMenu::isCarBuy) << where;
+    EXPECT_FALSE(OutOfCashMenu::isCarBuy || OutOfCashMenu::isCarUpgrade) << where;
     EXPECT_FALSE(AdsManager::isUnLockLevel || AdsManager::isRevive || AdsManager::IsDoubleCoin) << where;
     EXPECT_FALSE(AdConstants::limitAds || AdConstants::sawCompleteRewardedAd) << where;
     EXPECT_EQ(VehicleSettings::behaviorIndex, 0) << where;

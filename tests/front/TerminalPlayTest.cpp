@@ -1,17 +1,19 @@
 // The terminal view played by hand in tmux: keys by send-keys, the screen by capture-pane.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <regex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "support/RunCommand.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -121,6 +123,48 @@ TEST(TerminalPlay, KeysFromAPipeWithJsonPrintOnlyTheJson) {
     EXPECT_EQ(r.exitCode, 1) << r.err;
     ASSERT_TRUE(nlohmann::json::accept(r.out)) << r.out;
     EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "unfinished");
+}
+
+// A save that fails while the app is played by hand is told on screen, and the app ends with 1.
+TEST(TerminalPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
+    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
+    kh::test::TempDir dir;
+    const std::string problems = kh::test::OnSmallDisk(dir.path(), [&]() -> std::string {
+        for (const char* first : {"save show", "save show --promo"})
+            if (kh::test::RunKravenholt(std::string(first) + " --data-dir " + dir.path()).exitCode != 0)
+                return "no profile";
+        if (!kh::test::FillDisk(dir.path())) return "the disk could not be filled";
+        Tmux tmux;  // its server starts here, on the small disk's side
+        tmux.Start(std::string("'") + KH_KRAVENHOLT_EXE + "' app --front terminal --data-dir " + dir.path() +
+                   "; echo EXITED \\$?; sleep 60");
+        const auto awaitText = [&](const std::string& text) {
+            std::string screen;
+            for (int i = 0; i < 600 && screen.find(text) == std::string::npos; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                screen = tmux.Screen();
+            }
+            return screen;
+        };
+        std::string screen = awaitText("MAIN_MENU");
+        if (screen.find("MAIN_MENU") == std::string::npos) return "no menu:\n" + screen;
+        tmux.Keys("Enter");  // the play button, focused first: the menu's first ad chance saves
+        // The notice may take more than one line: read them as one.
+        const auto joined = [](std::string text) {
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            return text;
+        };
+        screen = awaitText("NOT BEING SAVED");
+        if (joined(screen).find("No space left on device") == std::string::npos) return "no notice:\n" + screen;
+        tmux.Keys("q");
+        awaitText("EXITED");
+        screen = joined(Shell(tmux.Cmd("capture-pane -p -J -t 0")));  // the message as one line, wrapped or not
+        if (screen.find("EXITED 1") == std::string::npos ||
+            screen.find("kravenholt app: the profile was not saved: ") == std::string::npos)
+            return "not ended with 1 and the reason:\n" + screen;
+        return "";
+    });
+    if (problems == "SKIP") GTEST_SKIP() << "no private mount namespace with a tmpfs here (needs CAP_SYS_ADMIN)";
+    EXPECT_EQ(problems, "");
 }
 
 }  // namespace

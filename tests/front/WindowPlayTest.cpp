@@ -17,6 +17,8 @@
 #include <zlib.h>
 
 #include "content/ContentDir.h"
+#include "support/RunCommand.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -79,9 +81,9 @@ struct Picture {
     }
 };
 
-// The 2D pass's palette (the HUD, its minimap, the widgets).
+// The 2D pass's palette (the HUD, its minimap, the widgets, the notice).
 constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kArmed{255, 60, 220}, kButton{70, 90, 140},
-    kText{255, 255, 255}, kPanel{30, 30, 40};
+    kText{255, 255, 255}, kPanel{30, 30, 40}, kNotice{150, 20, 20};
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0; }
 
@@ -91,9 +93,11 @@ std::pair<int, std::string> RunWindow(const std::string& args, const std::string
                                       const std::string& env = "") {
     // The X11 and GL driver libraries keep allocations that LeakSanitizer reports from unloaded
     // modules; our own code's leaks are found by every other test under the sanitizers.
+    // -noreset: a server that resets as the app leaves signals xvfb-run again, and if that lands
+    // while it cleans up, it exits 5 and leaves the server running.
     const std::string cmd = env +
                             " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                            "timeout -k 10 240 xvfb-run -a -s '-screen 0 1280x800x24' '" +
+                            "timeout -k 10 240 xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
                             std::string(KH_KRAVENHOLT_EXE) + "' " + args + " --front window --window-script '" + script +
                             "' --data-dir '" + dataDir + "' 2>&1";
     std::string printed;
@@ -385,6 +389,37 @@ TEST(WindowPlay, ADragInTheGarageTurnsTheTruckOnScreen) {
     EXPECT_GT(std::count(a.begin(), a.end(), true), 3000) << "the truck on show";
     EXPECT_GT(overlap(a, b), 0.95) << "left alone, it stands still";
     EXPECT_LT(overlap(a, c), 0.7) << "the drag turned it";
+}
+
+// A save that fails while the app is played by hand is told on screen, and the app ends with 1.
+TEST(WindowPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    kh::test::TempDir dir, work;
+    const std::string shot = work.file("notice.png"), script = work.file("window.script");
+    // The menu's first ad chance saves the profile: then the disk is full.
+    std::ofstream(script) << "until MAIN_MENU\nclick PlayButton\nuntil NOT BEING SAVED\nshot " << shot << "\nquit\n";
+    const std::string problems = kh::test::OnSmallDisk(dir.path(), [&]() -> std::string {
+        for (const char* first : {"save show", "save show --promo"})
+            if (kh::test::RunKravenholt(std::string(first) + " --data-dir " + dir.path()).exitCode != 0)
+                return "no profile";
+        if (!kh::test::FillDisk(dir.path())) return "the disk could not be filled";
+        const auto [status, printed] = RunWindow("app", script, dir.path());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
+            return "exit status " + std::to_string(status) + "\n" + printed;
+        return printed.find("kravenholt app: the profile was not saved: ") == std::string::npos
+                   ? "not said:\n" + printed
+                   : "";
+    });
+    if (problems == "SKIP") GTEST_SKIP() << "no private mount namespace with a tmpfs here (needs CAP_SYS_ADMIN)";
+    EXPECT_EQ(problems, "");
+    const Picture picture(shot);
+    const auto marks = Marks(shot);
+    ASSERT_GT(picture.width, 0) << problems;
+    ASSERT_TRUE(marks.contains("notice")) << marks.dump();
+    const std::string text = marks["notice"]["text"];
+    EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+    EXPECT_GT(picture.InRect(marks["notice"]["rect"], kNotice), 1000);
+    EXPECT_GT(picture.InRect(marks["notice"]["rect"], kText), 50) << "the message itself";
 }
 
 // By hand the revive offer waits for the player's answer on its dialog, and a retry after a

@@ -271,6 +271,7 @@ TEST_P(UntouchableSave, IsLeftAsItIsReportedAndNeverSavedOver) {
     // The app runs in a child, as an unprivileged user when we are root: permission checks
     // would not stop root.
     const std::string problems = kh::test::InChild([&] {
+        ::alarm(60);  // a start that hangs (on a FIFO) ends the child, and the case fails
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return std::string("no user change");
         std::string found;
         kh::LogCapture cap;
@@ -318,7 +319,29 @@ INSTANTIATE_TEST_SUITE_P(
                         ::flock(fd, LOCK_EX);
                         return fd;
                     },
-                    "is in use by another process"}),
+                    "is in use by another process"},
+        // A lock file that is there but cannot be used must not switch the lock off.
+        Untouchable{"lock_file_is_a_fifo",
+                    [](const kh::test::TempDir& d) {
+                        fs::remove(d.file("kravenholt.lock"));
+                        ::mkfifo(d.file("kravenholt.lock").c_str(), 0666);
+                        return -1;
+                    },
+                    "is not a regular file; nothing is saved while the data folder cannot be locked"},
+        Untouchable{"lock_file_is_a_folder",
+                    [](const kh::test::TempDir& d) {
+                        fs::remove(d.file("kravenholt.lock"));
+                        fs::create_directory(d.file("kravenholt.lock"));
+                        return -1;
+                    },
+                    "Is a directory; nothing is saved while the data folder cannot be locked"},
+        // As a run with sudo leaves it for its user: the lock file is root's, 0600.
+        Untouchable{"lock_file_that_cannot_be_opened",
+                    [](const kh::test::TempDir& d) {
+                        fs::permissions(d.file("kravenholt.lock"), fs::perms::none);
+                        return -1;
+                    },
+                    "Permission denied"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- the promo owner, which works the same way on its own record and file -------------------

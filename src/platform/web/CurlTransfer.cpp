@@ -22,6 +22,13 @@ public:
     WebResult Run(const std::string& url, double timeoutSeconds, const std::atomic<bool>& abort) override {
         CURL* easy = curl_easy_init();
         if (!easy) return {true, 0, "cannot start a transfer"};
+        // The address is a setting: a file:// one would read local files (and /dev/zero for
+        // ever), telnet:// would send standard input to the remote end. No limit, no transfer.
+        if (curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
+            curl_easy_cleanup(easy);
+            return {true, 0, "cannot limit the transfer to http and https"};
+        }
         WebResult r;
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -51,7 +58,7 @@ public:
             r = {true, 0, finished ? curl_easy_strerror(code) : "transfer stopped"};
         } else {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
-            if (r.status >= 400) r.error = "HTTP " + std::to_string(r.status);
+            if (r.failed()) r.error = "HTTP " + std::to_string(r.status);
         }
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
