@@ -19,9 +19,24 @@ Climate ClimateOf(const std::string& scene);
 Material Paint(const std::string& name, Rgba colour, SurfacePattern pattern = SurfacePattern::Plain, float emissive = 0);
 // `o`'s renderer (the one it has, or a new one) given a shape, size and material.
 MeshRenderer& Show(GameObject& o, MeshShape shape, const Vector3& size, const Material& material, bool shadow = false);
-// A child object that is only a picture: a shape at `at` in the parent's space.
-MeshRenderer& Part(GameObject& parent, const std::string& name, MeshShape shape, const Vector3& size, const Material& material,
-                   const Vector3& at, const Quaternion& turn = Quaternion::identity(), bool shadow = false);
+// Another picture on `parent`: a renderer of its own (after the one the game reads), its shape at
+// `at` in the parent's space. A renderer is cheaper than an object, which every walk visits.
+MeshRenderer& Part(GameObject& parent, MeshShape shape, const Vector3& size, const Material& material, const Vector3& at,
+                   const Quaternion& turn = Quaternion::identity(), bool shadow = false);
+
+// Small parts of one material merged into one mesh, made when first drawn: a few objects
+// instead of one per part. A tube's size is its diameter in x and its length in y (in z for a
+// tube along z).
+struct Piece {
+    enum Kind { Box, TubeX, TubeY, TubeZ } kind;
+    Vector3 at, size;
+};
+MeshData MergedPieces(const std::vector<Piece>& pieces);
+// A renderer on `parent` drawing `pieces` (none: nothing is made); it goes to `out` when given.
+void Merge(GameObject& parent, const Material& material, std::vector<Piece> pieces, bool shadow,
+           std::vector<MeshRenderer*>* out = nullptr);
+void Merge(GameObject& parent, const Material& material, std::vector<Piece> pieces, bool shadow,
+           std::vector<MeshRenderer*>& out);
 
 // The scene's light, sky and fog (a "Lighting" object).
 void AddLighting(Climate climate);
@@ -29,8 +44,8 @@ Material GroundOf(Climate climate);
 
 // A car's body over its root (traffic, computer and roaming cars): `size` is its box.
 void CarLook(GameObject& root, const Rgba& paint, const Vector3& size);
-// A wheel's tyre and rim, its axle along x.
-void WheelLook(MeshRenderer& tyre, float radius, float width);
+// A wheel's tyre and rim, its axle along x; drawn at `wheel`'s pose when it is a wheel collider.
+void WheelLook(MeshRenderer& tyre, float radius, float width, Component* wheel = nullptr);
 
 // Trees and bushes beside a level's way (its course, or its race loop), never on the road or in
 // its water: a few meshes under one object, one per material, without colliders.

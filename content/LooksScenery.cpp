@@ -1,7 +1,9 @@
 // Scenery: trees and bushes merged into a few meshes per level, and the far hills.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <numbers>
 #include <random>
 
@@ -14,7 +16,7 @@ namespace {
 constexpr float kClearOfRoad = 13;  // metres from a way's line that stay free (road, shoulders, margin)
 
 struct Meshes {
-    std::shared_ptr<MeshData> trunks = std::make_shared<MeshData>(), leaves = std::make_shared<MeshData>();
+    MeshData trunks, leaves;
 };
 
 // A cone (or a cylinder when `top` > 0) of `segments` sides from `base` up by `height`.
@@ -48,19 +50,19 @@ void AddBlob(MeshData& m, const Vector3& c, float r, float squash) {
 void AddTree(Meshes& m, const Vector3& at, float size, Climate climate, std::mt19937& rng) {
     std::uniform_real_distribution<float> u(0, 1);
     if (climate == Climate::Summer && u(rng) < 0.5f) {  // a broadleaf
-        AddCone(*m.trunks, at, 0.28f * size, 0.2f * size, 3.2f * size, 6);
-        AddBlob(*m.leaves, at + Vector3{0, 4.2f * size, 0}, 2.4f * size, 1.0f);
+        AddCone(m.trunks, at, 0.28f * size, 0.2f * size, 3.2f * size, 6);
+        AddBlob(m.leaves, at + Vector3{0, 4.2f * size, 0}, 2.4f * size, 1.0f);
         return;
     }
     // A spruce: a trunk and three tiers.
-    AddCone(*m.trunks, at, 0.25f * size, 0.15f * size, 2.0f * size, 6);
+    AddCone(m.trunks, at, 0.25f * size, 0.15f * size, 2.0f * size, 6);
     for (int tier = 0; tier < 3; ++tier) {
         const float t = static_cast<float>(tier);
-        AddCone(*m.leaves, at + Vector3{0, (1.2f + 1.9f * t) * size, 0}, (2.3f - 0.55f * t) * size, 0, (3.0f - 0.4f * t) * size, 9);
+        AddCone(m.leaves, at + Vector3{0, (1.2f + 1.9f * t) * size, 0}, (2.3f - 0.55f * t) * size, 0, (3.0f - 0.4f * t) * size, 9);
     }
 }
 
-void AddBush(Meshes& m, const Vector3& at, float size) { AddBlob(*m.leaves, at + Vector3{0, 0.5f * size, 0}, 1.1f * size, 0.7f); }
+void AddBush(Meshes& m, const Vector3& at, float size) { AddBlob(m.leaves, at + Vector3{0, 0.5f * size, 0}, 1.1f * size, 0.7f); }
 
 float DistanceToSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
     const float dx = b.x - a.x, dz = b.z - a.z, len = dx * dx + dz * dz;
@@ -86,17 +88,25 @@ Material LeavesOf(Climate climate) {
     }
 }
 
-void Finish(GameObject& parent, Meshes& m, Climate climate) {
+// The trunks and the leaves as two meshes, both made from `make` when first drawn.
+void Finish(GameObject& parent, std::function<Meshes()> make, Climate climate) {
+    struct Once {
+        std::function<Meshes()> make;
+        std::optional<Meshes> made;
+        const Meshes& Get() {
+            if (!made) made = make();
+            return *made;
+        }
+    };
+    auto once = std::make_shared<Once>(Once{std::move(make), std::nullopt});
     auto& o = GameObject::Create("Scenery", &parent.transform());
-    auto& trunks = Show(o, MeshShape::Mesh, Vector3::one(), Paint("bark", {0.32f, 0.22f, 0.13f, 1}));
-    trunks.mesh = m.trunks;
-    auto& leaves = Part(o, "Leaves", MeshShape::Mesh, Vector3::one(), LeavesOf(climate), Vector3::zero());
-    leaves.mesh = m.leaves;
+    Show(o, MeshShape::Mesh, Vector3::one(), Paint("bark", {0.32f, 0.22f, 0.13f, 1})).mesh =
+        std::make_shared<MeshSource>([once] { return once->Get().trunks; });
+    Part(o, MeshShape::Mesh, Vector3::one(), LeavesOf(climate), Vector3::zero()).mesh =
+        std::make_shared<MeshSource>([once] { return once->Get().leaves; });
 }
 
-}  // namespace
-
-void Scenery(GameObject& level, const LevelDesign& design, Climate climate, unsigned seed) {
+std::vector<Vector3> WayOf(const LevelDesign& design) {
     std::vector<Vector3> way;
     if (design.race) {
         way = design.race->waypoints;
@@ -106,6 +116,10 @@ void Scenery(GameObject& level, const LevelDesign& design, Climate climate, unsi
         for (const auto& c : design.checkpoints) way.push_back(c.position);
         way.push_back(design.finish.position);
     }
+    return way;
+}
+
+Meshes Beside(const std::vector<Vector3>& way, const std::vector<BoxDesign>& water, Climate climate, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0, 1);
     Meshes m;
@@ -118,7 +132,7 @@ void Scenery(GameObject& level, const LevelDesign& design, Climate climate, unsi
             const float offset = (u(rng) < 0.5f ? -1.0f : 1.0f) * (kClearOfRoad + 4 + u(rng) * 55);
             Vector3 p = a + along * s + side * offset;
             p.y = 0;
-            bool clear = !InWater(p, design.water);
+            bool clear = !InWater(p, water);
             for (std::size_t k = 0; clear && k + 1 < way.size(); ++k) clear = DistanceToSegment(p, way[k], way[k + 1]) > kClearOfRoad;
             if (!clear) continue;
             if (u(rng) < 0.7f)
@@ -127,11 +141,10 @@ void Scenery(GameObject& level, const LevelDesign& design, Climate climate, unsi
                 AddBush(m, p, 0.7f + u(rng) * 0.8f);
         }
     }
-    Finish(level, m, climate);
+    return m;
 }
 
-void ScatterScenery(GameObject& parent, const Vector3& centre, float radius, const std::vector<BoxDesign>& water, Climate climate,
-                    unsigned seed) {
+Meshes Around(const Vector3& centre, float radius, const std::vector<BoxDesign>& water, Climate climate, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0, 1);
     Meshes m;
@@ -144,21 +157,35 @@ void ScatterScenery(GameObject& parent, const Vector3& centre, float radius, con
         else
             AddBush(m, p, 0.7f + u(rng) * 0.8f);
     }
-    Finish(parent, m, climate);
+    return m;
+}
+
+}  // namespace
+
+void Scenery(GameObject& level, const LevelDesign& design, Climate climate, unsigned seed) {
+    Finish(level, [way = WayOf(design), water = design.water, climate, seed] { return Beside(way, water, climate, seed); }, climate);
+}
+
+void ScatterScenery(GameObject& parent, const Vector3& centre, float radius, const std::vector<BoxDesign>& water, Climate climate,
+                    unsigned seed) {
+    Finish(parent, [=] { return Around(centre, radius, water, climate, seed); }, climate);
 }
 
 void Backdrop(Climate climate) {
     if (climate == Climate::Showroom) return;
     auto& o = GameObject::Create("Backdrop");
-    auto hills = std::make_shared<MeshData>();
-    std::mt19937 rng(17);
-    std::uniform_real_distribution<float> u(0, 1);
     const bool mountains = climate != Climate::Offroad;
-    for (int i = 0; i < 36; ++i) {
-        const float a = 2 * std::numbers::pi_v<float> * (static_cast<float>(i) + u(rng) * 0.5f) / 36, r = 650 + u(rng) * 200;
-        const float h = (mountains ? 160 : 60) + u(rng) * (mountains ? 180 : 50);
-        AddCone(*hills, {r * std::cos(a), -2, r * std::sin(a)}, h * (mountains ? 1.2f : 2.6f), 0, h, 10);
-    }
+    auto hills = std::make_shared<MeshSource>([mountains] {
+        MeshData m;
+        std::mt19937 rng(17);
+        std::uniform_real_distribution<float> u(0, 1);
+        for (int i = 0; i < 36; ++i) {
+            const float a = 2 * std::numbers::pi_v<float> * (static_cast<float>(i) + u(rng) * 0.5f) / 36, r = 650 + u(rng) * 200;
+            const float h = (mountains ? 160 : 60) + u(rng) * (mountains ? 180 : 50);
+            AddCone(m, {r * std::cos(a), -2, r * std::sin(a)}, h * (mountains ? 1.2f : 2.6f), 0, h, 10);
+        }
+        return m;
+    });
     const Material m = climate == Climate::Snow     ? Paint("mountains", {0.86f, 0.88f, 0.92f, 1}, SurfacePattern::Mottled)
                        : climate == Climate::Summer ? Paint("mountains", {0.36f, 0.44f, 0.38f, 1}, SurfacePattern::Mottled)
                                                     : Paint("hills", {0.5f, 0.46f, 0.34f, 1}, SurfacePattern::Mottled);

@@ -70,7 +70,7 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
     manager.Bot = &Child(managerObj, "Bot", false);
     looks::Show(*manager.Bot, MeshShape::Cylinder, {0.8f, 40, 0.8f}, looks::Paint("armed_marker", {1, 0.24f, 0.86f, 0.55f}, SurfacePattern::Plain, 1))
         .offset = {0, 20, 0};
-    looks::Part(*manager.Bot, "ArmedRing", MeshShape::Torus, {9, 9, 0.6f}, looks::Paint("armed_marker", {1, 0.24f, 0.86f, 1}, SurfacePattern::Plain, 1),
+    looks::Part(*manager.Bot, MeshShape::Torus, {9, 9, 0.6f}, looks::Paint("armed_marker", {1, 0.24f, 0.86f, 1}, SurfacePattern::Plain, 1),
                 {0, 7.2f, 0}, Quaternion::Euler(90, 0, 0));
     manager.coinsAnim = &Child(managerObj, "CoinEffect", false);
     if (design.freeDrive) {

@@ -2,7 +2,6 @@
 
 #include "content/ScenesBuild.h"
 #include "effects/HurdleCreator.h"
-#include "effects/Spinner.h"
 #include "effects/Rotator.h"
 #include "effects/SelfDecativator.h"
 #include "effects/StartHider.h"
@@ -34,9 +33,10 @@ const Material kPost = Paint("post", {0.3f, 0.3f, 0.32f, 1});
 
 // Two posts either side of the road and a banner across their tops.
 void Arch(GameObject& o, const Material& banner, float height) {
-    for (float side : {-1.0f, 1.0f})
-        Part(o, "Post", MeshShape::Cylinder, {0.35f, height, 0.35f}, kPost, {side * (kRoadWidth / 2 + 0.5f), height / 2, 0});
-    Part(o, "Banner", MeshShape::Box, {kRoadWidth + 1.4f, 1.4f, 0.15f}, banner, {0, height - 0.7f, 0});
+    std::vector<looks::Piece> posts;
+    for (float side : {-1.0f, 1.0f}) posts.push_back({looks::Piece::TubeY, {side * (kRoadWidth / 2 + 0.5f), height / 2, 0}, {0.35f, height, 0}});
+    looks::Merge(o, kPost, std::move(posts), true);
+    Part(o, MeshShape::Box, {kRoadWidth + 1.4f, 1.4f, 0.15f}, banner, {0, height - 0.7f, 0});
 }
 
 // One checkpoint: the trigger sphere, its target (the spot it stands for) and a mesh.
@@ -69,9 +69,10 @@ void BuildPickup(GameObject& level, const PickupDesign& design) {
     box.center = {0, 2, 0};
     box.isTrigger = true;
     Show(zone, MeshShape::Plane, {9, 1, 9}, Paint("pickup_zone", {0.2f, 0.8f, 0.9f, 0.45f}, SurfacePattern::Plain, 0.4f)).offset = {0, 0.36f, 0};
+    std::vector<looks::Piece> posts{{looks::Piece::TubeY, {0, 2.5f, 0}, {0.15f, 5, 0}}};  // the beacon's pole, and the corners
     for (float x : {-4.5f, 4.5f})
-        for (float z : {-4.5f, 4.5f}) Part(zone, "ZonePost", MeshShape::Cylinder, {0.2f, 1.2f, 0.2f}, Paint("zone_post", {0.95f, 0.75f, 0.1f, 1}), {x, 0.6f, z});
-    Part(zone, "BeaconPole", MeshShape::Cylinder, {0.15f, 5, 0.15f}, kPost, {0, 2.5f, 0});
+        for (float z : {-4.5f, 4.5f}) posts.push_back({looks::Piece::TubeY, {x, 0.6f, z}, {0.2f, 1.2f, 0}});
+    looks::Merge(zone, Paint("zone_post", {0.95f, 0.75f, 0.1f, 1}), std::move(posts), true);
     auto& pick = zone.AddComponent<PickPassengers>();
     auto& cam = Child(zone, "CutSceneCamera");
     cam.transform().localPosition = {8, 6, -8};
@@ -101,12 +102,12 @@ void BuildPickup(GameObject& level, const PickupDesign& design) {
         sound.enabled = false;
         pick.CrainSound = &sound;
         auto& hook = Child(crane, "Hook");
-        Part(crane, "Mast", MeshShape::Box, {0.5f, 7.5f, 0.5f}, Paint("crane", {0.95f, 0.72f, 0.08f, 1}, SurfacePattern::Stripes), {0, 3.75f, 0});
-        Part(crane, "Jib", MeshShape::Box, {0.4f, 0.4f, 6}, Paint("crane", {0.95f, 0.72f, 0.08f, 1}), {0, 7.4f, -2.5f});
+        Part(crane, MeshShape::Box, {0.5f, 7.5f, 0.5f}, Paint("crane", {0.95f, 0.72f, 0.08f, 1}, SurfacePattern::Stripes), {0, 3.75f, 0});
+        Part(crane, MeshShape::Box, {0.4f, 0.4f, 6}, Paint("crane", {0.95f, 0.72f, 0.08f, 1}), {0, 7.4f, -2.5f});
         hook.transform().localPosition = {0, 7, -4.5f};
         // The cable hangs from the pivot, which the rotator swings.
         Show(hook, MeshShape::Cylinder, {0.06f, 3, 0.06f}, kPost).offset = {0, -1.5f, 0};
-        Part(hook, "HookBlock", MeshShape::Box, {0.5f, 0.6f, 0.3f}, Paint("crane_hook", {0.25f, 0.25f, 0.27f, 1}), {0, -3.2f, 0});
+        Part(hook, MeshShape::Box, {0.5f, 0.6f, 0.3f}, Paint("crane_hook", {0.25f, 0.25f, 0.27f, 1}), {0, -3.2f, 0});
         auto& swing = hook.AddComponent<Rotator>();
         swing._Angle = 10;
         swing._Period = 1;
@@ -213,13 +214,10 @@ void BuildCoin(GameObject& level, const Vector3& at, int n) {
     sphere.radius = 1.5f;
     sphere.isTrigger = true;
     coin.layer = kPropsLayer;
-    coin.AddComponent<MeshRenderer>().material = {"gold_coin"};
-    // The face spins, not the trigger: a turning collider would be synced again every step.
-    auto& face = Child(coin, "CoinFace");
-    face.layer = kPropsLayer;
-    Show(face, MeshShape::Cylinder, {1.4f, 0.16f, 1.4f}, Paint("gold_coin", {1, 0.8f, 0.15f, 1}, SurfacePattern::Plain, 0.35f), true).turn =
-        Quaternion::Euler(90, 0, 0);
-    face.AddComponent<Spinner>();
+    // It spins as drawn: a turning trigger would be synced again every step.
+    auto& face = Show(coin, MeshShape::Cylinder, {1.4f, 0.16f, 1.4f}, Paint("gold_coin", {1, 0.8f, 0.15f, 1}, SurfacePattern::Plain, 0.35f), true);
+    face.turn = Quaternion::Euler(90, 0, 0);
+    face.spin = 120;
     coin.AddComponent<CoinCollector>();
 }
 

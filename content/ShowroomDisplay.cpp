@@ -34,8 +34,8 @@ void ShowroomModel(GameObject& parent, const TruckDesign& design) {
 void BuildMenuShowroom(GameObject& garageMenu) {
     looks::AddLighting(looks::Climate::Showroom);
     auto& room = GameObject::Create("MenuShowroom");
-    looks::Part(room, "Floor", MeshShape::Plane, {200, 1, 200}, looks::GroundOf(looks::Climate::Showroom), Vector3::zero());
-    looks::Part(room, "Turntable", MeshShape::Cylinder, {3.2f, 0.04f, 3.2f}, looks::Paint("turntable", {0.55f, 0.56f, 0.6f, 1}), {0, 0.0f, 0});
+    looks::Part(room, MeshShape::Plane, {200, 1, 200}, looks::GroundOf(looks::Climate::Showroom), Vector3::zero());
+    looks::Part(room, MeshShape::Cylinder, {3.2f, 0.04f, 3.2f}, looks::Paint("turntable", {0.55f, 0.56f, 0.6f, 1}), {0, 0.0f, 0});
     auto& cam = GameObject::Create("MenuCamera", &room.transform());
     // From the front quarter, looking over the truck so that it stands below the menu's band.
     cam.transform().SetPosition({2.6f, 1.0f, 2.9f});

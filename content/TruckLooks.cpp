@@ -33,58 +33,48 @@ const Material kGlass = Paint("truck_glass", {0.12f, 0.16f, 0.2f, 1});
 const Material kTrim = Paint("truck_trim", {0.16f, 0.16f, 0.17f, 1});
 const Material kChrome = Paint("truck_chrome", {0.75f, 0.75f, 0.72f, 1});
 
-void Keep(std::vector<MeshRenderer*>& outside, MeshRenderer& r) { outside.push_back(&r); }
-
-// The part on `existing` (placed already: its shape is moved to `at`), or a new child.
-MeshRenderer& Shaped(GameObject* existing, GameObject& root, const char* name, const Vector3& size, const Material& paint, const Vector3& at) {
-    if (!existing) return Part(root, name, MeshShape::Box, size, paint, at, Quaternion::identity(), true);
+// The part on `existing` (placed already: its shape is moved to `at`), or on `root`.
+MeshRenderer& Shaped(GameObject* existing, GameObject& root, const Vector3& size, const Material& paint, const Vector3& at) {
+    if (!existing) return Part(root, MeshShape::Box, size, paint, at, Quaternion::identity(), true);
     MeshRenderer& r = looks::Show(*existing, MeshShape::Box, size, paint, true);
     r.offset = at - existing->transform().localPosition;
     return r;
 }
 
-// Cab (with its bonnet), glass, bumper and lamps.
-void CabLook(GameObject& root, GameObject* cab, const TruckDesign& d, const TruckLayout& l, const Style& s, const Material& paint,
+// The cab (on the cab's own object when there is one), its bonnet, glass, trim and lamps.
+void Outside(GameObject& root, GameObject* cab, const TruckDesign& d, const TruckLayout& l, const Style& s, const Material& paint,
              std::vector<MeshRenderer*>& out) {
-    const float x = d.body.x, front = d.body.z / 2;
-    const float bonnet = l.cabLength * s.bonnet, cabin = l.cabLength - bonnet;
-    const float cabinZ = front - bonnet - cabin / 2;
-    Keep(out, Shaped(cab, root, "LookCabin", {x, l.cabHeight, cabin}, paint, {0, l.bedTop + l.cabHeight / 2, cabinZ}));
-    if (bonnet > 0)
-        Keep(out, Part(root, "LookBonnet", MeshShape::Box, {x * 0.9f, l.cabHeight * 0.5f, bonnet}, paint,
-                       {0, l.bedTop + l.cabHeight * 0.25f, front - bonnet / 2}, Quaternion::identity(), true));
+    const float x = d.body.x, front = d.body.z / 2, back = -d.body.z / 2;
+    const float bonnet = l.cabLength * s.bonnet, cabin = l.cabLength - bonnet, cabinZ = front - bonnet - cabin / 2;
+    out.push_back(&Shaped(cab, root, {x, l.cabHeight, cabin}, paint, {0, l.bedTop + l.cabHeight / 2, cabinZ}));
+    std::vector<looks::Piece> bodywork, glass, trim, lamps, tail, rails, chrome;
+    if (bonnet > 0) bodywork.push_back({looks::Piece::Box, {0, l.bedTop + l.cabHeight * 0.25f, front - bonnet / 2}, {x * 0.9f, l.cabHeight * 0.5f, bonnet}});
     const float glassY = l.bedTop + l.cabHeight * 0.68f;
-    Keep(out, Part(root, "LookWindscreen", MeshShape::Box, {x * 0.86f, l.cabHeight * 0.4f, 0.05f}, kGlass, {0, glassY, cabinZ + cabin / 2 + 0.02f}));
-    for (float side : {-1.0f, 1.0f})
-        Keep(out, Part(root, "LookSideWindow", MeshShape::Box, {0.05f, l.cabHeight * 0.36f, cabin * 0.6f}, kGlass,
-                       {side * (x / 2 + 0.02f), glassY, cabinZ + cabin * 0.1f}));
-    Keep(out, Part(root, "LookBumper", MeshShape::Box, {x * 1.02f, 0.3f, 0.25f}, kTrim, {0, l.chassisY, front + 0.1f}));
-    Keep(out, Part(root, "LookGrille", MeshShape::Box, {x * 0.5f, l.cabHeight * 0.3f, 0.05f}, kTrim, {0, l.bedTop + l.cabHeight * 0.2f, front + 0.02f}));
-    const Material headLamp = Paint("head_lamp", {1, 0.96f, 0.8f, 1}, SurfacePattern::Plain, 0.9f);
+    glass.push_back({looks::Piece::Box, {0, glassY, cabinZ + cabin / 2 + 0.02f}, {x * 0.86f, l.cabHeight * 0.4f, 0.05f}});
+    trim.push_back({looks::Piece::Box, {0, l.chassisY, front + 0.1f}, {x * 1.02f, 0.3f, 0.25f}});
+    trim.push_back({looks::Piece::Box, {0, l.bedTop + l.cabHeight * 0.2f, front + 0.02f}, {x * 0.5f, l.cabHeight * 0.3f, 0.05f}});
     for (float side : {-1.0f, 1.0f}) {
-        Keep(out, Part(root, "LookHeadLamp", MeshShape::Cylinder, {0.28f, 0.06f, 0.28f}, headLamp,
-                       {side * x * 0.36f, l.bedTop + l.cabHeight * 0.2f, front + 0.04f}, Quaternion::Euler(90, 0, 0)));
-        Keep(out, Part(root, "LookTailLamp", MeshShape::Box, {0.3f, 0.18f, 0.06f}, Paint("tail_lamp", {0.35f, 0.04f, 0.04f, 1}),
-                       {side * (x / 2 - 0.2f), l.chassisY, -d.body.z / 2 - 0.01f}));
-    }
-}
-
-void Extras(GameObject& root, const TruckDesign& d, const TruckLayout& l, const Style& s, std::vector<MeshRenderer*>& out) {
-    const float x = d.body.x, cabBack = d.body.z / 2 - l.cabLength;
-    if (s.stacks)
-        for (float side : {-1.0f, 1.0f})
-            Keep(out, Part(root, "LookStack", MeshShape::Cylinder, {0.16f, l.cabHeight + 0.9f, 0.16f}, kChrome,
-                           {side * (x / 2 - 0.12f), l.bedTop + (l.cabHeight + 0.9f) / 2, cabBack - 0.1f}));
-    if (s.roofLights)
-        Keep(out, Part(root, "LookRoofLamps", MeshShape::Box, {x * 0.7f, 0.14f, 0.2f}, Paint("roof_lamps", {1, 0.85f, 0.3f, 1}, SurfacePattern::Plain, 0.8f),
-                       {0, l.bedTop + l.cabHeight + 0.08f, d.body.z / 2 - l.cabLength * (1 - s.bonnet) * 0.5f - l.cabLength * s.bonnet}));
-    if (s.bullBar)
-        Keep(out, Part(root, "LookBullBar", MeshShape::Box, {x * 0.8f, 0.7f, 0.1f}, kChrome, {0, l.chassisY + 0.3f, d.body.z / 2 + 0.3f}));
-    // Mudguards over the wheels, so the wheels sit in the body.
-    for (float side : {-1.0f, 1.0f})
+        glass.push_back({looks::Piece::Box, {side * (x / 2 + 0.02f), glassY, cabinZ + cabin * 0.1f}, {0.05f, l.cabHeight * 0.36f, cabin * 0.6f}});
+        lamps.push_back({looks::Piece::TubeZ, {side * x * 0.36f, l.bedTop + l.cabHeight * 0.2f, front + 0.04f}, {0.28f, 0.28f, 0.06f}});
+        tail.push_back({looks::Piece::Box, {side * (x / 2 - 0.2f), l.chassisY, back - 0.01f}, {0.3f, 0.18f, 0.06f}});
+        rails.push_back({looks::Piece::Box, {side * (x - kRail) / 2, l.bedTop + kRailHeight / 2, l.bedZ}, {kRail, kRailHeight, l.bedLength}});
+        if (s.stacks)
+            chrome.push_back({looks::Piece::TubeY, {side * (x / 2 - 0.12f), l.bedTop + (l.cabHeight + 0.9f) / 2, front - l.cabLength - 0.1f},
+                              {0.16f, l.cabHeight + 0.9f, 0.16f}});
+        // Mudguards over the wheels, so the wheels sit in the body.
         for (float z : {1.0f, -1.0f})
-            Keep(out, Part(root, "LookMudguard", MeshShape::Box, {0.5f, 0.08f, d.wheelRadius * 2.3f}, kTrim,
-                           {side * d.track / 2, d.wheelRadius * 2 + 0.12f, z * d.wheelBase / 2}));
+            trim.push_back({looks::Piece::Box, {side * d.track / 2, d.wheelRadius * 2 + 0.12f, z * d.wheelBase / 2}, {0.5f, 0.08f, d.wheelRadius * 2.3f}});
+    }
+    rails.push_back({looks::Piece::Box, {0, l.bedTop + kRailHeight / 2, l.bedZ - l.bedLength / 2 + kRail / 2}, {x, kRailHeight, kRail}});
+    if (s.roofLights) lamps.push_back({looks::Piece::Box, {0, l.bedTop + l.cabHeight + 0.08f, cabinZ}, {x * 0.7f, 0.14f, 0.2f}});
+    if (s.bullBar) chrome.push_back({looks::Piece::Box, {0, l.chassisY + 0.3f, front + 0.3f}, {x * 0.8f, 0.7f, 0.1f}});
+    looks::Merge(root, paint, std::move(bodywork), true, out);
+    looks::Merge(root, kGlass, std::move(glass), false, out);
+    looks::Merge(root, kTrim, std::move(trim), true, out);
+    looks::Merge(root, Paint("head_lamp", {1, 0.94f, 0.75f, 1}, SurfacePattern::Plain, 0.9f), std::move(lamps), false, out);
+    looks::Merge(root, Paint("tail_lamp", {0.35f, 0.04f, 0.04f, 1}), std::move(tail), false, out);
+    looks::Merge(root, Paint("truck_rails", {s.paint.r * 0.6f, s.paint.g * 0.6f, s.paint.b * 0.6f, 1}), std::move(rails), true, out);
+    looks::Merge(root, kChrome, std::move(chrome), true, out);
 }
 
 }  // namespace
@@ -108,15 +98,8 @@ void TruckLook(GameObject& root, const TruckDesign& d, std::vector<MeshRenderer*
     const TruckLayout l = LayoutOf(d);
     const Style& s = StyleOf(d.ID);
     const Material paint = Paint("truck_paint", s.paint);
-    Keep(outside, Shaped(body, root, "LookChassis", {d.body.x, kChassisHeight, d.body.z}, paint, {0, l.chassisY, 0}));
-    CabLook(root, cab, d, l, s, paint, outside);
-    const Material rails = Paint("truck_rails", {s.paint.r * 0.6f, s.paint.g * 0.6f, s.paint.b * 0.6f, 1});
-    for (float side : {-1.0f, 1.0f})
-        Keep(outside, Part(root, "LookRail", MeshShape::Box, {kRail, kRailHeight, l.bedLength}, rails,
-                           {side * (d.body.x - kRail) / 2, l.bedTop + kRailHeight / 2, l.bedZ}, Quaternion::identity(), true));
-    Keep(outside, Part(root, "LookTailboard", MeshShape::Box, {d.body.x, kRailHeight, kRail}, rails,
-                       {0, l.bedTop + kRailHeight / 2, l.bedZ - l.bedLength / 2 + kRail / 2}, Quaternion::identity(), true));
-    Extras(root, d, l, s, outside);
+    outside.push_back(&Shaped(body, root, {d.body.x, kChassisHeight, d.body.z}, paint, {0, l.chassisY, 0}));
+    Outside(root, cab, d, l, s, paint, outside);
 }
 
 void ShowroomWheels(GameObject& root, const TruckDesign& d) {

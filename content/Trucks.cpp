@@ -2,7 +2,6 @@
 
 #include "content/Looks.h"
 #include "content/TruckLooks.h"
-#include "effects/WheelMeshTurner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,14 +168,15 @@ Prefab TruckPrefab(const TruckDesign& design, const MaterialsDesign& materials) 
             wc.mass = 40;
             // The normal and the wet wheel mesh; the wet one shows while the wheel is in water.
             auto& mesh = GameObject::Create("Mesh", &wheel.transform());
+            // Both meshes are drawn where the wheel collider puts its wheel, rolling and steered.
             auto& tyre = mesh.AddComponent<MeshRenderer>();
             tyre.material = {"tyre"};
-            looks::WheelLook(tyre, design.wheelRadius, 0.45f);
+            looks::WheelLook(tyre, design.wheelRadius, 0.45f, &wc);
             auto& wet = GameObject::Create("WetMesh", &wheel.transform());
-            // Turned by its transform (the wet mesh follows the wheel's with its own turn).
-            looks::Show(wet, MeshShape::Cylinder, {design.wheelRadius * 2, 0.45f, design.wheelRadius * 2},
-                        looks::Paint("tyre_wet", {0.05f, 0.06f, 0.08f, 1}));
-            wheel.AddComponent<WheelMeshTurner>().mesh = &mesh.transform();
+            auto& wetLook = looks::Show(wet, MeshShape::Cylinder, {design.wheelRadius * 2, 0.45f, design.wheelRadius * 2},
+                                        looks::Paint("tyre_wet", {0.05f, 0.06f, 0.08f, 1}));
+            wetLook.turn = Quaternion::Euler(0, 0, 90);
+            wetLook.wheel = &wc;
             auto& ww = wheel.AddComponent<WaterWheel>();
             ww.WheelTransform = &mesh.transform();
             ww.WaterWheelTransform = &wet.transform();

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace kh {
 
@@ -57,6 +59,23 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
+// A content mesh, made the first time it is drawn: a headless run never makes it.
+class MeshSource {
+public:
+    explicit MeshSource(std::function<MeshData()> make) : make_(std::move(make)) {}
+    const MeshData& data() const {
+        if (make_) {
+            data_ = make_();
+            make_ = nullptr;
+        }
+        return data_;
+    }
+
+private:
+    mutable std::function<MeshData()> make_;
+    mutable MeshData data_;
+};
+
 // Ground as a grid of heights: `heights[row * columns + column]` is the height at
 // origin + (column * spacing, 0, row * spacing).
 struct HeightGrid {
@@ -78,8 +97,12 @@ public:
     Vector3 size = Vector3::one();
     Vector3 offset = Vector3::zero();              // the shape's centre in the object's space
     Quaternion turn = Quaternion::identity();      // the shape's turn in the object's space
-    bool castsShadow = false;                      // a soft shadow on the ground below it
-    std::shared_ptr<const MeshData> mesh;          // for MeshShape::Mesh
+    bool castsShadow = false;                      // a shadow on what is below it
+    float spin = 0;                                // degrees a second about the object's up axis, as drawn
+    // A wheel collider's mesh: drawn at the wheel's pose (on its suspension, steered and
+    // rolling) rather than at its object's, so nothing writes a turn every frame.
+    Ref<Component> wheel;
+    std::shared_ptr<const MeshSource> mesh;        // for MeshShape::Mesh
     std::shared_ptr<const HeightGrid> terrain;     // for MeshShape::Terrain
 };
 

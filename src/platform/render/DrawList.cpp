@@ -7,6 +7,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/Time.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/Skidmarks.h"
 
 namespace kh::render {
@@ -41,6 +43,9 @@ bool InView(const glm::mat4& vp, const glm::vec3& c, float radius) {
     return true;
 }
 
+// Where a renderer's object is drawn: at its wheel's pose when it follows a wheel collider.
+glm::mat4 WheelPose(const MeshRenderer& r, const GameObject& o);
+
 }  // namespace
 
 glm::mat4 WorldMatrix(const GameObject& o) {
@@ -48,6 +53,20 @@ glm::mat4 WorldMatrix(const GameObject& o) {
     const glm::mat4 local = Trs(t.localPosition, t.localRotation, t.localScale);
     return t.parent() ? WorldMatrix(t.parent()->gameObject()) * local : local;
 }
+
+namespace {
+
+glm::mat4 WheelPose(const MeshRenderer& r, const GameObject& o) {
+    Component* c = r.wheel.get();
+    auto* w = c ? c->As<WheelCollider>() : nullptr;
+    if (!w) return WorldMatrix(o);
+    Vector3 p;
+    Quaternion q;
+    w->GetWorldPose(p, q);
+    return Trs(p, q, Vector3::one());
+}
+
+}  // namespace
 
 glm::mat4 ShapeMatrix(const MeshRenderer& r) {
     if (r.shape == MeshShape::Terrain || r.shape == MeshShape::Mesh) return Trs(r.offset, r.turn, Vector3::one());
@@ -103,7 +122,12 @@ void DrawList::Cull() {
         const MeshRenderer& r = *renderers_[i];
         const GameObject& o = r.gameObject();
         if (!r.enabled || !o.activeInHierarchy()) continue;
-        DrawItem item{&r, WorldMatrix(o) * ShapeMatrix(r), 0, static_cast<std::uint32_t>(i + 1)};
+        glm::mat4 world = WheelPose(r, o);
+        if (r.spin != 0) {
+            const auto turned = static_cast<float>(std::fmod(static_cast<double>(r.spin) * Time::time(), 360.0));
+            world = glm::rotate(world, glm::radians(turned), glm::vec3(0, 1, 0));
+        }
+        DrawItem item{&r, world * ShapeMatrix(r), 0, static_cast<std::uint32_t>(i + 1)};
         const glm::vec3 centre(item.model[3]);
         item.distance = glm::length(centre - view_.eye);
         const float reach = Reach(r, item.model);

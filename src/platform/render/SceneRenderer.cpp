@@ -149,7 +149,7 @@ const GpuMesh* SceneRenderer::MeshFor(const MeshRenderer& r) {
             auto [it, made] = made_.try_emplace(keep.get());
             if (made) {
                 it->second.keep = std::move(keep);
-                it->second.mesh.Upload(terrain ? TerrainGeometry(*r.terrain) : MeshGeometry(*r.mesh));
+                it->second.mesh.Upload(terrain ? TerrainGeometry(*r.terrain) : MeshGeometry(r.mesh->data()));
             }
             return &it->second.mesh;
         }
