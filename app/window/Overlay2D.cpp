@@ -69,7 +69,7 @@ Overlay2D::Overlay2D() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vert), reinterpret_cast<const void*>(4 * sizeof(float)));  // NOLINT(performance-no-int-to-ptr)
     glBindVertexArray(0);
-    verts_.reserve(6 * 4096);
+    verts_.reserve(std::size_t{6} * 4096);
 }
 
 Overlay2D::~Overlay2D() {

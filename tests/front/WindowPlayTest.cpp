@@ -123,7 +123,7 @@ nlohmann::json Marks(const fs::path& shot) {
 }
 
 fs::path Artefacts() {
-    const fs::path out = fs::path(KH_KRAVENHOLT_EXE).parent_path().parent_path() / "front-artefacts";
+    fs::path out = fs::path(KH_KRAVENHOLT_EXE).parent_path().parent_path() / "front-artefacts";
     fs::create_directories(out);
     return out;
 }
