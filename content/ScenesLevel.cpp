@@ -150,6 +150,8 @@ void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesig
     }
     CheckPoint& finish = *chain.back();
     finish.isFinishPoint = true;
+    // The finish's ring in the chequered flag's colours.
+    if (auto* ring = finish.GetComponent<MeshRenderer>()) ring->material = Paint("finish_ring", {1, 1, 1, 1}, SurfacePattern::Checker, 0.2f);
     finish.SetEnabled(false);
     // Beside the finish, not under it: the finish switches itself off on the contact that
     // shows the banner.

@@ -422,6 +422,22 @@ TEST(WindowPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
     EXPECT_GT(picture.InRect(marks["notice"]["rect"], kText), 50) << "the message itself";
 }
 
+// Presses given to the app in the window are made there, and the window is then the player's:
+// here the test hook, which finds the screen the presses led to and quits.
+TEST(WindowPlay, ThePressesAreMadeInTheWindowWhichThenStaysOpen) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    kh::test::TempDir dir;
+    const std::string script = dir.file("window.script"), shot = dir.file("after.png");
+    std::ofstream(script) << "until MODE_SELCT_MENU\nwait 0.5\nshot " << shot << "\nquit\n";
+    const auto [status, printed] = RunWindow("app --press PlayButton", script, dir.path());
+    EXPECT_EQ(status, 0) << printed;
+    const auto marks = Marks(shot);
+    EXPECT_EQ(marks["screen"], "UIScene · MODE_SELCT_MENU") << printed;
+    int modes = 0;
+    for (const auto& w : marks["widgets"]) modes += w["name"] == "LevelCampaignButton";
+    EXPECT_EQ(modes, 1) << "the mode menu's buttons, drawn for the player";
+}
+
 // By hand the revive offer waits for the player's answer on its dialog, and a retry after a
 // loss is a run of its own in the log. Level 1 here turns its road aside, with water straight
 // ahead of the start, so throttle alone loses the run.
