@@ -69,7 +69,7 @@ void WindowFront::DrawButtons(const Screen& screen, int x0, int y, int width, in
                         y + static_cast<int>(i / static_cast<std::size_t>(per)) * (bh + gap), bw, bh};
         if (static_cast<int>(i) == focus_) w.overlay->Fill({rect.x - scale, rect.y - scale, rect.w + 2 * scale, rect.h + 2 * scale}, kFocus);
         w.overlay->Fill(rect, b.enabled ? kButton : kButtonOff);
-        const std::string& label = b.caption.empty() ? b.name : b.caption;
+        const std::string label = b.Shown();
         const int fit = std::max(0, (rect.w - 4 * scale) / ((kGlyphWidth + 1) * scale));
         w.overlay->Text(rect.x + 2 * scale, rect.y + 3 * scale, scale, std::string_view(label).substr(0, static_cast<std::size_t>(fit)), kText);
         AddDrawn(rect, b.name, static_cast<int>(i), 0);
@@ -93,26 +93,27 @@ void WindowFront::DrawScreen(const ViewModel& m, int width, int height, int scal
         w.overlay->Fill(w.panel, kPanel);
     } else if (w.sceneDrawn) {
         // The menu's widgets on a band over the top of the picture, the scene below them.
-        int labels = 0;
-        for (int y = 3 * scale + line * 2; const auto& [name, text] : m.screen.labels)
-            if (!text.empty() && y <= ph / 2) ++labels, y += line;
+        // The lines shown below the title: those that start in the upper half.
+        const int labels = std::min(static_cast<int>(m.screen.lines.size()), std::max(0, (ph / 2 - 3 * scale - line * 2) / line + 1));
         const int bw = std::max(60 * scale, std::min(110 * scale, (pw - 8 * scale) / 3));
         const int per = std::max(1, (pw - 8 * scale) / (bw + 3 * scale));
         const int rows = (static_cast<int>(m.screen.buttons.size()) + per - 1) / per;
         w.overlay->Fill({0, 0, width, std::min(height, 5 * scale + line * (2 + labels) + rows * 15 * scale + 2 * scale)}, kMenuBack, 200);
     }
     int y = y0 + 3 * scale;
-    w.overlay->Text(x0 + 4 * scale, y, scale * 2, over ? OverlayName(m.overlay) : m.screen.Title(), kText);
+    if (m.screen.heading.empty())
+        w.overlay->Text(x0 + 4 * scale, y, scale * 2, m.screen.Title(), kText);
+    else
+        w.overlay->Text(x0 + 4 * scale, y, scale * 2, m.screen.heading, kText);
     y += line * 2;
     if (over && !m.reward.empty() && m.overlay == Overlay::GameOver) {
         w.text = "REWARD " + m.reward;
         w.overlay->Text(x0 + 4 * scale, y, scale, w.text, kCoin);
         y += line;
     }
-    for (const auto& [name, text] : m.screen.labels) {
-        if (text.empty() || y > y0 + ph / 2) continue;
-        w.text.assign(name).append(": ").append(text);
-        w.overlay->Text(x0 + 4 * scale, y, scale, w.text, kText);
+    for (const auto& text : m.screen.lines) {
+        if (y > y0 + ph / 2) continue;
+        w.overlay->Text(x0 + 4 * scale, y, scale, text, kText);
         y += line;
     }
     DrawButtons(m.screen, x0, y + scale * 2, pw, scale);
