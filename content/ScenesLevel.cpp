@@ -79,7 +79,9 @@ void BuildPickup(GameObject& level, const PickupDesign& design) {
         pick.LoaderObject = &animator;
         auto& sound = crane.AddComponent<AudioSource>();
         sound.clip = "crane_motor";
-        sound.enabled = false;
+        sound.loop = true;
+        sound.spatialBlend = 1;
+        sound.SetEnabled(false);
         pick.CrainSound = &sound;
         auto& hook = Child(crane, "Hook");
         hook.transform().localPosition = {0, 7, 0};
