@@ -7,6 +7,7 @@
 #include "content/LiesOver.h"
 #include "content/Owners.h"
 #include "content/SceneParts.h"
+#include "content/SceneSounds.h"
 #include "menu/EnviornmentSelectionMenu.h"
 #include "menu/EnvironmentLockController.h"
 #include "menu/EnvironmentPopupManager.h"
@@ -204,6 +205,7 @@ void BuildMenuScene(const MenuDesign& design) {
         auto& sub = Child(subs, design.subMenus[i].name, false);
         Label(sub, "Title", design.subMenus[i].title);
         BuildSubMenu(sub, static_cast<SubMenuNames>(i), nav, environments, design);
+        if (static_cast<SubMenuNames>(i) != SubMenuNames::LOADING) AddScreenSound(sub, "popup_chime");
         nav.subMenusList.push_back(&sub);
     }
 
@@ -214,6 +216,8 @@ void BuildMenuScene(const MenuDesign& design) {
     // On the quit question the hardware back key quits too.
     exit.AddComponent<OnBack>().back = &Child(exit, "BackHint");
     nav.exitMenu = &exit;
+    AddScreenSound(exit, "popup_chime");
+    AddClicks(canvas);
 }
 
 const MenuDesign& MenuSceneDesign() {

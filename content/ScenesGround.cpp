@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "platform/Rendering.h"
 #include "platform/physics/Colliders.h"
@@ -23,6 +24,7 @@ void BuildGround(const MaterialsDesign& materials) {
     auto& ground = GameObject::Create("Ground");
     ground.tag = "Land";
     SetSurface(ground.AddComponent<PlaneCollider>(), materials.land);
+    AddRoughGround(ground, 1);
 }
 
 // The drivable way: flat strips, a little above the "Land" around them, through `points`.
@@ -65,6 +67,7 @@ void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsD
     auto& water = BuildBox(level, "Water" + std::to_string(n), volume, "Water");
     if (auto* v = water.GetComponent<BoxCollider>()) v->isTrigger = true;  // BuildBox gave it one
     water.AddComponent<MeshRenderer>().material = {"water"};
+    AddWaterSound(water);
     BoxDesign bed{box.position - Vector3{0, box.size.y, 0}, {box.size.x, 0.2f, box.size.z}, box.heading};
     SetSurface(*BuildBox(level, "WaterBed" + std::to_string(n), bed, "Water").GetComponent<BoxCollider>(),
                materials.waterBed);

@@ -1,3 +1,4 @@
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
@@ -95,6 +96,7 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     Captioned(revive, "YesReviveButton", "REVIVE (VIDEO)", [&dialog] { dialog.YesRevive(); });
     Captioned(revive, "NoReviveButton", "NO, THANKS", [&dialog] { dialog.NoRevive(); });
     hud.reviveMenu = &revive;
+    AddHudSounds(hud, ready, screen);
     return hud;
 }
 

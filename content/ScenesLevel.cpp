@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "effects/HurdleCreator.h"
 #include "effects/Rotator.h"
@@ -191,6 +192,7 @@ void BuildCoin(GameObject& level, const Vector3& at, int n) {
     coin.layer = kPropsLayer;
     coin.AddComponent<MeshRenderer>().material = {"gold_coin"};
     coin.AddComponent<CoinCollector>();
+    AddCoinSound(coin);
 }
 
 Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials) {
@@ -228,6 +230,7 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const Material
     if (design.pickup) BuildPickup(obj, *design.pickup);
     n = 0;
     for (const auto& t : design.traffic) BuildTraffic(obj, t, ++n);
+    if (design.lvlEnv == LVL_ENV::WINTER_04 || design.lvlEnv == LVL_ENV::WINTER_05) AddSnowRoads(obj);
     return level;
 }
 

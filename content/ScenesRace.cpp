@@ -1,4 +1,5 @@
 #include "content/ParkingProgress.h"
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "level/HudMenuManager.h"
 #include "level/ExplosionController.h"
@@ -55,6 +56,7 @@ void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMe
     }
     auto& fire = Child(wreck, "Fire", false);
     fire.AddComponent<MeshRenderer>().material = {"fire"};
+    AddSoundOnShow(fire, "explosion");
     boom.particle = &fire;
 
     for (int i = 0; i < race.aiCars; ++i) {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "content/SceneSounds.h"
 #include "level/CrateController.h"
 #include "level/GoodsBehaviourController.h"
 #include "level/HoodCameraManager.h"
@@ -106,6 +107,7 @@ GameObject& BuildLoad(GameObject& root, const TruckDesign& design, const Layout&
                 box.material = {surface.friction, surface.bounciness};
                 piece.AddComponent<MeshRenderer>().material = {kind.name};
                 piece.AddComponent<CrateController>();
+                AddCargoSound(piece);
             }
     return load;
 }
@@ -213,6 +215,7 @@ Prefab TruckPrefab(const TruckDesign& design, const MaterialsDesign& materials) 
                                                      k < materials.cargo.size() ? materials.cargo[k] : SurfaceDesign{}));
         root.AddComponent<Resettrigger>();
         root.AddComponent<WaterHook>();
+        AddTruckSounds(root);
 
         auto& hood = root.AddComponent<HoodCameraManager>();
         hood.VehicleMain.push_back(&bodyMesh);
