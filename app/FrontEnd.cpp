@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "content/SoundData.h"
 #include "platform/Engine.h"
 #include "platform/Module.h"
+#include "platform/audio/SoundSystem.h"
 
 namespace kh::app {
 
@@ -23,6 +25,14 @@ FrontEnd::FrontEnd(double frameSeconds, double drawSeconds) : frameSeconds_(fram
     model_ = BuildViewModel();
 }
 
+FrontEnd::~FrontEnd() = default;
+
+audio::SoundSystem& FrontEnd::StartSound(int sampleRate) {
+    soundDevice_.reset();
+    sound_ = std::make_unique<audio::SoundSystem>(content::SoundDesigns(), sampleRate);
+    return *sound_;
+}
+
 double FrontEnd::SecondsToNextFrame() const { return nextFrame_ - Now(); }
 
 void FrontEnd::FrameStarted() {
@@ -37,6 +47,8 @@ void FrontEnd::FrameStarted() {
 }
 
 void FrontEnd::Frame() {
+    // Every frame, drawn or not: what was played in it is heard at once.
+    if (sound_) sound_->Update();
     const double now = Now();
     if (now < nextDraw_) return;
     nextDraw_ = now - nextDraw_ > drawSeconds_ ? now + drawSeconds_ : nextDraw_ + drawSeconds_;

@@ -9,11 +9,22 @@
 #include "KeyboardDriver.h"
 #include "ViewModel.h"
 
+namespace kh::audio {
+class SoundSystem;
+}
+
 namespace kh::app {
+
+// A front end's open sound device (a module's): closed when it goes, before the sounds it
+// renders from.
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+};
 
 class FrontEnd {
 public:
-    virtual ~FrontEnd() = default;
+    virtual ~FrontEnd();
 
     // Waits until the next frame is due, reading input meanwhile; false once the player
     // quits (Q, the window closed, Ctrl-C, the input ended).
@@ -25,6 +36,13 @@ public:
     // A message that stays on screen from the next drawing on (a failed save).
     void ShowNotice(std::string text) { notice_ = std::move(text); }
     virtual bool inputEnded() const { return false; }
+
+    // The game's sounds for a device at `sampleRate` (made from content/data/sounds.json), fed
+    // from the engine after each frame from now on; the device renders from it on its own thread.
+    audio::SoundSystem& StartSound(int sampleRate);
+    // The device that renders from StartSound's system, kept open while the front end lives.
+    void KeepSoundDevice(std::unique_ptr<SoundDevice> device) { soundDevice_ = std::move(device); }
+    audio::SoundSystem* sound() const { return sound_.get(); }
 
 protected:
     explicit FrontEnd(double frameSeconds, double drawSeconds);
@@ -51,6 +69,8 @@ private:
     double nextFrame_ = 0, nextDraw_ = 0;
     std::string focusScreen_;
     bool backHeld_ = false;
+    std::unique_ptr<audio::SoundSystem> sound_;
+    std::unique_ptr<SoundDevice> soundDevice_;  // after sound_: closed first
 };
 
 enum class FrontChoice { Auto, Window, Terminal };

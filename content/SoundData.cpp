@@ -75,4 +75,9 @@ std::vector<audio::SoundDesign> LoadSoundDesigns() {
     return out;
 }
 
+const std::vector<audio::SoundDesign>& SoundDesigns() {
+    static const std::vector<audio::SoundDesign> designs = LoadSoundDesigns();
+    return designs;
+}
+
 }  // namespace kh::content

@@ -10,5 +10,7 @@ namespace kh::content {
 inline const char* const kSoundsFile = "data/sounds.json";
 
 std::vector<audio::SoundDesign> LoadSoundDesigns();
+// Read on the first call, then kept: a run that will open a front end reads it before it plays.
+const std::vector<audio::SoundDesign>& SoundDesigns();
 
 }  // namespace kh::content
