@@ -96,7 +96,6 @@ AudioSource& AddScreenSound(GameObject& o, const std::string& clip) {
 
 void AddClicks(GameObject& root) {
     for (auto* b : root.GetComponentsInChildren<Button>(true)) b->onClick.AddListener(Click);
-    for (auto* t : root.GetComponentsInChildren<Toggle>(true)) t->onValueChanged.AddListener([](bool) { Click(); });
     for (auto* s : root.GetComponentsInChildren<Slider>(true))
         s->onValueChanged.AddListener([last = -1.0](float) mutable {
             const double now = Time::realtimeSinceStartup();

@@ -28,7 +28,8 @@ void AddSnowRoads(GameObject& level);
 AudioSource& AddSoundOnShow(GameObject& o, const std::string& clip);
 // A screen sound that plays whenever `o` is shown (pop-ups, stings, countdown steps).
 AudioSource& AddScreenSound(GameObject& o, const std::string& clip);
-// Clicks for every button and toggle under `root` and ticks for its sliders.
+// Clicks for every button under `root` (a toggle is pressed as a button) and ticks for its
+// sliders as they move.
 void AddClicks(GameObject& root);
 // The checkpoint chime, countdown, stings, lap, pop-ups and the clock's warning.
 void AddHudSounds(HudMenuManager& hud, ReadyToGO& countdown, GameOverMenuManager& screen);
