@@ -1,0 +1,134 @@
+// What is heard in a real driving scene, rendered offline from the content's own sounds: a coin
+// taken, the engine note against the speed, the pause menu's volume.
+#include <gtest/gtest.h>
+
+#include "level/CoinCollector.h"
+#include "platform/Audio.h"
+#include "platform/vehicle/VehicleSounds.h"
+#include "results/PauseMenuManager.h"
+#include "support/OfflineSound.h"
+#include "support/SceneRig.h"
+
+namespace kh::test {
+namespace {
+
+constexpr double kFrame = 0.02;
+
+// Holds the truck near `kmh` on the gas and the brake.
+void Drive(SceneRig& rig, float kmh) {
+    auto& buttons = *MobileDrivingButtons::instance;
+    const float speed = rig.truckController().speedKmh();
+    buttons.gas = speed < kmh ? 1.0f : 0.0f;
+    buttons.brake = speed > kmh + 5 ? 1.0f : 0.0f;
+}
+
+// The coin's notes: 988 Hz for 0.08 s, then 1319 Hz (content/data/sounds.json).
+TEST(SceneSound, ACoinTakenIsHeardFromThatFrameLouderNearTheListenerThanFar) {
+    double heard[2] = {0, 0};
+    for (const bool far : {false, true}) {
+        SceneRig rig;
+        auto l = StraightLevel(1);
+        l.coins = {{100, 1, 30}};
+        rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
+        OfflineSound sound;
+        if (far) {
+            // The camera's ear is switched off for one 70 m off to the side of the coin.
+            GameObject::FindWithTag("MainCamera")->GetComponent<AudioListener>()->SetEnabled(false);
+            rig.engine.Build([] {
+                auto& ear = GameObject::Create("FarEar");
+                ear.transform().SetPosition({170, 1, 30});
+                ear.AddComponent<AudioListener>();
+            });
+        }
+        rig.PressStart();
+        GameObject& coin = GameObject::FindObjectOfType<CoinCollector>()->gameObject();
+        std::size_t takenAt = 0;
+        for (int i = 0; i < 1500 && !takenAt; ++i) {
+            Drive(rig, 25);
+            rig.engine.Step(kFrame);
+            const std::size_t at = sound.frames();
+            sound.Heard(kFrame);
+            if (!coin.activeSelf()) takenAt = at;
+        }
+        ASSERT_NE(takenAt, 0u) << "the truck never took the coin";
+        sound.StepFor(rig.engine, 0.5);
+        const std::size_t frame = static_cast<std::size_t>(kFrame * OfflineSound::kRate);
+        const double before = Stretch(sound, takenAt - 10 * frame, takenAt).Tone(1319);
+        const double thatFrame = Stretch(sound, takenAt, takenAt + frame).Tone(988);
+        const double after = Stretch(sound, takenAt + 5 * frame, takenAt + 15 * frame).Tone(1319);
+        EXPECT_GT(thatFrame, 4 * Stretch(sound, takenAt - 10 * frame, takenAt).Tone(988)) << "far " << far;
+        EXPECT_GT(after, 4 * before) << "far " << far;
+        heard[far] = after;
+    }
+    EXPECT_GT(heard[0], 3 * heard[1]) << "near the camera's ear, not 70 m off";
+}
+
+TEST(SceneSound, TheEngineNoteRisesWithTheTrucksSpeed) {
+    SceneRig rig;
+    rig.LoadLevels({StraightLevel(1, 8)}, GAME_MODES::LEVEL, 1);
+    OfflineSound sound;
+    rig.PressStart();
+    auto& notes = SceneRig::Require(rig.truck().GetComponent<VehicleSounds>());
+    struct Heard {
+        float kmh;
+        double pitch;    // the note's repeat rate in the rendered sound
+        float setPitch;  // what the truck's sounds set
+    };
+    std::vector<Heard> heard;
+    for (const float kmh : {8.0f, 25.0f, 50.0f}) {
+        for (int i = 0; i < 1500 && rig.truckController().speedKmh() < kmh - 2; ++i) {
+            Drive(rig, kmh);
+            sound.Step(rig.engine, kFrame);
+        }
+        for (int i = 0; i < 50; ++i) {  // a second at that speed
+            Drive(rig, kmh);
+            sound.Step(rig.engine, kFrame);
+        }
+        const Stretch last(sound, sound.frames() - OfflineSound::kRate / 4, sound.frames());
+        heard.push_back(Heard{rig.truckController().speedKmh(), last.Pitch(25, 160), notes.enginePitch()});
+    }
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        // The engine clip's note is 55 Hz at pitch 1.
+        EXPECT_NEAR(heard[i].pitch, 55 * heard[i].setPitch, 0.08 * 55 * heard[i].setPitch) << "at " << heard[i].kmh << " km/h";
+        if (i > 0) {
+            EXPECT_GT(heard[i].pitch, 1.15 * heard[i - 1].pitch) << heard[i - 1].kmh << " to " << heard[i].kmh << " km/h";
+        }
+    }
+}
+
+// The pause menu mutes the run; leaving it brings the sound back only when the settings have it on.
+TEST(SceneSound, PausedIsSilentAndResumingIsHeardOnlyWithSoundOn) {
+    for (const bool soundOn : {true, false}) {
+        SceneRig rig;
+        rig.LoadLevels({StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+        rig.profile().isSoundOn = soundOn;
+        OfflineSound sound;
+        rig.PressStart();
+        for (int i = 0; i < 50; ++i) {
+            Drive(rig, 20);
+            sound.Step(rig.engine, kFrame);
+        }
+        EXPECT_GT(Stretch(sound, sound.frames() - 4800, sound.frames()).Rms(), 0.01) << "the engine is heard";
+        TruckSpawnManager::instance->PauseGame();
+        sound.Step(rig.engine, kFrame);  // the frame it fades out in
+        const std::size_t paused = sound.frames();
+        sound.StepFor(rig.engine, 1);
+        EXPECT_EQ(Stretch(sound, paused, sound.frames()).Peak(), 0.0f) << "sound on " << soundOn;
+        GameObject::FindObjectOfType<PauseMenuManager>()->Resume();
+        sound.Step(rig.engine, kFrame);
+        const std::size_t resumed = sound.frames();
+        for (int i = 0; i < 25; ++i) {
+            Drive(rig, 20);
+            sound.Step(rig.engine, kFrame);
+        }
+        const Stretch after(sound, resumed, sound.frames());
+        if (soundOn) {
+            EXPECT_GT(after.Rms(), 0.01);
+        } else {
+            EXPECT_EQ(after.Peak(), 0.0f) << "sound off stays silent";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kh::test
