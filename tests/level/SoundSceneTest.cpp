@@ -28,7 +28,7 @@ TEST(SceneSound, ACoinTakenIsHeardFromThatFrameLouderNearTheListenerThanFar) {
     for (const bool far : {false, true}) {
         SceneRig rig;
         auto l = StraightLevel(1);
-        l.coins = {{100, 1, 30}};
+        l.coins = {{100, 1, 40}};  // halfway between two checkpoints, clear of their chime
         rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
         OfflineSound sound;
         if (far) {
@@ -36,7 +36,7 @@ TEST(SceneSound, ACoinTakenIsHeardFromThatFrameLouderNearTheListenerThanFar) {
             GameObject::FindWithTag("MainCamera")->GetComponent<AudioListener>()->SetEnabled(false);
             rig.engine.Build([] {
                 auto& ear = GameObject::Create("FarEar");
-                ear.transform().SetPosition({170, 1, 30});
+                ear.transform().SetPosition({170, 1, 40});
                 ear.AddComponent<AudioListener>();
             });
         }
@@ -56,8 +56,8 @@ TEST(SceneSound, ACoinTakenIsHeardFromThatFrameLouderNearTheListenerThanFar) {
         const double before = Stretch(sound, takenAt - 10 * frame, takenAt).Tone(1319);
         const double thatFrame = Stretch(sound, takenAt, takenAt + frame).Tone(988);
         const double after = Stretch(sound, takenAt + 5 * frame, takenAt + 15 * frame).Tone(1319);
-        EXPECT_GT(thatFrame, 4 * Stretch(sound, takenAt - 10 * frame, takenAt).Tone(988)) << "far " << far;
-        EXPECT_GT(after, 4 * before) << "far " << far;
+        EXPECT_GT(thatFrame, 20 * Stretch(sound, takenAt - 10 * frame, takenAt).Tone(988)) << "far " << far;
+        EXPECT_GT(after, 20 * before) << "far " << far;
         heard[far] = after;
     }
     EXPECT_GT(heard[0], 3 * heard[1]) << "near the camera's ear, not 70 m off";
