@@ -96,6 +96,38 @@ TEST(SceneSound, TheEngineNoteRisesWithTheTrucksSpeed) {
     }
 }
 
+// A timed run pips each second of its last ten (1568 Hz), and its time-out is heard as the
+// loss sting (392 Hz) when the game-over screen shows it.
+TEST(SceneSound, TheLastTenSecondsOfATimedRunPipAndTheTimeOutSoundsTheLoss) {
+    SceneRig rig;
+    auto l = StraightLevel(1);
+    l.isTimedMission = true;
+    l.time = 13;
+    rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
+    OfflineSound sound;
+    rig.PressStart();
+    const std::size_t frame = static_cast<std::size_t>(kFrame * OfflineSound::kRate);
+    int pips = 0;
+    double lastPip = -1;
+    for (int i = 0; i < 650 && !MConstants::isGameOver; ++i) {
+        sound.Step(rig.engine, kFrame);
+        const double now = sound.seconds();
+        if (Stretch(sound, sound.frames() - frame, sound.frames()).Tone(1568) > 0.05 && now - lastPip > 0.5) {
+            ++pips;
+            lastPip = now;
+        }
+    }
+    ASSERT_TRUE(MConstants::isTimeOver);
+    EXPECT_EQ(pips, 10);
+    EXPECT_GT(lastPip, sound.seconds() - 1.2) << "the last pip is the run's last second";
+    bool loss = false;
+    for (int i = 0; i < 200 && !loss; ++i) {
+        sound.Step(rig.engine, kFrame);
+        loss = Stretch(sound, sound.frames() - frame, sound.frames()).Tone(392) > 0.05;
+    }
+    EXPECT_TRUE(loss) << "the loss sting with the game-over screen";
+}
+
 // The pause menu mutes the run; leaving it brings the sound back only when the settings have it on.
 TEST(SceneSound, PausedIsSilentAndResumingIsHeardOnlyWithSoundOn) {
     for (const bool soundOn : {true, false}) {
