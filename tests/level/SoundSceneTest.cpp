@@ -96,6 +96,35 @@ TEST(SceneSound, TheEngineNoteRisesWithTheTrucksSpeed) {
     }
 }
 
+// The wheels rumble off the road and on a winter level's snowy road, not on a summer road.
+TEST(SceneSound, TheWheelsRumbleOffTheRoadAndOnSnowButNotOnTheRoad) {
+    struct Case {
+        const char* where;
+        float heading;  // 90: straight off the road, across it
+        LVL_ENV env;
+        float least, most;
+    } cases[] = {{"summer road", 0, LVL_ENV::SUMMER_04, 0, 0},
+                 {"off the road", 90, LVL_ENV::SUMMER_04, 0.3f, 1},
+                 {"winter road", 0, LVL_ENV::WINTER_04, 0.15f, 0.5f}};
+    for (const auto& c : cases) {
+        SceneRig rig;
+        auto l = StraightLevel(1);
+        l.start.heading = c.heading;
+        l.lvlEnv = c.env;
+        rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
+        OfflineSound sound;
+        rig.PressStart();
+        for (int i = 0; i < 200; ++i) {
+            Drive(rig, 30);
+            sound.Step(rig.engine, kFrame);
+        }
+        auto& sounds = SceneRig::Require(rig.truck().GetComponent<VehicleSounds>());
+        EXPECT_GE(sounds.rumble->volume, c.least) << c.where;
+        EXPECT_LE(sounds.rumble->volume, c.most) << c.where;
+        EXPECT_TRUE(sounds.rumble->isPlaying()) << c.where;
+    }
+}
+
 // A timed run pips each second of its last ten (1568 Hz), and its time-out is heard as the
 // loss sting (392 Hz) when the game-over screen shows it.
 TEST(SceneSound, TheLastTenSecondsOfATimedRunPipAndTheTimeOutSoundsTheLoss) {
