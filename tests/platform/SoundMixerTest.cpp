@@ -2,7 +2,11 @@
 // limiter, distance and side from the listener, the master volume, a frozen run's sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -142,6 +146,48 @@ TEST(Mixer, AFrozenRunHoldsItsSoundsWhereTheyAreWhileScreenSoundsGoOn) {
     rig.For(0.14);
     EXPECT_LT(rig.Last(0.05).Tone(1000), 0.005) << "and ends after the rest of its 0.4 s";
     EXPECT_FALSE(beep.isPlaying());
+}
+
+// As on a device: the mixer renders on a thread of its own while the game starts and stops sounds
+// (the ThreadSanitizer suite runs this too).
+TEST(Mixer, RendersOnItsOwnThreadWhileTheGameChangesWhatPlays) {
+    SoundRig rig({Tone("beep", Wave::Sine, 1000, 0.05f, 0.5f, false), Tone("hum", Wave::Saw, 100, 0.5f, 0.3f, true)});
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 40; ++i) {
+        sources.push_back(&rig.Source(i % 2 ? "beep" : "hum", {static_cast<float>(i), 0, 2}, 1));
+        sources.back()->loop = i % 2 == 0;
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<float> peak{0};
+    std::thread device([&] {
+        std::vector<float> out(2 * 256);
+        while (!stop.load()) {
+            rig.sound.system.Render(out.data(), 256);
+            for (float v : out) peak.store(std::max(peak.load(), std::abs(v)));
+        }
+    });
+    for (int frame = 0; frame < 300; ++frame) {
+        AudioSource& s = *sources[static_cast<std::size_t>(frame * 7 % 40)];
+        if (s.isPlaying() && s.loop)
+            s.Stop();
+        else
+            s.Play();
+        AudioSource::PlayClipAtPoint("beep", {0, 0, 1});
+        rig.engine.Step(1.0 / 60);
+        rig.sound.system.Update();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    for (auto* s : sources)
+        if (s->loop) s->Stop();
+    // The device's thread plays the beeps out and says so.
+    for (int i = 0; i < 30000 && std::any_of(sources.begin(), sources.end(), [](auto* s) { return s->isPlaying(); }); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        rig.sound.system.Update();
+    }
+    stop = true;
+    device.join();
+    EXPECT_GT(peak.load(), 0.05f);
+    for (auto* s : sources) EXPECT_FALSE(s->isPlaying()) << "every play ended, the one-shots by the device's word";
 }
 
 TEST(Synth, NotesHaveTheirPitchLoopsWrapSmoothlyAndNoiseIsTheSameEachTime) {
