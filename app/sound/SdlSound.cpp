@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 
+#include "platform/Log.h"
 #include "platform/audio/SoundSystem.h"
 
 namespace kh::app {
@@ -58,9 +60,15 @@ private:
 }  // namespace
 
 std::unique_ptr<SoundDevice> OpenSdlSound(FrontEnd& front) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Write(std::string("No sound: ") + SDL_GetError());
+        return nullptr;
+    }
     auto sound = std::make_unique<SdlSound>();
-    if (!sound->Open(front)) return nullptr;
+    if (!sound->Open(front)) {
+        Log::Write(std::string("No sound: ") + SDL_GetError());
+        return nullptr;
+    }
     return sound;
 }
 

@@ -12,6 +12,8 @@ audio::SoundRegistry& Sounds() { return Engine::Current().sounds(); }
 
 void AudioSource::Play() {
     ++playCount;
+    // A disabled source, or one on an inactive object, plays nothing (and nothing later).
+    if (!isActiveAndEnabled()) return;
     playing_ = true;
     startPending_ = true;
 }

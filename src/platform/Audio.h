@@ -32,6 +32,7 @@ public:
     // they are while a frozen run's time scale is near 0.
     bool ignoreTimeScale = false;
 
+    // Counted always; heard only from a source enabled on an active object.
     void Play();
     void Stop();
     bool isPlaying() const { return playing_; }
