@@ -4,9 +4,9 @@
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
 #include "platform/Time.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/Ui.h"
 #include "platform/audio/ContactSound.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleSounds.h"
 #include "results/GameOverMenuManager.h"
 
@@ -72,7 +72,9 @@ void AddRoughGround(GameObject& ground, float rumble) { ground.AddComponent<Surf
 void AddSnowRoads(GameObject& level) {
     for (auto* c : level.GetComponentsInChildren<Collider>(true)) {
         GameObject& o = c->gameObject();
-        if (c->isTrigger || o.tag != "Untagged" || o.GetComponentInParent<Rigidbody>() || o.GetComponent<SurfaceSound>()) continue;
+        if (c->isTrigger || o.tag != "Untagged" || o.GetComponentInParent<Rigidbody>() ||
+            o.GetComponent<SurfaceSound>())
+            continue;
         AddRoughGround(o, kSnowRumble);
     }
 }

@@ -35,7 +35,8 @@ audio::Envelope EnvelopeOf(const Field& note) {
     if (list.Size() != 4) note.Fail("envelope", "expected [attack, decay, sustain, release]");
     const float v[4] = {list[0].FloatValue(), list[1].FloatValue(), list[2].FloatValue(), list[3].FloatValue()};
     for (float x : v)
-        if (x < 0 || x > kLongestSound) note.Fail("envelope", "expected times of 0 to 10 seconds and a sustain of 0 to 1");
+        if (x < 0 || x > kLongestSound)
+            note.Fail("envelope", "expected times of 0 to 10 seconds and a sustain of 0 to 1");
     if (v[2] > 1) note.Fail("envelope", "expected a sustain level of 0 to 1");
     return {v[0], v[1], v[2], v[3]};
 }
@@ -66,7 +67,8 @@ std::vector<audio::SoundDesign> LoadSoundDesigns() {
         d.name = s.String("name");
         if (d.name.empty() || !names.insert(d.name).second) s.Fail("name", "expected a name no other sound has");
         d.loop = s.BoolOr("loop", false);
-        d.length = InRange(s, "length", 0, d.loop ? 0.05f : 0.001f, kLongestSound, "0.05 (a loop) or 0.001 to 10 seconds");
+        d.length =
+            InRange(s, "length", 0, d.loop ? 0.05f : 0.001f, kLongestSound, "0.05 (a loop) or 0.001 to 10 seconds");
         d.lowpass = InRange(s, "lowpass", 0, 0, kHighestPitch, "0 to 20000 Hz");
         const Field notes = s.Array("notes");
         for (std::size_t k = 0; k < notes.Size(); ++k) d.notes.push_back(NoteOf(notes[k]));

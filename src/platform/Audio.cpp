@@ -26,8 +26,8 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
     auto& sounds = Sounds();
     if (!sounds.listening() || !isActiveAndEnabled()) return;
-    sounds.Queue({sounds.Intern(clipName), transform().position(), volume * volumeScale, pitch, spatialBlend, minDistance,
-                  maxDistance, ignoreTimeScale});
+    sounds.Queue({sounds.Intern(clipName), transform().position(), volume * volumeScale, pitch, spatialBlend,
+                  minDistance, maxDistance, ignoreTimeScale});
 }
 
 void AudioSource::PlayClipAtPoint(const std::string& clipName, const Vector3& position, float volume) {

@@ -53,9 +53,9 @@ private:
     friend class audio::SoundRegistry;
     friend class audio::SoundStage;
     bool playing_ = false;
-    bool startPending_ = false;  // a play the sound system has not started yet
-    int voice_ = -1;             // the mixer voice it plays on
-    std::uint32_t listed_ = ~0u; // its place in the registry while enabled
+    bool startPending_ = false;   // a play the sound system has not started yet
+    int voice_ = -1;              // the mixer voice it plays on
+    std::uint32_t listed_ = ~0u;  // its place in the registry while enabled
     audio::SoundRegistry* registry_ = nullptr;
 };
 

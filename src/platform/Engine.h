@@ -36,9 +36,9 @@
 #include "platform/Random.h"
 #include "platform/Routine.h"
 #include "platform/SceneManager.h"
-#include "platform/audio/SoundRegistry.h"
 #include "platform/Script.h"
 #include "platform/Time.h"
+#include "platform/audio/SoundRegistry.h"
 
 namespace kh {
 

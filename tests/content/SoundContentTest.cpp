@@ -34,7 +34,8 @@ TEST(SoundContent, EveryClipTheScenesNameIsADesignerSound) {
     for (const char* file : {content::kOffroadLevels, content::kSnowLevels, content::kSummerLevels}) {
         SceneRig rig(false);
         const auto design = content::LoadSceneDesign(file);
-        rig.Load(design, design.freeDrive ? GAME_MODES::FREE : GAME_MODES::MOUNTAIN_LEVELS, design.levels.front().number);
+        rig.Load(design, design.freeDrive ? GAME_MODES::FREE : GAME_MODES::MOUNTAIN_LEVELS,
+                 design.levels.front().number);
         named.merge(NamedClips());
     }
     {
@@ -42,8 +43,9 @@ TEST(SoundContent, EveryClipTheScenesNameIsADesignerSound) {
         engine.Build([] { content::BuildMenuScene(content::MenuSceneDesign()); });
         named.merge(NamedClips());
     }
-    for (const char* expected : {"engine", "tyre_squeal", "rumble", "coin", "splash", "cargo_hit_bed", "cargo_hit_ground",
-                                 "checkpoint_pick", "popup_chime", "win", "loss", "lap", "countdown_beep", "explosion"})
+    for (const char* expected :
+         {"engine", "tyre_squeal", "rumble", "coin", "splash", "cargo_hit_bed", "cargo_hit_ground", "checkpoint_pick",
+          "popup_chime", "win", "loss", "lap", "countdown_beep", "explosion"})
         EXPECT_EQ(named.count(expected), 1u) << "no scene plays " << expected;
     for (const auto& clip : named) EXPECT_EQ(designed.count(clip), 1u) << "no designer sound \"" << clip << "\"";
 }

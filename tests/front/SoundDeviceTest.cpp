@@ -33,7 +33,8 @@ TEST(SoundDevice, APlayedRunIsHeardOnTheDeviceAndSoundOffIsSilence) {
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", dir.file("out.raw").c_str(), 1);
         // Full throttle for three seconds, then Q.
-        const auto r = kh::test::RunKravenholtFed("play --level 1 --front terminal" + data, "(printf ww; sleep 3; printf q)");
+        const auto r =
+            kh::test::RunKravenholtFed("play --level 1 --front terminal" + data, "(printf ww; sleep 3; printf q)");
         ::unsetenv("SDL_AUDIODRIVER");
         ::unsetenv("SDL_DISKAUDIOFILE");
         EXPECT_EQ(r.exitCode, 1) << r.err;  // stopped by the player before its end

@@ -89,9 +89,11 @@ TEST(SceneSound, TheEngineNoteRisesWithTheTrucksSpeed) {
     }
     for (std::size_t i = 0; i < heard.size(); ++i) {
         // The engine clip's note is 55 Hz at pitch 1.
-        EXPECT_NEAR(heard[i].pitch, 55 * heard[i].setPitch, 0.08 * 55 * heard[i].setPitch) << "at " << heard[i].kmh << " km/h";
+        EXPECT_NEAR(heard[i].pitch, 55 * heard[i].setPitch, 0.08 * 55 * heard[i].setPitch)
+            << "at " << heard[i].kmh << " km/h";
         if (i > 0) {
-            EXPECT_GT(heard[i].pitch, 1.15 * heard[i - 1].pitch) << heard[i - 1].kmh << " to " << heard[i].kmh << " km/h";
+            EXPECT_GT(heard[i].pitch, 1.15 * heard[i - 1].pitch)
+                << heard[i - 1].kmh << " to " << heard[i].kmh << " km/h";
         }
     }
 }

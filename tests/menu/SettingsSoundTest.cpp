@@ -29,7 +29,8 @@ TEST(SettingsSound, TheSoundToggleIsHeardAtOnceSoundOffIsSilenceAndTheSliderTick
     SoundMenu rig;
     rig.PressHeard("SettingsButton");
     rig.sound.StepFor(rig.engine, 0.1);
-    EXPECT_GT(Stretch(rig.sound, rig.sound.frames() - 4800, rig.sound.frames()).Tone(1319), 0.05) << "the panel's chime";
+    EXPECT_GT(Stretch(rig.sound, rig.sound.frames() - 4800, rig.sound.frames()).Tone(1319), 0.05)
+        << "the panel's chime";
     rig.sound.StepFor(rig.engine, 1);  // the chime is over
 
     const Stretch off = rig.PressHeard("SoundToggle");

@@ -93,10 +93,8 @@ TEST(Mixer, APlacedSoundIsQuieterFartherOffAndLouderInTheEarOnItsSide) {
         const char* where;
         double left, right;  // the gains the rolloff and the side give (0.5 level, sine RMS 0.354)
     } cases[] = {
-        {{3, 0, 0}, "near, to the right", 0.2, 1},
-        {{-3, 0, 0}, "near, to the left", 1, 0.2},
-        {{0, 0, 3}, "near, ahead", 1, 1},
-        {{40, 0, 0}, "far, to the right", 0.2 * 5 / 40.0, 5 / 40.0},
+        {{3, 0, 0}, "near, to the right", 0.2, 1}, {{-3, 0, 0}, "near, to the left", 1, 0.2},
+        {{0, 0, 3}, "near, ahead", 1, 1},          {{40, 0, 0}, "far, to the right", 0.2 * 5 / 40.0, 5 / 40.0},
         {{300, 0, 0}, "past its farthest", 0, 0},
     };
     for (const auto& c : cases) {
@@ -180,7 +178,8 @@ TEST(Mixer, RendersOnItsOwnThreadWhileTheGameChangesWhatPlays) {
     for (auto* s : sources)
         if (s->loop) s->Stop();
     // The device's thread plays the beeps out and says so.
-    for (int i = 0; i < 30000 && std::any_of(sources.begin(), sources.end(), [](auto* s) { return s->isPlaying(); }); ++i) {
+    for (int i = 0; i < 30000 && std::any_of(sources.begin(), sources.end(), [](auto* s) { return s->isPlaying(); });
+         ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         rig.sound.system.Update();
     }
@@ -194,7 +193,8 @@ TEST(Synth, NotesHaveTheirPitchLoopsWrapSmoothlyAndNoiseIsTheSameEachTime) {
     const int rate = OfflineSound::kRate;
     const auto sine = audio::Synthesize(Tone("a", Wave::Sine, 440, 1, 0.5f, false), rate);
     int crossings = 0;
-    for (std::size_t i = 1; i < sine.samples.size(); ++i) crossings += (sine.samples[i - 1] < 0) != (sine.samples[i] < 0);
+    for (std::size_t i = 1; i < sine.samples.size(); ++i)
+        crossings += (sine.samples[i - 1] < 0) != (sine.samples[i] < 0);
     EXPECT_NEAR(crossings / 2.0, 440, 2);
 
     auto engine = Tone("engine", Wave::Saw, 55.3f, 1, 0.5f, true);  // not whole cycles: rounded

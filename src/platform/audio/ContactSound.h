@@ -13,8 +13,8 @@ namespace kh {
 
 struct ContactClip {
     enum class Body { Any, Static, Moving };
-    std::string tag;  // empty: any other object
-    std::string clip; // empty: silence for that object
+    std::string tag;        // empty: any other object
+    std::string clip;       // empty: silence for that object
     Body body = Body::Any;  // static: the ground and the scenery; moving: on a body
 };
 
@@ -24,8 +24,8 @@ public:
     bool onTrigger = true;
     bool onCollision = false;
     float volume = 1;
-    float minSpeed = 0;   // m/s: a slower collision is not heard
-    float fullSpeed = 0;  // m/s: a collision this fast is heard at full volume (0: always)
+    float minSpeed = 0;     // m/s: a slower collision is not heard
+    float fullSpeed = 0;    // m/s: a collision this fast is heard at full volume (0: always)
     float cooldown = 0.1f;  // seconds of scaled time before it sounds again
     bool atOther = false;   // where the other object is (a wheel in the water), else here
 

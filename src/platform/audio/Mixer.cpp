@@ -94,7 +94,8 @@ void Mixer::Render(float* out, int frames) {
         const float dm = (target - master_) / static_cast<float>(n);
         for (int i = 0; i < n; ++i) {
             master_ += dm;
-            float l = mix_[2 * static_cast<std::size_t>(i)] * master_, r = mix_[2 * static_cast<std::size_t>(i) + 1] * master_;
+            float l = mix_[2 * static_cast<std::size_t>(i)] * master_,
+                  r = mix_[2 * static_cast<std::size_t>(i) + 1] * master_;
             // The limiter: the gain drops at once to keep the peak under the ceiling, and
             // comes back slowly, so a full mix is never clipped.
             const float peak = std::max(std::abs(l), std::abs(r));

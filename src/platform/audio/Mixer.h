@@ -20,7 +20,7 @@ struct VoiceCommand {
     std::uint32_t serial = 0;  // 0: never played
     int clip = -1;             // bank index; -1 fades the voice out and frees it
     float left = 0, right = 0;
-    float rate = 1;            // samples of the clip per output sample; 0 holds it silent in place
+    float rate = 1;  // samples of the clip per output sample; 0 holds it silent in place
 };
 
 struct MixTable {
@@ -39,7 +39,9 @@ public:
     // Game thread: hand over what the voices should do from now on.
     void Publish(const MixTable& table);
     // Game thread: the serial of the last play on `voice` that reached its end.
-    std::uint32_t Finished(int voice) const { return finished_[static_cast<std::size_t>(voice)].load(std::memory_order_acquire); }
+    std::uint32_t Finished(int voice) const {
+        return finished_[static_cast<std::size_t>(voice)].load(std::memory_order_acquire);
+    }
 
     // Device thread: `frames` stereo frames (2 floats each) into `out`.
     void Render(float* out, int frames);

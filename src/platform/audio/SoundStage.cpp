@@ -132,8 +132,8 @@ void SoundStage::Update(float master, float timeScale) {
             continue;
         }
         Slot& slot = slots_[static_cast<std::size_t>(src->voice_)];
-        Place(table_.voices[static_cast<std::size_t>(src->voice_)], slot, src->transform().position(), src->volume, src->pitch,
-              src->spatialBlend, src->minDistance, src->maxDistance, src->ignoreTimeScale, timeScale);
+        Place(table_.voices[static_cast<std::size_t>(src->voice_)], slot, src->transform().position(), src->volume,
+              src->pitch, src->spatialBlend, src->minDistance, src->maxDistance, src->ignoreTimeScale, timeScale);
     }
     registry_.TakeQueued([&](const OneShot& shot) {
         const int clip = BankClip(shot.clip);
@@ -144,8 +144,8 @@ void SoundStage::Update(float master, float timeScale) {
         Slot& s = slots_[static_cast<std::size_t>(i)];
         if (!s.busy || s.owner) continue;
         const OneShot& o = s.shot;
-        Place(table_.voices[static_cast<std::size_t>(i)], s, o.position, o.volume, o.pitch, o.spatialBlend, o.minDistance,
-              o.maxDistance, o.ignoreTimeScale, timeScale);
+        Place(table_.voices[static_cast<std::size_t>(i)], s, o.position, o.volume, o.pitch, o.spatialBlend,
+              o.minDistance, o.maxDistance, o.ignoreTimeScale, timeScale);
     }
     table_.master = std::clamp(master, 0.0f, 1.0f);
     mixer_.Publish(table_);

@@ -51,7 +51,9 @@ void VehicleSounds::Update() {
         squeal->pitch = 0.9f + 0.2f * s;
     }
     if (rumble) {
-        rumble->volume = grounded ? std::clamp(rough / static_cast<float>(grounded), 0.0f, 1.0f) * std::min(1.0f, kmh / kRumbleFullKmh) : 0;
+        rumble->volume = grounded ? std::clamp(rough / static_cast<float>(grounded), 0.0f, 1.0f) *
+                                        std::min(1.0f, kmh / kRumbleFullKmh)
+                                  : 0;
         rumble->pitch = 0.8f + 0.6f * along;
     }
 }

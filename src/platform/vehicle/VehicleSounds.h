@@ -22,13 +22,13 @@ public:
 class VehicleSounds : public Script {
 public:
     Ref<AudioSource> engine, squeal, rumble;
-    float idlePitch = 0.6f;      // at a standstill
-    float topPitch = 1.8f;       // at the truck's top speed
-    float throttlePitch = 0.15f; // added at full throttle
+    float idlePitch = 0.6f;       // at a standstill
+    float topPitch = 1.8f;        // at the truck's top speed
+    float throttlePitch = 0.15f;  // added at full throttle
     float idleVolume = 0.3f;
-    float loadVolume = 0.7f;     // at full throttle
-    float slipFrom = 0.9f;       // tyre slip at which the squeal starts; full one slip later
-    float smoothing = 0.1f;      // seconds the note takes to follow the throttle
+    float loadVolume = 0.7f;  // at full throttle
+    float slipFrom = 0.9f;    // tyre slip at which the squeal starts; full one slip later
+    float smoothing = 0.1f;   // seconds the note takes to follow the throttle
 
     void Start() override;
     void Update() override;
