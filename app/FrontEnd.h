@@ -42,7 +42,6 @@ public:
     audio::SoundSystem& StartSound(int sampleRate);
     // The device that renders from StartSound's system, kept open while the front end lives.
     void KeepSoundDevice(std::unique_ptr<SoundDevice> device) { soundDevice_ = std::move(device); }
-    audio::SoundSystem* sound() const { return sound_.get(); }
 
 protected:
     explicit FrontEnd(double frameSeconds, double drawSeconds);

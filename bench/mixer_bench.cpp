@@ -44,7 +44,7 @@ struct FullBudget {
 
 void BM_MixerFullBudgetPerAudioSecond(benchmark::State& state) {
     FullBudget rig;
-    std::vector<float> out(2 * kBlock);
+    std::vector<float> out(2 * static_cast<std::size_t>(kBlock));
     long long allocations = 0;
     double seconds = 0;
     int audioSeconds = 0;

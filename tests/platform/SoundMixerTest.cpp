@@ -158,7 +158,7 @@ TEST(Mixer, RendersOnItsOwnThreadWhileTheGameChangesWhatPlays) {
     std::atomic<bool> stop{false};
     std::atomic<float> peak{0};
     std::thread device([&] {
-        std::vector<float> out(2 * 256);
+        std::vector<float> out(512);  // 256 stereo frames
         while (!stop.load()) {
             rig.sound.system.Render(out.data(), 256);
             for (float v : out) peak.store(std::max(peak.load(), std::abs(v)));

@@ -77,7 +77,7 @@ void Mixer::Render(float* out, int frames) {
     const MixTable& table = tables_[front_];
     while (frames > 0) {
         const int n = std::min(frames, kChunk);
-        std::fill(mix_.begin(), mix_.begin() + 2 * n, 0.0f);
+        std::fill(mix_.begin(), mix_.begin() + 2 * static_cast<std::ptrdiff_t>(n), 0.0f);
         for (std::size_t i = 0; i < voices_.size(); ++i) {
             Voice& v = voices_[i];
             const VoiceCommand& c = table.voices[i];

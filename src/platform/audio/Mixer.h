@@ -68,7 +68,7 @@ private:
 
     // Device thread's own state.
     std::array<Voice, kVoices> voices_{};
-    std::array<float, 2 * kChunk> mix_{};
+    std::array<float, 2 * static_cast<std::size_t>(kChunk)> mix_{};
     float master_ = 0;
     float limit_ = 1;
     float release_;

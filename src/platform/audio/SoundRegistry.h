@@ -72,7 +72,7 @@ private:
     std::vector<std::string> names_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
-    std::array<OneShot, 2 * kVoices> queue_{};
+    std::array<OneShot, 2 * static_cast<std::size_t>(kVoices)> queue_{};
     int queued_ = 0;
     std::array<int, kVoices> releasedVoices_{};
     int released_ = 0;

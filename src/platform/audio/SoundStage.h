@@ -30,7 +30,6 @@ public:
 
     // After the engine's frame: `master` the master volume, `timeScale` the frame's.
     void Update(float master, float timeScale);
-    const MixTable& table() const { return table_; }
 
 private:
     struct Slot {

@@ -23,10 +23,6 @@ public:
     // Device thread: interleaved stereo.
     void Render(float* out, int frames) { mixer_.Render(out, frames); }
 
-    int sampleRate() const { return bank_.sampleRate(); }
-    const SoundBank& bank() const { return bank_; }
-    const SoundStage& stage() const { return stage_; }
-
 private:
     SoundRegistry& registry_;
     SoundBank bank_;
