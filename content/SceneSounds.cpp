@@ -107,16 +107,21 @@ void AddClicks(GameObject& root) {
         });
 }
 
-void AddHudSounds(HudMenuManager& hud, ReadyToGO& countdown, GameOverMenuManager& screen) {
-    for (std::size_t i = 0; i < countdown.TextArray.size(); ++i)
-        if (auto* label = countdown.TextArray[i].get())
-            AddScreenSound(*label, i + 1 < countdown.TextArray.size() ? "countdown_beep" : "countdown_go");
-    if (auto* win = screen.winImage.get()) AddScreenSound(*win, "win");
-    if (auto* lose = screen.loseImage.get()) AddScreenSound(*lose, "loss");
+void AddHudSounds(HudMenuManager& hud) {
+    if (auto* countdown = hud.gameObject().GetComponentInChildren<ReadyToGO>(true))
+        for (std::size_t i = 0; i < countdown->TextArray.size(); ++i)
+            if (auto* label = countdown->TextArray[i].get())
+                AddScreenSound(*label, i + 1 < countdown->TextArray.size() ? "countdown_beep" : "countdown_go");
     if (auto* lap = hud.LapCompleteGo.get()) AddScreenSound(*lap, "lap");
     for (auto* popup : {hud.resetMenu.get(), hud.noCoinsPopup.get(), hud.noVedioPopup.get(), hud.reviveMenu.get(),
-                        hud.DoubleRewardspanel.get(), screen.RateUsUI.get(), screen.SkipUI.get()})
+                        hud.DoubleRewardspanel.get()})
         if (popup) AddScreenSound(*popup, "popup_chime");
+    if (auto* screen = hud.gameOverMenu ? hud.gameOverMenu->GetComponent<GameOverMenuManager>() : nullptr) {
+        if (auto* win = screen->winImage.get()) AddScreenSound(*win, "win");
+        if (auto* lose = screen->loseImage.get()) AddScreenSound(*lose, "loss");
+        for (auto* popup : {screen->RateUsUI.get(), screen->SkipUI.get()})
+            if (popup) AddScreenSound(*popup, "popup_chime");
+    }
     hud.gameObject().AddComponent<TimeWarning>();
     AddClicks(hud.gameObject());
 }

@@ -8,8 +8,6 @@
 #include "platform/GameObject.h"
 
 class HudMenuManager;
-class ReadyToGO;
-class GameOverMenuManager;
 
 namespace kh::content {
 
@@ -32,6 +30,6 @@ AudioSource& AddScreenSound(GameObject& o, const std::string& clip);
 // sliders as they move.
 void AddClicks(GameObject& root);
 // The checkpoint chime, countdown, stings, lap, pop-ups and the clock's warning.
-void AddHudSounds(HudMenuManager& hud, ReadyToGO& countdown, GameOverMenuManager& screen);
+void AddHudSounds(HudMenuManager& hud);
 
 }  // namespace kh::content
