@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level/CoinCollector.h"
+#include "level/CrateController.h"
 #include "platform/Audio.h"
 #include "platform/vehicle/VehicleSounds.h"
 #include "results/PauseMenuManager.h"
@@ -124,6 +125,41 @@ TEST(SceneSound, TheWheelsRumbleOffTheRoadAndOnSnowButNotOnTheRoad) {
         EXPECT_GE(sounds.rumble->volume, c.least) << c.where;
         EXPECT_LE(sounds.rumble->volume, c.most) << c.where;
         EXPECT_TRUE(sounds.rumble->isPlaying()) << c.where;
+    }
+}
+
+// A piece of cargo dropped onto the bed knocks (its 180 Hz note), one dropped beside the truck
+// onto the ground thuds (its 85 Hz note), one dropped into water splashes (a hiss: at 3 kHz a third
+// as strong as at 170 Hz, where a strike has under 2%). The truck's own sounds are off to hear them.
+TEST(SceneSound, CargoKnocksOnTheBedThudsOnTheGroundAndSplashesInWater) {
+    struct Case {
+        const char* where;
+        Vector3 from;        // in the truck's frame
+        double tone, against, ratio;  // Hz, Hz: the first tone is above `ratio` times the second
+    } cases[] = {{"onto the bed", {0, 3.5f, -1.5f}, 170, 82, 1.5},
+                 {"onto the ground", {4, 2, 0}, 82, 170, 1.5},
+                 {"into the water", {-8, 2, 0}, 3000, 170, 0.3}};
+    for (const auto& c : cases) {
+        SceneRig rig;
+        auto l = StraightLevel(1);
+        l.water = {{{92, 0, 0}, {4, 1, 4}, 0}};  // to the truck's left
+        rig.LoadLevels({l}, GAME_MODES::LEVEL, 1);
+        OfflineSound sound;
+        auto& own = SceneRig::Require(rig.truck().GetComponent<VehicleSounds>());
+        for (AudioSource* s : {own.engine.get(), own.squeal.get(), own.rumble.get()}) s->SetEnabled(false);
+        sound.StepFor(rig.engine, 2);  // the load settles on the bed
+        auto pieces = GameObject::FindObjectsOfType<CrateController>();
+        ASSERT_FALSE(pieces.empty());
+        pieces.front()->transform().SetPosition(rig.truck().transform().TransformPoint(c.from));
+        const std::size_t dropped = sound.frames();
+        sound.StepFor(rig.engine, 1.5);
+        // The first stretch heard after the drop: the strike.
+        const std::size_t step = OfflineSound::kRate / 100;
+        std::size_t at = dropped;
+        while (at + step < sound.frames() && Stretch(sound, at, at + step).Rms() < 0.01) at += step;
+        ASSERT_LT(at + step, sound.frames()) << c.where << ": nothing heard";
+        const Stretch strike(sound, at, at + 5 * step);
+        EXPECT_GT(strike.Tone(c.tone), c.ratio * strike.Tone(c.against)) << c.where;
     }
 }
 
