@@ -207,6 +207,20 @@ TEST(DesignerDataFile, ThePlayCommandStopsOnABadValueNamingFileAndField) {
     EXPECT_EQ(r.err, "kravenholt play: content/data/offroad_levels.json: levels[0].time: " + kFinite + "\n");
 }
 
+// Played by hand, the front end's sounds are read before anything is played; headless, never (the
+// autopilot plays on with the broken file).
+TEST(DesignerDataFile, HandPlayStopsOnABadSoundNamingFileAndFieldAndHeadlessNeverReadsIt) {
+    ContentCopy content;
+    content.Mutate("sounds.json", "/sounds/0/notes/0/wave", "\"organ\"");
+    kh::test::TempDir data;
+    auto byHand = kh::test::RunKravenholtFed("play --front terminal --json --data-dir " + data.file("hand"), "printf q");
+    EXPECT_EQ(byHand.exitCode, 1);
+    EXPECT_EQ(byHand.out, "") << "no run is played";
+    EXPECT_EQ(byHand.err, "kravenholt play: content/data/sounds.json: sounds[0].notes[0].wave: expected sine, square, "
+                          "triangle, saw or noise\n");
+    EXPECT_EQ(kh::test::RunKravenholt("play --autopilot --json --data-dir " + data.file("headless")).exitCode, 0);
+}
+
 // With presses too: the files are read before the presses are tried, so the one at fault is
 // named instead of the first press, which no screen would have shown.
 TEST(DesignerDataFile, TheAppWithPressesStopsOnABadValueNamingFileAndField) {
