@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/LevelData.h"
+#include "content/Looks.h"
 #include "content/SceneParts.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
@@ -34,19 +35,21 @@ GameObject& BuildBox(GameObject& parent, const std::string& name, const BoxDesig
 GameObject& TriggerBox(GameObject& parent, const std::string& name, const Pose& pose, const Vector3& size);
 
 // Ground, road and water (ScenesGround.cpp).
-void BuildGround(const TerrainDesign& terrain, const MaterialsDesign& materials);
-void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign& materials);
-// The same, once `level` first becomes active (the road of a level not played is never laid).
-void LayRoadWhenShown(GameObject& level, const RoadDesign& road, const MaterialsDesign& materials);
+void BuildGround(const TerrainDesign& terrain, const MaterialsDesign& materials, looks::Climate climate);
+void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign& materials, looks::Climate climate);
+// The same, once `level` first becomes active (the road of a level not played is never laid); a
+// winter level's road then rumbles under the wheels as snow does.
+void LayRoadWhenShown(GameObject& level, const LevelDesign& design, const MaterialsDesign& materials, looks::Climate climate);
 void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsDesign& materials);
 
 // Level objects (ScenesLevel.cpp).
 void BuildCoin(GameObject& level, const Vector3& at, int n);
-Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials);
+Level& BuildLevel(const LevelDesign& design, const TerrainDesign& terrain, HudMenuManager& hud,
+                  const MaterialsDesign& materials, looks::Climate climate);
 
 // The lap race (ScenesRace.cpp); its finish area ends the run through the HUD's parking indicator.
 void BuildRace(GameObject& levelObj, Level& level, const LevelDesign& design, HudMenuManager& hud,
-               const MaterialsDesign& materials);
+               const MaterialsDesign& materials, looks::Climate climate);
 
 // Scenery and helpers that are no part of a level (ScenesProps.cpp): the parked demo trucks,
 // one model per truck, and free drive's roaming computer car on its own loop.

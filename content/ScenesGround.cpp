@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
+#include "effects/WaterSplash.h"
 #include "platform/Rendering.h"
 #include "platform/physics/Colliders.h"
 
@@ -13,22 +15,52 @@ constexpr float kWaterAboveSurface = 0.8f;
 // onto its corner from 5 m sinks about 0.28 m): the road stands high and deep enough over the
 // "Land" that it never reaches it, and nothing passes through it.
 constexpr float kRoadThickness = 1.0f;
+constexpr float kGroundSide = 4000;  // the ground's picture reaches into the fog all round
+
+Material RoadOf(looks::Climate climate, bool snow) {
+    const char* name = snow ? "snow_road" : "dirt_road";
+    switch (climate) {
+        case looks::Climate::Snow: return looks::Paint(name, {0.74f, 0.74f, 0.76f, 1}, SurfacePattern::Road);
+        case looks::Climate::Summer: return looks::Paint(name, {0.5f, 0.47f, 0.42f, 1}, SurfacePattern::Road);
+        default: return looks::Paint(name, {0.6f, 0.5f, 0.36f, 1}, SurfacePattern::Road);
+    }
+}
+
+Material ShoulderOf(looks::Climate climate) {
+    return climate == looks::Climate::Snow ? looks::Paint("shoulder", {0.86f, 0.87f, 0.9f, 1}, SurfacePattern::Mottled)
+                                           : looks::Paint("shoulder", {0.52f, 0.46f, 0.36f, 1}, SurfacePattern::Mottled);
+}
 
 }  // namespace
 
-void BuildGround(const TerrainDesign& terrain, const MaterialsDesign& materials) {
+void BuildGround(const TerrainDesign& terrain, const MaterialsDesign& materials, looks::Climate climate) {
     // Everything off the drivable way is "Land": cargo must not touch it.
     auto& ground = GameObject::Create("Ground");
     ground.tag = "Land";
     if (terrain.heights && !terrain.heights->empty()) {
-        ground.transform().SetPosition({terrain.origin.x, 0, terrain.origin.z});
-        auto& field = ground.AddComponent<TerrainCollider>();
-        field.SetHeights(terrain.columns, terrain.rows, terrain.spacing, terrain.heights);
-        SetSurface(field, materials.land);
-        ground.AddComponent<MeshRenderer>().material = {"terrain"};
+        // The collider's first sample lies at its object's origin; the picture, the same grid,
+        // is drawn from the ground's, at the middle of the scene, with a plane a little under it
+        // carrying the ground on into the fog past the grid's edge.
+        auto& field = GameObject::Create("Terrain", &ground.transform());
+        field.tag = "Land";
+        field.transform().localPosition = {terrain.origin.x, 0, terrain.origin.z};
+        auto& collider = field.AddComponent<TerrainCollider>();
+        collider.SetHeights(terrain.columns, terrain.rows, terrain.spacing, terrain.heights);
+        SetSurface(collider, materials.land);
+        auto grid = std::make_shared<HeightGrid>();
+        grid->origin = {terrain.origin.x, 0, terrain.origin.z};
+        grid->spacing = terrain.spacing;
+        grid->columns = terrain.columns;
+        grid->rows = terrain.rows;
+        grid->heights = *terrain.heights;
+        looks::Show(ground, MeshShape::Terrain, Vector3::one(), looks::GroundOf(climate)).terrain = std::move(grid);
+        looks::Part(ground, MeshShape::Plane, {kGroundSide, 1, kGroundSide}, looks::GroundOf(climate), {0, -0.05f, 0});
+        AddRoughGround(field, 1);
     } else {
         SetSurface(ground.AddComponent<PlaneCollider>(), materials.land);
+        looks::Show(ground, MeshShape::Plane, {kGroundSide, 1, kGroundSide}, looks::GroundOf(climate));
     }
+    AddRoughGround(ground, 1);
 }
 
 namespace {
@@ -76,7 +108,7 @@ float Yaw(const Vector3& d) { return std::atan2(d.x, d.z); }
 // flat, with a shoulder box down each side; boxes, not one mesh, so that a thin plank landing
 // hard is pushed back out of the road instead of through a surface with no depth to the
 // "Land" under it.
-void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign& materials) {
+void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign& materials, looks::Climate climate) {
     const std::size_t n = road.sections.size();
     if (n < 2) return;
     const std::vector<Stretch> runs = Runs(road, road.loop ? n : n - 1);
@@ -109,7 +141,7 @@ void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign&
         auto& box = strip.AddComponent<BoxCollider>();
         box.size = {road.width, kRoadThickness, length + 2 * reach};
         SetSurface(box, surface);
-        strip.AddComponent<MeshRenderer>().material = {road.snow ? "snow_road" : "dirt_road"};
+        looks::Show(strip, MeshShape::Box, box.size, RoadOf(climate, road.snow));
         // A shoulder falls from each edge to where it dips under the ground, the run's widest.
         for (float side : {-1.0f, 1.0f}) {
             float out = 0, drop = 0;
@@ -133,6 +165,7 @@ void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign&
             auto& ramp = shoulder.AddComponent<BoxCollider>();
             ramp.size = {across, kRoadThickness, length + 2 * reach};
             SetSurface(ramp, surface);
+            looks::Show(shoulder, MeshShape::Box, ramp.size, ShoulderOf(climate));
         }
     }
 }
@@ -143,10 +176,20 @@ void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsD
     BoxDesign volume{box.position + Vector3{0, kWaterAboveSurface, 0}, box.size + Vector3{0, kWaterAboveSurface, 0}, box.heading};
     auto& water = BuildBox(level, "Water" + std::to_string(n), volume, "Water");
     if (auto* v = water.GetComponent<BoxCollider>()) v->isTrigger = true;  // BuildBox gave it one
-    water.AddComponent<MeshRenderer>().material = {"water"};
+    // The surface only, translucent over the bed; the volume above it is the wading depth.
+    looks::Show(water, MeshShape::Box, {box.size.x, box.size.y, box.size.z},
+                looks::Paint("water", {0.16f, 0.36f, 0.55f, 0.62f}, SurfacePattern::Mottled))
+        .offset = {0, -kWaterAboveSurface / 2, 0};
+    auto& splash = Child(level, "Splash" + std::to_string(n), false);
+    looks::Show(splash, MeshShape::Cone, {3, 2.5f, 3}, looks::Paint("splash", {0.85f, 0.92f, 1.0f, 0.7f}));
+    auto& splashes = water.AddComponent<WaterSplash>();
+    splashes.splash = &splash;
+    splashes.surfaceHeight = box.position.y;
+    AddWaterSound(water);
     BoxDesign bed{box.position - Vector3{0, box.size.y, 0}, {box.size.x, 0.2f, box.size.z}, box.heading};
-    SetSurface(*BuildBox(level, "WaterBed" + std::to_string(n), bed, "Water").GetComponent<BoxCollider>(),
-               materials.waterBed);
+    auto& bedObj = BuildBox(level, "WaterBed" + std::to_string(n), bed, "Water");
+    SetSurface(*bedObj.GetComponent<BoxCollider>(), materials.waterBed);
+    looks::Show(bedObj, MeshShape::Box, bed.size, looks::Paint("water_bed", {0.25f, 0.22f, 0.16f, 1}, SurfacePattern::Mottled));
 }
 
 }  // namespace kh::content::scenes

@@ -35,7 +35,8 @@ Braking BrakeOnLevel12(const char* file) {
         if (name.rfind("Road", 0) != 0 && name.rfind("Shoulder", 0) != 0) continue;
         if (b.friction >= 0 && box->material.friction != b.friction) return {};
         b.friction = box->material.friction;
-        if (auto* mesh = box->GetComponent<kh::MeshRenderer>()) b.look = mesh->material.name;
+        if (auto* mesh = box->GetComponent<kh::MeshRenderer>(); mesh && name.rfind("Road", 0) == 0)
+            b.look = mesh->material.name;
     }
     auto& buttons = *kh::MobileDrivingButtons::instance;
     b.kmh = rig.truckController().speedKmh();
