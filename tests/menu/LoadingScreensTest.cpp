@@ -68,14 +68,21 @@ TEST(MissionStatementController, LabelsShowTheLevelsMissionOrTheFreeDriveLine) {
 TEST(MenuManager, TheBackKeyQuitsAndTheButtonsLoadTheOlderScenes) {
     Engine engine;
     MenuManager* old = nullptr;
-    engine.Build([&] { old = &GameObject::Create("MenuManager").AddComponent<MenuManager>(); });
-    int built = 0;
-    SceneRegistry::Register("Race_Track_02-2", [&] { ++built; });
-    old->playBikeScene();
-    engine.Step(0.02);
-    EXPECT_EQ(built, 1);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "Race_Track_02-2");
-    SceneRegistry::Unregister("Race_Track_02-2");
+    struct Case {
+        void (MenuManager::*press)();
+        std::string scene;
+    };
+    for (const Case& c :
+         {Case{&MenuManager::playCarScene, "Race_Track_01"}, Case{&MenuManager::playBikeScene, "Race_Track_02-2"}}) {
+        engine.Build([&] { old = &GameObject::Create("MenuManager").AddComponent<MenuManager>(); });
+        int built = 0;
+        SceneRegistry::Register(c.scene, [&] { ++built; });
+        (old->*c.press)();
+        engine.Step(0.02);
+        EXPECT_EQ(built, 1) << c.scene;
+        EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene);
+        SceneRegistry::Unregister(c.scene);
+    }
     engine.Build([&] { old = &GameObject::Create("MenuManager").AddComponent<MenuManager>(); });
     engine.Step(0.02);
     EXPECT_FALSE(engine.app().quitRequested);

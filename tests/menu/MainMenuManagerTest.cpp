@@ -23,33 +23,53 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     EXPECT_TRUE(rig.OpenSubMenus().empty());
     EXPECT_EQ(rig.Text("GoldText"), "500");
     EXPECT_EQ(rig.Text("RankText"), "1");
+    EXPECT_TRUE(rig.Shown("PromoIcon"));
     EXPECT_FALSE(rig.Shown("ExitMenu"));
 
     rig.Tap("BackButton");
     EXPECT_TRUE(rig.Shown("ExitMenu"));
     EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU}));
 
-    // The next opening reuses both.
+    // The next opening reuses both; a promoted game clicked once keeps its icon hidden.
     auto* owner = PlayerDataController::Instance.get();
     auto* policy = AdsManager::instance.get();
+    rig.profile().isPromoClicked = true;
     rig.Open();
     EXPECT_EQ(PlayerDataController::Instance.get(), owner);
     EXPECT_EQ(AdsManager::instance.get(), policy);
     EXPECT_EQ(GameObject::FindObjectsOfType<PlayerDataController>().size(), 1u);
+    EXPECT_FALSE(rig.Shown("PromoIcon"));
+}
+
+TEST(MainMenuManager, EachActivationOfTheNavigatorStartsAgainFromTheMainMenu) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("PlayButton");
+    rig.Tap("LevelCampaignButton");
+    GameObject& navigator = rig.nav().gameObject();
+    navigator.SetActive(false);
+    navigator.SetActive(true);
+    EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU}));
+    EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0});
 }
 
 TEST(MainMenuManager, MainModeLevelsGarageThenBackThroughThemToTheExitDialog) {
     MenuRig rig;
     rig.Open();
     rig.Tap("PlayButton");
+    EXPECT_EQ(rig.events().back(), (AnalyticsEvent{"MainMenuPlay", {}}));
+    EXPECT_EQ(rig.nav().previousMenuName, M::MAIN_MENU);
     rig.Tap("LevelCampaignButton");
+    EXPECT_EQ(rig.nav().previousMenuName, M::MODE_SELCT_MENU);
     rig.Tap("Level1");
     EXPECT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU);
+    EXPECT_EQ(rig.nav().previousMenuName, M::ENVIORNMENT_SELECTION);
     EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU, M::MODE_SELCT_MENU, M::ENVIORNMENT_SELECTION, M::VEHICLE_MENU}));
     const std::vector<M> back{M::ENVIORNMENT_SELECTION, M::MODE_SELCT_MENU, M::MAIN_MENU};
     for (M expected : back) {
         rig.Tap("BackButton");
         EXPECT_EQ(rig.nav().currentMenuName, expected);
+        EXPECT_EQ(rig.nav().previousMenuName, expected);
         EXPECT_EQ(rig.ShownMenus(), std::vector<int>{static_cast<int>(expected)});
         EXPECT_FALSE(rig.Shown("ExitMenu"));
     }
@@ -73,6 +93,25 @@ TEST(MainMenuManager, ABackPressAfterTheHomeButtonRemovesTheFirstEqualEntry) {
     EXPECT_EQ(rig.nav().currentMenuName, M::MAIN_MENU);
     EXPECT_EQ(rig.nav().previousMenuName, M::MAIN_MENU);
     EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0});
+}
+
+// A menu is pushed even when it is already on top: two presses on a level before the frame
+// runs leave the garage twice on the stack, and the first back press stays in it.
+TEST(MainMenuManager, AMenuShownTwiceIsPushedTwice) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("PlayButton");
+    rig.Tap("LevelCampaignButton");
+    rig.Press("Level1");
+    rig.Press("Level1");
+    rig.engine.Step(0.02);
+    ASSERT_EQ(rig.nav().menusStack,
+              Stack({M::MAIN_MENU, M::MODE_SELCT_MENU, M::ENVIORNMENT_SELECTION, M::VEHICLE_MENU, M::VEHICLE_MENU}));
+    rig.Tap("BackButton");
+    EXPECT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU);
+    EXPECT_EQ(rig.ShownMenus(), std::vector<int>{static_cast<int>(M::VEHICLE_MENU)});
+    rig.Tap("BackButton");
+    EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION);
 }
 
 TEST(MainMenuManager, ABackPressWithASubMenuOpenClosesOnlyTheSubMenu) {
@@ -169,7 +208,9 @@ TEST(MainMenuManager, TheGaragePlayButtonInMountainModeSavesThenLoadsTheSceneOfT
         EXPECT_EQ(rig.saved().CurrentEnvironment, 2) << c.level;
         EXPECT_EQ(rig.saved().currentSelectMountainLevel, c.level) << c.level;
         EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::LOADING)}) << c.level;
+        rig.engine.Step(0.02);
         EXPECT_EQ(SceneManager::GetActiveScene().name, MConstants::MenuScene) << "loads in the background";
+        EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::LOADING)}) << c.level;
         for (int i = 0; i < 10; ++i) rig.engine.Step(0.02);
         EXPECT_EQ(rig.drivingLoads, std::vector<std::string>{c.scene}) << c.level;
         EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene) << c.level;

@@ -37,13 +37,17 @@ TEST(MenuPopups, TheLevelUpPopupAtRankFourShowsFiveAndItsClaimRaisesTheRankAndPa
     MenuRig rig;
     rig.Open();
     rig.profile().Rank = 4;
+    // A reward the scene sets, not the default.
+    auto& popup =
+        Checked(rig.nav().subMenusList[static_cast<std::size_t>(S::LEVEL_UP)]->GetComponent<LevelUpMenuManager>());
+    popup.Reward = 75;
     rig.nav().showSubMenu(S::LEVEL_UP);
     EXPECT_EQ(rig.Text("NewRank"), "5");
-    EXPECT_EQ(rig.Text("Reward"), "50");
+    EXPECT_EQ(rig.Text("Reward"), "75");
     rig.Tap("ClaimButton");
     const auto saved = rig.saved();
     EXPECT_EQ(saved.Rank, 5);
-    EXPECT_EQ(saved.PlayerGold, 550);
+    EXPECT_EQ(saved.PlayerGold, 575);
     EXPECT_EQ(rig.Text("RankText"), "5");
     EXPECT_TRUE(rig.OpenSubMenus().empty());
 }
@@ -51,12 +55,13 @@ TEST(MenuPopups, TheLevelUpPopupAtRankFourShowsFiveAndItsClaimRaisesTheRankAndPa
 TEST(MenuPopups, CongratsPaysItsRewardOnEveryClaimAndSaves) {
     MenuRig rig;
     rig.Open();
-    rig.nav().showSubMenu(S::CONGRATS_POPUP);
     auto& popup = Checked(rig.nav().subMenusList[static_cast<std::size_t>(S::CONGRATS_POPUP)]->GetComponent<CongratsPopup>());
-    EXPECT_EQ(rig.Text("Reward"), "50");
+    popup.Reward = 120;
+    rig.nav().showSubMenu(S::CONGRATS_POPUP);
+    EXPECT_EQ(rig.Text("Reward"), "120");
     popup.giveReward();
     popup.giveReward();
-    EXPECT_EQ(rig.saved().PlayerGold, 600);
+    EXPECT_EQ(rig.saved().PlayerGold, 740);
 }
 
 TEST(MenuPopups, TheTruckPopupsShowThePriceOrTheUpgradePriceOfTheSelectedTruck) {
@@ -110,6 +115,7 @@ TEST(MenuPopups, LaterAsksAgainAndNeverRemembersWithoutOpeningAnything) {
     EXPECT_FALSE(r.rig.profile().isRateUSDone);
     r.rate->gameObject().SetActive(true);
     r.rate->NeverShoRateUS();
+    EXPECT_FALSE(r.rate->gameObject().activeSelf());
     EXPECT_TRUE(r.rig.profile().isRateUSDone);
     EXPECT_TRUE(r.rig.engine.app().openedUrls.empty());
 }

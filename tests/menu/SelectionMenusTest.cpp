@@ -34,6 +34,22 @@ TEST(ModeSelectionMenu, TheEndlessOverlayStaysForANewProfileAndLiftsOnceLevelFiv
     EXPECT_FALSE(rig.Shown("EndlessLockOverlay"));
 }
 
+// Level 5 unlocked in either campaign earns the endless mode; level 4 in both does not.
+TEST(ModeSelectionMenu, TheEndlessOverlayLiftsForLevelFiveInEitherCampaign) {
+    struct Case {
+        int level, mountain;
+        bool locked;
+    };
+    for (const Case& c : {Case{4, 4, true}, Case{5, 1, false}, Case{1, 5, false}}) {
+        MenuRig rig;
+        rig.Open();
+        rig.profile().LastUnlockedLevel = c.level;
+        rig.profile().LastUnlockedMountainLevel = c.mountain;
+        rig.Tap("PlayButton");
+        EXPECT_EQ(rig.Shown("EndlessLockOverlay"), c.locked) << c.level << " " << c.mountain;
+    }
+}
+
 TEST(ModeSelectionMenu, AReadyMenuInterstitialPlaysBehindItsCoverHalfASecondLater) {
     MenuRig rig(false);
     auto& ads = rig.UseAds<MenuAdReady>();
@@ -128,6 +144,22 @@ TEST(EnviornmentSelectionMenu, ALockedEnvironmentOffersItsPurchaseOnlyWhenTheGol
     }
 }
 
+// An entry whose ID is not its place in the list counts as owned: no purchase is offered.
+TEST(EnviornmentSelectionMenu, AnEntryOutOfItsPlaceCountsAsOwnedAndLoadsItsScene) {
+    MenuRig rig;
+    rig.Open();
+    ASSERT_TRUE(rig.profile().envioronmentList[1].isLocked);
+    rig.profile().envioronmentList[1].ID = 3;
+    rig.Tap("PlayButton");
+    rig.Tap("LevelCampaignButton");
+    rig.Press("Environment2");
+    EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::LOADING)});
+    EXPECT_EQ(rig.events().back(), (AnalyticsEvent{"SelectEnviroment", {{"Enviroment", "2"}}}));
+    EXPECT_EQ(rig.profile().PlayerGold, 500);
+    rig.engine.Step(0.02);
+    EXPECT_EQ(rig.drivingLoads, std::vector<std::string>{MConstants::MountainEnv});
+}
+
 TEST(EnviornmentSelectionMenu, BuyingEnvironmentTwoPaysSavesAndLoadsTheSceneOfTheLevel) {
     struct Case {
         int level;
@@ -176,6 +208,26 @@ std::ostream& operator<<(std::ostream& o, const LevelButtonState& s) {
              << " enabled " << s.enabled << "}";
 }
 
+// Buttons 1 to n as letters: C current, O open, V offered for a video, L locked, ? any other mix.
+// The open picture stays as it was under the video marker and the lock.
+std::string Row(int n) {
+    std::string row;
+    for (int level = 1; level <= n; ++level) {
+        const LevelButtonState s = StateOf(level);
+        if (s == LevelButtonState{true, false, false, false, true})
+            row += 'C';
+        else if (s == LevelButtonState{false, true, false, false, true})
+            row += 'O';
+        else if (!s.current && s.video && !s.lock && s.enabled)
+            row += 'V';
+        else if (!s.current && !s.video && s.lock && !s.enabled)
+            row += 'L';
+        else
+            row += '?';
+    }
+    return row;
+}
+
 TEST(LevelSelectionMenuManager, ANewProfileShowsLevelOneCurrentAndTheNextOfferedForAVideoWhileOneIsLoaded) {
     for (bool video : {true, false}) {
         MenuRig rig;
@@ -192,34 +244,70 @@ TEST(LevelSelectionMenuManager, ANewProfileShowsLevelOneCurrentAndTheNextOffered
     }
 }
 
+// Each campaign keeps its own progress: the video offer, the unlock and the selection are the
+// chosen mode's, and the other mode's counters stay.
 TEST(LevelSelectionMenuManager, TheNextLevelUnlocksByVideoAndTheSelectionMovesUpByOne) {
+    struct Case {
+        const char* button;
+        GAME_MODES mode;
+    };
+    for (const Case& c : {Case{"LevelCampaignButton", GAME_MODES::LEVEL},
+                          Case{"MountainCampaignButton", GAME_MODES::MOUNTAIN_LEVELS}}) {
+        const bool levels = c.mode == GAME_MODES::LEVEL;
+        MenuRig rig;
+        rig.ads->rewardedReady = true;
+        rig.Open();
+        (levels ? rig.profile().LastUnlockedLevel : rig.profile().LastUnlockedMountainLevel) = 5;
+        (levels ? rig.profile().currentSelectLevel : rig.profile().currentSelectMountainLevel) = 3;
+        rig.Tap("PlayButton");
+        rig.Tap(c.button);
+        EXPECT_EQ(Row(8), "OOCOOVLL") << c.button;
+        rig.Tap("Level6");
+        EXPECT_EQ(rig.ads->Count("ResetBols"), 1) << c.button;
+        EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1) << c.button;
+        EXPECT_TRUE(AdsManager::isUnLockLevel) << c.button;
+        EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION) << c.button;
+        rig.Get<LevelSelectionMenuManager>("LevelList").onLevelClick(rig.Get<LevelUIController>("Level8"));
+        EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1) << "two above the last: nothing";
+
+        // The policy pays on a later frame.
+        rig.engine.Step(0.02);
+        LevelSelectionMenuManager::Instance->UnlockLevel();
+        const auto saved = rig.saved();
+        EXPECT_EQ(levels ? saved.LastUnlockedLevel : saved.LastUnlockedMountainLevel, 6) << c.button;
+        EXPECT_EQ(levels ? saved.currentSelectLevel : saved.currentSelectMountainLevel, 4) << c.button;
+        EXPECT_EQ(levels ? saved.LastUnlockedMountainLevel : saved.LastUnlockedLevel, 1) << c.button;
+        EXPECT_EQ(levels ? saved.currentSelectMountainLevel : saved.currentSelectLevel, 1) << c.button;
+        EXPECT_EQ(MConstants::CurrentLevelNumber, 4) << c.button;
+        EXPECT_EQ(Row(8), "OOOCOOVL") << c.button;
+        EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION) << c.button;
+    }
+}
+
+// A button is recomputed each time the list opens: by the mode's progress and by whether a
+// video is loaded then, whatever it showed before.
+TEST(LevelSelectionMenuManager, TheButtonsFollowTheModeAndTheVideoEachTimeTheListOpens) {
+    struct Case {
+        const char* button;
+        bool video;
+        std::string row;
+    };
+    const Case cases[] = {{"LevelCampaignButton", true, "OOCOOVL"},
+                          {"MountainCampaignButton", false, "COLLLLL"},
+                          {"LevelCampaignButton", true, "OOCOOVL"},
+                          {"MountainCampaignButton", true, "COVLLLL"}};
     MenuRig rig;
-    rig.ads->rewardedReady = true;
     rig.Open();
     rig.profile().LastUnlockedLevel = 5;
     rig.profile().currentSelectLevel = 3;
+    rig.profile().LastUnlockedMountainLevel = 2;
     rig.Tap("PlayButton");
-    rig.Tap("LevelCampaignButton");
-    EXPECT_EQ(StateOf(3).current, true);
-    rig.Tap("Level6");
-    EXPECT_EQ(rig.ads->Count("ResetBols"), 1);
-    EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1);
-    EXPECT_TRUE(AdsManager::isUnLockLevel);
-    EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION);
-    rig.Tap("Level8");  // two above the last: nothing
-    EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1);
-
-    // The policy pays on a later frame.
-    rig.engine.Step(0.02);
-    LevelSelectionMenuManager::Instance->UnlockLevel();
-    EXPECT_EQ(rig.saved().LastUnlockedLevel, 6);
-    EXPECT_EQ(rig.saved().currentSelectLevel, 4);
-    EXPECT_EQ(MConstants::CurrentLevelNumber, 4);
-    EXPECT_TRUE(StateOf(4).current);
-    EXPECT_FALSE(StateOf(3).current);
-    EXPECT_TRUE(StateOf(6).enabled);
-    EXPECT_TRUE(StateOf(7).video);
-    EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION);
+    for (const auto& c : cases) {
+        rig.ads->rewardedReady = c.video;
+        rig.Tap(c.button);
+        EXPECT_EQ(Row(7), c.row) << c.button << " video " << c.video;
+        rig.Tap("BackButton");
+    }
 }
 
 TEST(LevelSelectionMenuManager, WithoutAVideoTheNextLevelOpensTheNoVideoNotice) {
@@ -234,22 +322,62 @@ TEST(LevelSelectionMenuManager, WithoutAVideoTheNextLevelOpensTheNoVideoNotice) 
     EXPECT_TRUE(rig.OpenSubMenus().empty());
 }
 
-TEST(LevelSelectionMenuManager, AnOpenMountainLevelIsRecordedReportedAndOpensTheGarageAfterThePress) {
+TEST(LevelSelectionMenuManager, AnOpenLevelIsRecordedReportedAndOpensTheGarageAfterThePress) {
+    struct Case {
+        const char* button;
+        GAME_MODES mode;
+        const char* event;
+    };
+    for (const Case& c : {Case{"LevelCampaignButton", GAME_MODES::LEVEL, "level_start"},
+                          Case{"MountainCampaignButton", GAME_MODES::MOUNTAIN_LEVELS, "level_start_m"}}) {
+        const bool levels = c.mode == GAME_MODES::LEVEL;
+        MenuRig rig;
+        rig.Open();
+        rig.profile().LastUnlockedLevel = rig.profile().LastUnlockedMountainLevel = 3;
+        rig.Tap("PlayButton");
+        rig.Tap(c.button);
+        rig.engine.analytics().Clear();
+        rig.Press("Level2");
+        EXPECT_EQ(rig.events(), (std::vector<AnalyticsEvent>{{c.event, {{"level_index", "2"}}}})) << c.button;
+        EXPECT_EQ(rig.profile().currentSelectLevel, levels ? 2 : 1) << c.button;
+        EXPECT_EQ(rig.profile().currentSelectMountainLevel, levels ? 1 : 2) << c.button;
+        EXPECT_EQ(MConstants::CurrentLevelNumber, 2) << c.button;
+        EXPECT_EQ(rig.profile().CurrentEnvironment, 1) << c.button;
+        EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION) << "not inside the press";
+        rig.engine.Step(0.02);
+        EXPECT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU) << c.button;
+        const auto saved = rig.saved();
+        EXPECT_EQ(levels ? saved.currentSelectLevel : saved.currentSelectMountainLevel, 1) << "not saved here";
+    }
+}
+
+// The zero-delay step goes on to the garage only for environment numbers 1 to 3.
+TEST(LevelSelectionMenuManager, TheGarageOpensOnlyForAKnownEnvironment) {
+    struct Case {
+        int environment;
+        M menu;
+    };
+    for (const Case& c :
+         {Case{0, M::ENVIORNMENT_SELECTION}, Case{3, M::VEHICLE_MENU}, Case{4, M::ENVIORNMENT_SELECTION}}) {
+        MenuRig rig;
+        rig.Open();
+        rig.Tap("PlayButton");
+        rig.Tap("LevelCampaignButton");
+        rig.profile().CurrentEnvironment = c.environment;
+        rig.Get<LevelSelectionMenuManager>("LevelList").LoadLevel();
+        EXPECT_EQ(rig.nav().currentMenuName, c.menu) << c.environment;
+    }
+}
+
+TEST(LevelSelectionMenuManager, ItsInterstitialHandlerPlaysTheAdAndClosesTheCover) {
     MenuRig rig;
     rig.Open();
-    rig.profile().LastUnlockedMountainLevel = 3;
     rig.Tap("PlayButton");
-    rig.Tap("MountainCampaignButton");
-    rig.engine.analytics().Clear();
-    rig.Press("Level2");
-    EXPECT_EQ(rig.events(), (std::vector<AnalyticsEvent>{{"level_start_m", {{"level_index", "2"}}}}));
-    EXPECT_EQ(rig.profile().currentSelectMountainLevel, 2);
-    EXPECT_EQ(MConstants::CurrentLevelNumber, 2);
-    EXPECT_EQ(rig.profile().CurrentEnvironment, 1);
-    EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION) << "not inside the press";
-    rig.engine.Step(0.02);
-    EXPECT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU);
-    EXPECT_EQ(rig.saved().currentSelectMountainLevel, 1) << "not saved here";
+    rig.Tap("LevelCampaignButton");
+    rig.nav().showSubMenu(S::VIEWING_AD);
+    rig.Get<LevelSelectionMenuManager>("LevelList").showAd();
+    EXPECT_EQ(rig.ads->Count("showMenuInterstitial"), 1);
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
 }
 
 TEST(LevelSelectionMenuManager, OpeningTheListScrollsToTheCurrentLevel) {
