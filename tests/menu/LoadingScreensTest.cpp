@@ -42,6 +42,16 @@ TEST(Loading, ALoadedNativeAdTakesTheBannersPlaceWhileTheScreenIsUp) {
                                                        : std::vector<std::string>{"RemoveBanner"};
         EXPECT_EQ(rig.ads->calls, opened) << native;
         EXPECT_EQ(rig.Shown("CustomNativeAd"), !native);
+        if (!native) {
+            // The game's own panel in the slot: one of the maker's games, whose install stays on screen.
+            auto* name = rig.ChildOf("CustomNativeAd", "GameName").GetComponent<kh::Text>();
+            ASSERT_NE(name, nullptr);
+            EXPECT_FALSE(name->text.empty());
+            rig.Press("InstallButton");
+            EXPECT_EQ(rig.engine.app().openedUrls.size(), 1u);
+            rig.engine.Step(0.02);
+            EXPECT_TRUE(rig.Shown("CustomNativeAd"));
+        }
         rig.ads->calls.clear();
         rig.nav().CloseSubMenu();
         EXPECT_EQ(rig.ads->calls, (std::vector<std::string>{"HideNativeAd", "RequestBanner"})) << native;

@@ -114,6 +114,25 @@ TEST(MainMenuManager, AMenuShownTwiceIsPushedTwice) {
     EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION);
 }
 
+TEST(MainMenuManager, TheHomeButtonOfEachLaterMenuPushesTheMainMenu) {
+    struct Case {
+        const char* mode;  // the mode button that leads to the menu
+        M menu;
+    };
+    for (const Case& c : {Case{nullptr, M::MODE_SELCT_MENU}, Case{"LevelCampaignButton", M::ENVIORNMENT_SELECTION},
+                          Case{"FreeDriveButton", M::VEHICLE_MENU}}) {
+        MenuRig rig;
+        rig.Open();
+        rig.Tap("PlayButton");
+        if (c.mode) rig.Tap(c.mode);
+        ASSERT_EQ(rig.nav().currentMenuName, c.menu);
+        rig.Tap("HomeButton");
+        EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0}) << static_cast<int>(c.menu);
+        EXPECT_EQ(rig.nav().menusStack.back(), M::MAIN_MENU) << static_cast<int>(c.menu);
+        EXPECT_EQ(rig.nav().menusStack.size(), c.mode ? 4u : 3u) << static_cast<int>(c.menu);
+    }
+}
+
 TEST(MainMenuManager, ABackPressWithASubMenuOpenClosesOnlyTheSubMenu) {
     MenuRig rig;
     rig.Open();

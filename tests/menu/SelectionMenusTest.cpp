@@ -21,6 +21,7 @@ TEST(ModeSelectionMenu, TheEndlessOverlayStaysForANewProfileAndLiftsOnceLevelFiv
     rig.Open();
     rig.Tap("PlayButton");
     EXPECT_TRUE(rig.Shown("EndlessLockOverlay"));
+    EXPECT_FALSE(rig.Shown("EndlessModeInfo"));
     rig.Tap("EndlessLockOverlay");
     EXPECT_TRUE(rig.Shown("EndlessModeInfo"));
     rig.Tap("CloseInfoButton");
@@ -63,22 +64,27 @@ TEST(ModeSelectionMenu, AReadyMenuInterstitialPlaysBehindItsCoverHalfASecondLate
     EXPECT_TRUE(rig.OpenSubMenus().empty());
 }
 
+// The mode buttons pass their mode numbers; a number without a button changes nothing.
 TEST(ModeSelectionMenu, ModeNumbersChooseModeAndMenuAndAreAllReported) {
     struct Case {
+        const char* button;  // null: no button passes it
         int id;
         GAME_MODES mode;
         M menu;
     };
-    const Case cases[] = {{1, GAME_MODES::FREE, M::VEHICLE_MENU},
-                          {2, GAME_MODES::LEVEL, M::ENVIORNMENT_SELECTION},
-                          {3, GAME_MODES::MOUNTAIN_LEVELS, M::ENVIORNMENT_SELECTION},
-                          {4, GAME_MODES::MOUNTAIN_LEVELS, M::MODE_SELCT_MENU}};
+    const Case cases[] = {{"FreeDriveButton", 1, GAME_MODES::FREE, M::VEHICLE_MENU},
+                          {"LevelCampaignButton", 2, GAME_MODES::LEVEL, M::ENVIORNMENT_SELECTION},
+                          {"MountainCampaignButton", 3, GAME_MODES::MOUNTAIN_LEVELS, M::ENVIORNMENT_SELECTION},
+                          {nullptr, 4, GAME_MODES::MOUNTAIN_LEVELS, M::MODE_SELCT_MENU}};
     for (const auto& c : cases) {
         MenuRig rig;
         rig.Open();
         MConstants::CurrentGameMode = GAME_MODES::MOUNTAIN_LEVELS;
         rig.Tap("PlayButton");
-        rig.Get<ModeSelectionMenu>("ModeSelectionMenu").SelectMode(c.id);
+        if (c.button)
+            rig.Press(c.button);
+        else
+            rig.Get<ModeSelectionMenu>("ModeSelectionMenu").SelectMode(c.id);
         EXPECT_EQ(MConstants::CurrentGameMode, c.mode) << c.id;
         EXPECT_EQ(rig.nav().currentMenuName, c.menu) << c.id;
         ASSERT_FALSE(rig.events().empty());
@@ -142,6 +148,20 @@ TEST(EnviornmentSelectionMenu, ALockedEnvironmentOffersItsPurchaseOnlyWhenTheGol
         EXPECT_TRUE(rig.drivingLoads.empty());
         EXPECT_TRUE(rig.events().empty() || rig.events().back().name != "SelectEnviroment");
     }
+}
+
+TEST(EnviornmentSelectionMenu, TheModeAndEnvironmentButtonsCarryTheDesignersCaptions) {
+    MenuRig rig;
+    const auto design = content::LoadMenuDesign();
+    rig.Open();
+    rig.Tap("PlayButton");
+    const std::vector<std::string> modes{rig.Text("FreeDriveButton"), rig.Text("LevelCampaignButton"),
+                                         rig.Text("MountainCampaignButton")};
+    EXPECT_EQ(modes, design.modes);
+    rig.Tap("LevelCampaignButton");
+    const std::vector<std::string> environments{rig.Text("Environment1"), rig.Text("Environment2"),
+                                                rig.Text("Environment3")};
+    EXPECT_EQ(environments, design.environments);
 }
 
 // An entry whose ID is not its place in the list counts as owned: no purchase is offered.
@@ -236,6 +256,8 @@ TEST(LevelSelectionMenuManager, ANewProfileShowsLevelOneCurrentAndTheNextOffered
         rig.Tap("PlayButton");
         rig.Tap("LevelCampaignButton");
         EXPECT_EQ(StateOf(1), (LevelButtonState{true, false, false, false, true}));
+        EXPECT_EQ(rig.Text("Level1"), "1");
+        EXPECT_EQ(rig.Text("Level20"), "20");
         EXPECT_EQ(StateOf(2), (LevelButtonState{false, true, video, !video, video})) << video;
         for (int l = 3; l <= MConstants::MAX_LEVELS; ++l)
             EXPECT_EQ(StateOf(l), (LevelButtonState{false, true, false, true, false})) << l;
@@ -258,10 +280,9 @@ TEST(LevelSelectionMenuManager, TheNextLevelUnlocksByVideoAndTheSelectionMovesUp
         rig.ads->rewardedReady = true;
         rig.Open();
         (levels ? rig.profile().LastUnlockedLevel : rig.profile().LastUnlockedMountainLevel) = 5;
-        (levels ? rig.profile().currentSelectLevel : rig.profile().currentSelectMountainLevel) = 3;
         rig.Tap("PlayButton");
         rig.Tap(c.button);
-        EXPECT_EQ(Row(8), "OOCOOVLL") << c.button;
+        EXPECT_EQ(Row(8), "COOOOVLL") << c.button;
         rig.Tap("Level6");
         EXPECT_EQ(rig.ads->Count("ResetBols"), 1) << c.button;
         EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1) << c.button;
@@ -275,11 +296,11 @@ TEST(LevelSelectionMenuManager, TheNextLevelUnlocksByVideoAndTheSelectionMovesUp
         LevelSelectionMenuManager::Instance->UnlockLevel();
         const auto saved = rig.saved();
         EXPECT_EQ(levels ? saved.LastUnlockedLevel : saved.LastUnlockedMountainLevel, 6) << c.button;
-        EXPECT_EQ(levels ? saved.currentSelectLevel : saved.currentSelectMountainLevel, 4) << c.button;
+        EXPECT_EQ(levels ? saved.currentSelectLevel : saved.currentSelectMountainLevel, 2) << c.button;
         EXPECT_EQ(levels ? saved.LastUnlockedMountainLevel : saved.LastUnlockedLevel, 1) << c.button;
         EXPECT_EQ(levels ? saved.currentSelectMountainLevel : saved.currentSelectLevel, 1) << c.button;
-        EXPECT_EQ(MConstants::CurrentLevelNumber, 4) << c.button;
-        EXPECT_EQ(Row(8), "OOOCOOVL") << c.button;
+        EXPECT_EQ(MConstants::CurrentLevelNumber, 2) << c.button;
+        EXPECT_EQ(Row(8), "OCOOOOVL") << c.button;
         EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION) << c.button;
     }
 }
