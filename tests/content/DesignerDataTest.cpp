@@ -9,6 +9,7 @@
 
 #include "content/DesignerData.h"
 #include "content/LevelData.h"
+#include "content/MenuScene.h"
 #include "content/Owners.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
@@ -66,6 +67,7 @@ std::string LoadError(const std::string& file) {
         if (file == "trucks.json") return [] { kh::content::LoadTruckSpecs(); };
         if (file == "player_defaults.json") return [] { kh::content::ProfileOwnerPrefab(); };
         if (file == "promo_defaults.json") return [] { kh::content::PromoOwnerPrefab(); };
+        if (file == "menu.json") return [] { kh::content::LoadMenuDesign(); };
         return [file] { kh::content::LoadSceneDesign("data/" + file); };
     }();
     try {
@@ -154,6 +156,12 @@ const Case kCases[] = {
     {"WeightlessTruck", "trucks.json", "/trucks/0/mass", "0", "trucks[0].mass: must be above 0"},
     {"MassPastTheFloatRange", "trucks.json", "/trucks/0/mass", "1e39", "trucks[0].mass: " + kFinite},
     {"NoTruckDesigns", "trucks.json", "/trucks", "[]", "trucks: needs at least one truck"},
+    // The menu scene: one screen per menu and sub-menu, one caption per mode and environment.
+    {"FifthMenu", "menu.json", "/menus/4", "{\"name\": \"Extra\", \"title\": \"EXTRA\"}",
+     "menus: needs 4 entries, in enum order"},
+    {"ThirteenSubMenus", "menu.json", "/subMenus/13", "", "subMenus: needs 14 entries, in enum order"},
+    {"FourthMode", "menu.json", "/modes/3", "\"ENDLESS\"", "modes: needs three captions"},
+    {"TwoEnvironmentCaptions", "menu.json", "/environments/2", "", "environments: needs three captions"},
 };
 
 // Keeps the test names stable: gtest would otherwise print the row's bytes.
