@@ -162,6 +162,7 @@ const Case kCases[] = {
     {"ThirteenSubMenus", "menu.json", "/subMenus/13", "", "subMenus: needs 14 entries, in enum order"},
     {"FourthMode", "menu.json", "/modes/3", "\"ENDLESS\"", "modes: needs three captions"},
     {"TwoEnvironmentCaptions", "menu.json", "/environments/2", "", "environments: needs three captions"},
+    {"NoEndlessModeText", "menu.json", "/endlessModeInfo", "", "endlessModeInfo: missing"},
 };
 
 // Keeps the test names stable: gtest would otherwise print the row's bytes.

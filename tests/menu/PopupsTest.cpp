@@ -33,6 +33,22 @@ TEST(MenuPopups, OutOfCashShowsTheGoldAndTheShortfallOfTheTruckOrTheEnvironment)
     }
 }
 
+// Short of money, the pop-up offers free gold: its offer asks for a video with no purpose set.
+TEST(MenuPopups, OutOfCashLeadsToTheFreeGoldOfferAndItsVideo) {
+    MenuRig rig;
+    rig.Open();
+    OutOfCashMenu::isCarBuy = true;
+    rig.nav().showSubMenu(S::OUT_OF_CASH);
+    ASSERT_TRUE(Checked(rig.ChildOf("OutOfCash", "FreeGoldButton").GetComponent<Button>()).Press());
+    EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::FREE_GOLD_POPUP)});
+    AdsManager::isUnLockLevel = true;
+    rig.ads->calls.clear();
+    rig.Tap("WatchVideoButton");
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
+    EXPECT_EQ(rig.ads->calls, (std::vector<std::string>{"ResetBols", "ShowRewardedAdd"}));
+    EXPECT_FALSE(AdsManager::isUnLockLevel);
+}
+
 TEST(MenuPopups, TheLevelUpPopupAtRankFourShowsFiveAndItsClaimRaisesTheRankAndPays) {
     MenuRig rig;
     rig.Open();
@@ -62,6 +78,11 @@ TEST(MenuPopups, CongratsPaysItsRewardOnEveryClaimAndSaves) {
     popup.giveReward();
     popup.giveReward();
     EXPECT_EQ(rig.saved().PlayerGold, 740);
+    // The pop-up's claim button pays, shows the new gold and closes it.
+    rig.Tap("ClaimButton");
+    EXPECT_EQ(rig.saved().PlayerGold, 860);
+    EXPECT_EQ(rig.Text("GoldText"), "860");
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
 }
 
 TEST(MenuPopups, TheTruckPopupsShowThePriceOrTheUpgradePriceOfTheSelectedTruck) {
