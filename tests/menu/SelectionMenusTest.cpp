@@ -339,6 +339,7 @@ TEST(LevelSelectionMenuManager, WithoutAVideoTheNextLevelOpensTheNoVideoNotice) 
     EXPECT_FALSE(rig.Press("Level2")) << "locked without a video";
     rig.Get<LevelSelectionMenuManager>("LevelList").onLevelClick(rig.Get<LevelUIController>("Level2"));
     EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::NO_VIDEO_POPUP)});
+    EXPECT_EQ(rig.Text("Description"), content::LoadMenuDesign().garage.noVideoText);
     rig.Tap("CloseButton");
     EXPECT_TRUE(rig.OpenSubMenus().empty());
 }
