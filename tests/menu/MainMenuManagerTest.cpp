@@ -38,6 +38,7 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     EXPECT_EQ(PlayerDataController::Instance.get(), owner);
     EXPECT_EQ(AdsManager::instance.get(), policy);
     EXPECT_EQ(GameObject::FindObjectsOfType<PlayerDataController>().size(), 1u);
+    EXPECT_TRUE(rig.Shown("PlayButton"));
     EXPECT_FALSE(rig.Shown("PromoIcon"));
 }
 
