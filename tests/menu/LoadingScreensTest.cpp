@@ -72,6 +72,14 @@ TEST(MissionStatementController, LabelsShowTheLevelsMissionOrTheFreeDriveLine) {
         ASSERT_NE(mission, nullptr);
         ASSERT_EQ(mission->missionText.size(), 1u);
         EXPECT_EQ(mission->missionText[0]->text, c.text);
+        if (c.mode == GAME_MODES::FREE) continue;
+        // Every label gets the mission, however many there are.
+        Text* second = nullptr;
+        rig.engine.Build([&] { second = &GameObject::Create("SecondMissionText").AddComponent<Text>(); });
+        mission->missionText.push_back(second);
+        mission->SetMissionText();
+        EXPECT_EQ(mission->missionText[0]->text, c.text);
+        EXPECT_EQ(second->text, c.text);
     }
 }
 

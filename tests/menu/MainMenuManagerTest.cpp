@@ -4,6 +4,7 @@
 
 #include "menu/MenuRig.h"
 #include "platform/Application.h"
+#include "support/Checked.h"
 
 namespace kh::test {
 namespace {
@@ -40,6 +41,22 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     EXPECT_EQ(GameObject::FindObjectsOfType<PlayerDataController>().size(), 1u);
     EXPECT_TRUE(rig.Shown("PlayButton"));
     EXPECT_FALSE(rig.Shown("PromoIcon"));
+}
+
+TEST(MainMenuManager, EveryMenuSubMenuAndTheExitDialogIsTitledFromTheDesign) {
+    MenuRig rig;
+    const auto design = content::LoadMenuDesign();
+    rig.Open();
+    auto title = [](GameObject& screen) {
+        for (Transform* t : screen.transform().children())
+            if (t->gameObject().name == "Title") return Checked(t->gameObject().GetComponent<kh::Text>()).text;
+        return std::string("<none>");
+    };
+    for (std::size_t i = 0; i < design.menus.size(); ++i)
+        EXPECT_EQ(title(*rig.nav().menusList.at(i)), design.menus[i].title) << i;
+    for (std::size_t i = 0; i < design.subMenus.size(); ++i)
+        EXPECT_EQ(title(*rig.nav().subMenusList.at(i)), design.subMenus[i].title) << i;
+    EXPECT_EQ(title(*rig.nav().exitMenu), design.exitQuestion);
 }
 
 TEST(MainMenuManager, EachActivationOfTheNavigatorStartsAgainFromTheMainMenu) {
@@ -295,7 +312,9 @@ TEST(MainMenuManager, TheHardwareBackKeyQuitsOnlyOnTheExitDialog) {
     backKey();
     EXPECT_FALSE(rig.engine.app().quitRequested);
     rig.Tap("BackButton");
-    backKey();
+    // It quits in the frame the key goes down.
+    rig.engine.input().Press(KeyCode::Escape);
+    rig.engine.Step(0.02);
     EXPECT_TRUE(rig.engine.app().quitRequested);
 }
 
