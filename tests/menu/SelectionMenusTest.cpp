@@ -127,9 +127,10 @@ TEST(EnviornmentSelectionMenu, ALockedEnvironmentOffersItsPurchaseOnlyWhenTheGol
         OutOfCashMenu::isCarBuy = true;
         rig.Tap("PlayButton");
         rig.Tap("LevelCampaignButton");
-        // The lock pictures: environment 1 is owned, 2 is for sale.
+        // The lock pictures: environments 1 and 3 are owned, 2 is for sale.
         EXPECT_FALSE(rig.ChildOf("Environment1", "LockOverlay").activeSelf());
         EXPECT_TRUE(rig.ChildOf("Environment2", "LockOverlay").activeSelf());
+        EXPECT_FALSE(rig.ChildOf("Environment3", "LockOverlay").activeSelf());
         auto price = [&](const char* environment) {
             auto* t = rig.ChildOf(environment, "PriceText").GetComponent<kh::Text>();
             return t ? t->text : std::string("<none>");
@@ -162,6 +163,28 @@ TEST(EnviornmentSelectionMenu, TheModeAndEnvironmentButtonsCarryTheDesignersCapt
     const std::vector<std::string> environments{rig.Text("Environment1"), rig.Text("Environment2"),
                                                 rig.Text("Environment3")};
     EXPECT_EQ(environments, design.environments);
+}
+
+// An owned environment loads its driving scene at once, with the mode and level as they stand.
+TEST(EnviornmentSelectionMenu, AnOwnedEnvironmentLoadsItsSceneAndIsReported) {
+    struct Case {
+        const char* button;
+        int id;
+        std::string scene;
+    };
+    for (const Case& c :
+         {Case{"Environment1", 1, MConstants::OffCityEnv}, Case{"Environment3", 3, MConstants::FreeModeEnv}}) {
+        MenuRig rig;
+        rig.Open();
+        rig.Tap("PlayButton");
+        rig.Tap("MountainCampaignButton");
+        rig.Press(c.button);
+        EXPECT_EQ(rig.profile().CurrentEnvironment, c.id) << c.button;
+        EXPECT_EQ(rig.events().back(), (AnalyticsEvent{"SelectEnviroment", {{"Enviroment", std::to_string(c.id)}}}));
+        EXPECT_EQ(MConstants::CurrentGameMode, GAME_MODES::MOUNTAIN_LEVELS) << c.button;
+        rig.engine.Step(0.02);
+        EXPECT_EQ(rig.drivingLoads, std::vector<std::string>{c.scene}) << c.button;
+    }
 }
 
 // An entry whose ID is not its place in the list counts as owned: no purchase is offered.
@@ -280,6 +303,7 @@ TEST(LevelSelectionMenuManager, TheNextLevelUnlocksByVideoAndTheSelectionMovesUp
         rig.ads->rewardedReady = true;
         rig.Open();
         (levels ? rig.profile().LastUnlockedLevel : rig.profile().LastUnlockedMountainLevel) = 5;
+        (levels ? rig.profile().LastUnlockedMountainLevel : rig.profile().LastUnlockedLevel) = 6;
         rig.Tap("PlayButton");
         rig.Tap(c.button);
         EXPECT_EQ(Row(8), "COOOOVLL") << c.button;
@@ -288,8 +312,9 @@ TEST(LevelSelectionMenuManager, TheNextLevelUnlocksByVideoAndTheSelectionMovesUp
         EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1) << c.button;
         EXPECT_TRUE(AdsManager::isUnLockLevel) << c.button;
         EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION) << c.button;
-        rig.Get<LevelSelectionMenuManager>("LevelList").onLevelClick(rig.Get<LevelUIController>("Level8"));
-        EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1) << "two above the last: nothing";
+        // Two above this mode's last, and the other mode's next: nothing.
+        rig.Get<LevelSelectionMenuManager>("LevelList").onLevelClick(rig.Get<LevelUIController>("Level7"));
+        EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), 1) << c.button;
 
         // The policy pays on a later frame.
         rig.engine.Step(0.02);
@@ -297,7 +322,7 @@ TEST(LevelSelectionMenuManager, TheNextLevelUnlocksByVideoAndTheSelectionMovesUp
         const auto saved = rig.saved();
         EXPECT_EQ(levels ? saved.LastUnlockedLevel : saved.LastUnlockedMountainLevel, 6) << c.button;
         EXPECT_EQ(levels ? saved.currentSelectLevel : saved.currentSelectMountainLevel, 2) << c.button;
-        EXPECT_EQ(levels ? saved.LastUnlockedMountainLevel : saved.LastUnlockedLevel, 1) << c.button;
+        EXPECT_EQ(levels ? saved.LastUnlockedMountainLevel : saved.LastUnlockedLevel, 6) << c.button;
         EXPECT_EQ(levels ? saved.currentSelectMountainLevel : saved.currentSelectLevel, 1) << c.button;
         EXPECT_EQ(MConstants::CurrentLevelNumber, 2) << c.button;
         EXPECT_EQ(Row(8), "OCOOOOVL") << c.button;

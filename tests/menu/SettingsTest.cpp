@@ -26,18 +26,32 @@ struct SettingsRig : MenuRig {
     std::string Picture(const std::string& name) { return Get<Image>(name).sprite; }
 };
 
-TEST(Settings, OpeningWithTiltStoredShowsItChosenTurnsTiltOnSendsTheEventAndSaves) {
-    SettingsRig rig;
-    rig.profile().SelectedControl = 1;
-    rig.profile().PlayerGold = 777;  // only a save puts this in the file
-    rig.Tap("SettingsButton");
-    EXPECT_EQ(rig.Picture("TiltControl"), "control_tilt_on");
-    EXPECT_EQ(rig.Picture("ButtonsControl"), "control_buttons_off");
-    EXPECT_EQ(rig.Picture("SteeringControl"), "control_wheel_off");
-    EXPECT_TRUE(VehicleSettings::useAccelerometerForSteering);
-    EXPECT_FALSE(VehicleSettings::useSteeringWheelForSteering);
-    EXPECT_EQ(rig.events().back(), (AnalyticsEvent{"ChangeController", {{"ControllerType", "Tilt"}}}));
-    EXPECT_EQ(rig.saved().PlayerGold, 777);
+TEST(Settings, OpeningShowsTheStoredControlChosenAppliesItSendsTheEventAndSaves) {
+    struct Case {
+        int stored;
+        const char* name;
+        bool tilt, wheel;
+        std::vector<std::string> pictures;  // buttons, tilt, steering
+    };
+    const Case cases[] = {
+        {1, "Tilt", true, false, {"control_buttons_off", "control_tilt_on", "control_wheel_off"}},
+        {2, "Steering", false, true, {"control_buttons_off", "control_tilt_off", "control_wheel_on"}},
+    };
+    for (const auto& c : cases) {
+        SettingsRig rig;
+        rig.profile().SelectedControl = c.stored;
+        rig.profile().PlayerGold = 777;  // only a save puts this in the file
+        VehicleSettings::ResetToInitial();
+        rig.Tap("SettingsButton");
+        EXPECT_EQ((std::vector<std::string>{rig.Picture("ButtonsControl"), rig.Picture("TiltControl"),
+                                            rig.Picture("SteeringControl")}),
+                  c.pictures)
+            << c.name;
+        EXPECT_EQ(VehicleSettings::useAccelerometerForSteering, c.tilt) << c.name;
+        EXPECT_EQ(VehicleSettings::useSteeringWheelForSteering, c.wheel) << c.name;
+        EXPECT_EQ(rig.events().back(), (AnalyticsEvent{"ChangeController", {{"ControllerType", c.name}}}));
+        EXPECT_EQ(rig.saved().PlayerGold, 777) << c.name;
+    }
 }
 
 TEST(Settings, ControllerChoicesSetTheSwitchesPicturesAndProfileAndOtherNumbersOnlySave) {
