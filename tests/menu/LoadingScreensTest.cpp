@@ -63,7 +63,7 @@ TEST(MissionStatementController, LabelsShowTheLevelsMissionOrTheFreeDriveLine) {
         GAME_MODES mode;
         std::string text;
     };
-    for (const Case& c : {Case{GAME_MODES::LEVEL, "test level 2"},
+    for (const Case& c : {Case{GAME_MODES::LEVEL, "test level 2"}, Case{GAME_MODES::MOUNTAIN_LEVELS, "test level 2"},
                           Case{GAME_MODES::FREE, "Drive Pickup freely to explore beautiful environment!"}}) {
         SceneRig rig(false);
         rig.LoadLevels({StraightLevel(1), StraightLevel(2)}, c.mode, 2, c.mode == GAME_MODES::FREE);

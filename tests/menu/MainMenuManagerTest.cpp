@@ -30,6 +30,8 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     rig.Tap("BackButton");
     EXPECT_TRUE(rig.Shown("ExitMenu"));
     EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU}));
+    rig.Tap("BackButton");
+    EXPECT_TRUE(rig.Shown("ExitMenu")) << "a second press keeps it open";
 
     // The next opening reuses both; a promoted game clicked once keeps its icon hidden.
     auto* owner = PlayerDataController::Instance.get();
@@ -151,6 +153,16 @@ TEST(MainMenuManager, TheHomeButtonOfEachLaterMenuPushesTheMainMenu) {
     }
 }
 
+TEST(MainMenuManager, OpeningASubMenuClosesTheOneOpenBefore) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("SettingsButton");
+    rig.Tap("FreeGoldButton");
+    EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::FREE_GOLD_POPUP)});
+    rig.Tap("CloseButton");
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
+}
+
 TEST(MainMenuManager, ABackPressWithASubMenuOpenClosesOnlyTheSubMenu) {
     MenuRig rig;
     rig.Open();
@@ -161,6 +173,12 @@ TEST(MainMenuManager, ABackPressWithASubMenuOpenClosesOnlyTheSubMenu) {
     EXPECT_TRUE(rig.OpenSubMenus().empty());
     EXPECT_FALSE(rig.nav().isSubMenuVisible);
     EXPECT_EQ(rig.nav().currentMenuName, M::MODE_SELCT_MENU);
+    EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU, M::MODE_SELCT_MENU}));
+    EXPECT_EQ(rig.ShownMenus(), std::vector<int>{1});
+    // Its close button does the same.
+    rig.nav().openSettings();
+    rig.Tap("CloseButton");
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
     EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU, M::MODE_SELCT_MENU}));
     EXPECT_EQ(rig.ShownMenus(), std::vector<int>{1});
 }
@@ -225,25 +243,38 @@ TEST(MainMenuManager, EntryAppliesTheStoredSoundQualityAndControls) {
     EXPECT_EQ(rig.engine.app().masterVolume, 1.0f);
 }
 
-TEST(MainMenuManager, TheGaragePlayButtonInMountainModeSavesThenLoadsTheSceneOfTheLevel) {
+// The environment number written and the scene loaded follow the mode (and, in the mountain
+// campaign, the level by the garage's own split).
+TEST(MainMenuManager, TheGaragePlayButtonSavesTheModesEnvironmentThenLoadsItsScene) {
     struct Case {
-        int level;
+        const char* mode;
+        int level;  // 0: free drive, no level list
+        int environment;
         std::string scene;
     };
-    for (const Case& c : {Case{9, MConstants::MountainEnv}, Case{10, MConstants::MountainEnv6}}) {
+    const Case cases[] = {{"MountainCampaignButton", 9, 2, MConstants::MountainEnv},
+                          {"MountainCampaignButton", 10, 2, MConstants::MountainEnv6},
+                          {"LevelCampaignButton", 10, 1, MConstants::OffCityEnv},
+                          {"FreeDriveButton", 0, 3, MConstants::FreeModeEnv}};
+    for (const Case& c : cases) {
         MenuRig rig;
         rig.Open();
-        rig.profile().LastUnlockedMountainLevel = 10;
+        rig.profile().LastUnlockedMountainLevel = rig.profile().LastUnlockedLevel = 10;
+        rig.profile().CurrentEnvironment = 3;
         rig.Tap("PlayButton");
-        rig.Tap("MountainCampaignButton");
-        rig.Tap("Level" + std::to_string(c.level));
+        rig.Tap(c.mode);
+        if (c.level) {
+            rig.Tap("Level" + std::to_string(c.level));
+            EXPECT_EQ(rig.profile().CurrentEnvironment, 1) << "the level list writes 1";
+        }
         ASSERT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU) << c.level;
-        EXPECT_EQ(rig.profile().CurrentEnvironment, 1) << "the level list writes 1";
 
         rig.Press("PlayButton");
         // Saved before the load has even begun to switch scenes.
-        EXPECT_EQ(rig.saved().CurrentEnvironment, 2) << c.level;
-        EXPECT_EQ(rig.saved().currentSelectMountainLevel, c.level) << c.level;
+        EXPECT_EQ(rig.saved().CurrentEnvironment, c.environment) << c.mode << c.level;
+        if (c.environment == 2) {
+            EXPECT_EQ(rig.saved().currentSelectMountainLevel, c.level) << c.level;
+        }
         EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::LOADING)}) << c.level;
         rig.engine.Step(0.02);
         EXPECT_EQ(SceneManager::GetActiveScene().name, MConstants::MenuScene) << "loads in the background";

@@ -381,6 +381,7 @@ TEST(LevelSelectionMenuManager, AnOpenLevelIsRecordedReportedAndOpensTheGarageAf
         MenuRig rig;
         rig.Open();
         rig.profile().LastUnlockedLevel = rig.profile().LastUnlockedMountainLevel = 3;
+        rig.profile().CurrentEnvironment = 3;
         rig.Tap("PlayButton");
         rig.Tap(c.button);
         rig.engine.analytics().Clear();

@@ -145,6 +145,7 @@ TEST(Settings, TheQualitySwitchWaitsOneSecondOfRealTimeEvenWhilePaused) {
     EXPECT_TRUE(rig.saved().isHighQuality);
     // Back to low: no warning line.
     rig.Tap("QualityToggle");
+    EXPECT_TRUE(rig.Shown("QualityWait"));
     EXPECT_FALSE(rig.Shown("HighQualityWarning"));
     rig.engine.StepFor(1.2, 0.1);
     EXPECT_EQ(rig.engine.app().qualityLevel, 1);
