@@ -26,6 +26,7 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     EXPECT_EQ(rig.Text("RankText"), "1");
     EXPECT_TRUE(rig.Shown("PromoIcon"));
     EXPECT_FALSE(rig.Shown("ExitMenu"));
+    EXPECT_FALSE(rig.Shown("BackHint"));
 
     rig.Tap("BackButton");
     EXPECT_TRUE(rig.Shown("ExitMenu"));
@@ -45,6 +46,7 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     EXPECT_FALSE(rig.Shown("PromoIcon"));
 }
 
+// Titles and panel texts are the designers'.
 TEST(MainMenuManager, EveryMenuSubMenuAndTheExitDialogIsTitledFromTheDesign) {
     MenuRig rig;
     const auto design = content::LoadMenuDesign();
@@ -59,6 +61,11 @@ TEST(MainMenuManager, EveryMenuSubMenuAndTheExitDialogIsTitledFromTheDesign) {
     for (std::size_t i = 0; i < design.subMenus.size(); ++i)
         EXPECT_EQ(title(*rig.nav().subMenusList.at(i)), design.subMenus[i].title) << i;
     EXPECT_EQ(title(*rig.nav().exitMenu), design.exitQuestion);
+    rig.nav().showSubMenu(S::PRIVACY_POLICY);
+    EXPECT_EQ(rig.Text("PolicyText"), design.garage.privacyPolicy);
+    rig.Tap("PlayButton");
+    rig.Tap("EndlessLockOverlay");
+    EXPECT_EQ(rig.Text("InfoText"), design.endlessModeInfo);
 }
 
 TEST(MainMenuManager, EachActivationOfTheNavigatorStartsAgainFromTheMainMenu) {
@@ -191,16 +198,21 @@ TEST(MainMenuManager, HandOverFlagsDecideWhereTheMenuSceneOpens) {
         std::vector<M> stack;
         std::vector<int> subMenus;
     };
+    // One row per line reads as a table.
+    // clang-format off
     const Case cases[] = {
         {"level list after a mountain run", true, true, false, false, false, GAME_MODES::MOUNTAIN_LEVELS,
          {M::MAIN_MENU, M::ENVIORNMENT_SELECTION}, {}},
         {"level list after a campaign run", true, false, true, false, false, GAME_MODES::LEVEL,
+         {M::MAIN_MENU, M::ENVIORNMENT_SELECTION}, {}},
+        {"level list alone (level skip)", true, false, false, false, false, GAME_MODES::FREE,
          {M::MAIN_MENU, M::ENVIORNMENT_SELECTION}, {}},
         {"mode flags without the level list flag", false, true, false, false, false, GAME_MODES::FREE, {M::MAIN_MENU}, {}},
         {"mode screen after the last level", false, false, false, true, false, GAME_MODES::FREE,
          {M::MAIN_MENU, M::MODE_SELCT_MENU}, {}},
         {"rank up", false, false, false, false, true, GAME_MODES::FREE, {M::MAIN_MENU}, {static_cast<int>(S::LEVEL_UP)}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         MenuRig rig;
         MConstants::CurrentGameMode = GAME_MODES::FREE;
