@@ -26,6 +26,7 @@ TEST(ModeSelectionMenu, TheEndlessOverlayStaysForANewProfileAndLiftsOnceLevelFiv
     EXPECT_TRUE(rig.Shown("EndlessModeInfo"));
     rig.Tap("CloseInfoButton");
     EXPECT_FALSE(rig.Shown("EndlessModeInfo"));
+    EXPECT_FALSE(rig.Shown("CloseInfoButton")) << "it is the info panel's own";
     EXPECT_EQ(rig.ads->Count("RequestBanner"), 1);
     EXPECT_TRUE(rig.OpenSubMenus().empty()) << "no menu interstitial when the policy says no";
 
@@ -237,13 +238,18 @@ struct LevelButtonState {
     bool operator==(const LevelButtonState&) const = default;
 };
 
+// What the card shows, by its named pictures and its own button.
 LevelButtonState StateOf(int level) {
-    GameObject* o = GameObject::Find("Level" + std::to_string(level));
-    LevelUIController* found = o ? o->GetComponent<LevelUIController>() : nullptr;
-    if (!found) throw std::logic_error("level button not shown");
-    auto& c = *found;
-    return {c.currentImage->activeSelf(), c.levelImg->activeSelf(), c.freeLockedImage->activeSelf(),
-            c.lockImage->activeSelf(), c.levelButton->interactable};
+    const std::string name = "Level" + std::to_string(level);
+    GameObject* o = GameObject::Find(name);
+    Button* button = o ? o->GetComponent<Button>() : nullptr;
+    if (!button) throw std::logic_error("level button not shown");
+    auto shown = [o](const char* picture) {
+        for (Transform* t : o->transform().children())
+            if (t->gameObject().name == picture) return t->gameObject().activeSelf();
+        throw std::logic_error(std::string("no picture ") + picture);
+    };
+    return {shown("CurrentImage"), shown("LevelImage"), shown("VideoImage"), shown("LockImage"), button->interactable};
 }
 
 std::ostream& operator<<(std::ostream& o, const LevelButtonState& s) {

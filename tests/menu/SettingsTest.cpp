@@ -135,6 +135,9 @@ TEST(Settings, TheQualitySwitchWaitsOneSecondOfRealTimeEvenWhilePaused) {
     rig.Tap("QualityToggle");
     EXPECT_TRUE(rig.Shown("QualityWait"));
     EXPECT_TRUE(rig.Shown("HighQualityWarning"));
+    const auto& design = content::LoadMenuDesign().garage;
+    EXPECT_EQ(rig.Text("WaitText"), design.qualityWait);
+    EXPECT_EQ(rig.Text("HighQualityWarning"), design.highQualityWarning);
     for (int i = 0; i < 9; ++i) rig.engine.Step(0.1);
     EXPECT_TRUE(rig.Shown("QualityWait"));
     EXPECT_EQ(rig.engine.app().qualityLevel, 1);
