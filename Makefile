@@ -1,8 +1,9 @@
 # The README's commands. Each one installs what is missing and configures and builds first.
 PRESET ?= debug
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: run play test deps build release asan tsan bench lint fuzz clean
+.PHONY: run play game install package test test-fast deps build release asan tsan bench lint fuzz clean
 
 # Only the game, built quietly (its output is in build/release/*.log when a step fails).
 run: deps
@@ -11,13 +12,37 @@ run: deps
 	rm -rf ./build/run-data && ./build/release/app/kravenholt app --autopilot --data-dir ./build/run-data --press PlayButton,LevelCampaignButton,Level1,PlayButton,NextButton
 
 # The app by hand: in a window on the menu scene, or the terminal view where there is no display.
-play: deps release
+# Builds the command and its modules only (no benchmarks).
+play: deps
+	cmake --preset release
+	cmake --build --preset release --target kravenholt -j $(JOBS)
 	./build/release/app/kravenholt app --data-dir ./build/play-data $(if $(DISPLAY)$(WAYLAND_DISPLAY),--front window,--front terminal)
+
+# What an install holds: the command, its modules and the man page, in Release.
+game: deps
+	cmake --preset release
+	cmake --build --preset release --target kravenholt kravenholt-man -j $(JOBS)
+
+# Installs under PREFIX (default /usr/local): bin/, lib/kravenholt/, share/kravenholt/, the menu
+# entry, icon, man page and README.
+install: game
+	cmake --install build/release --prefix $(PREFIX)
+
+# The Debian package: build/release/package/kravenholt_VERSION_ARCH.deb.
+package: game
+	cd build/release && cpack --config CPackConfig.cmake
 
 test: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# The edit-build-test loop: the test binary only, and the tests not labelled slow, front-end or
+# interop (tests/CMakeLists.txt labels them).
+test-fast: deps
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) --target kh_tests -j $(JOBS)
+	ctest --preset $(PRESET) -j $(JOBS) -LE 'slow|front-end|interop'
 
 deps:
 	@scripts/install-deps
@@ -38,9 +63,12 @@ asan:
 tsan:
 	$(MAKE) test PRESET=tsan
 
+# The window's frame needs a display: it runs under Xvfb, with Mesa's software GL.
 bench: release
-	for b in build/release/bench/*_bench; do $$b; done
+	for b in build/release/bench/*_bench; do \
+	  case $$b in *window_bench) xvfb-run -a -s '-screen 0 1280x720x24' $$b ;; *) $$b ;; esac; done
 	bench/compare-with-mono build/release
+	bench/startup-costs build/release/app/kravenholt
 
 lint: deps
 	cmake --preset debug

@@ -28,10 +28,13 @@ std::string Missing(const char* what, bool videoKind) {
     return fmt::format("no {} loaded", what);
 }
 
-const char* Purpose() {
-    if (AdsManager::isUnLockLevel) return "level unlock";
-    if (AdsManager::isRevive) return "revive";
-    if (AdsManager::IsDoubleCoin) return "double coins";
+const char* PurposeName(AdsManager::RewardFor purpose) {
+    switch (purpose) {
+        case AdsManager::RewardFor::UnlockLevel: return "level unlock";
+        case AdsManager::RewardFor::Revive: return "revive";
+        case AdsManager::RewardFor::DoubleCoins: return "double coins";
+        case AdsManager::RewardFor::FreeCoins: break;
+    }
     return "free coins";
 }
 
@@ -87,20 +90,24 @@ public:
         bannerShown_ = false;
     }
     void ShowRewardedAdd() override {
-        const std::string purpose = Purpose();
+        const std::string purpose = PurposeName(PurposeOfFlags());
         const bool loaded = AdmobAdListener::instance && AdmobAdListener::instance->IsRewardedAdLoaded();
         AdsManager::ShowRewardedAdd();
         Tell("rewarded video", "for " + purpose + ": " + (loaded ? "shown" : "skipped: " + Missing("rewarded video", true)));
     }
     void admobRewardedAdCallBack(bool isSucces) override {
-        const std::string purpose = Purpose();
-        const int goldBefore = Gold();
+        const std::string purpose = PurposeName(showingFor().value_or(PurposeOfFlags()));
+        const std::int64_t goldBefore = Gold();
         AdsManager::admobRewardedAdCallBack(isSucces);
         if (!isSucces) {
             Tell("rewarded video", "closed early: no reward");
             return;
         }
-        const int paid = Gold() - goldBefore;
+        if (!lastRewardPaid()) {
+            Tell("reward", purpose + ": nothing to pay it to");
+            return;
+        }
+        const std::int64_t paid = Gold() - goldBefore;
         Tell("reward", purpose + " paid" + (paid ? fmt::format(", +{} gold", paid) : std::string()));
     }
 
@@ -131,10 +138,9 @@ void AddAdOptions(CLI::App& command, AdOptions& options) {
 }
 
 AdsRun::AdsRun(Engine& engine, const AdOptions& options, std::uint64_t seed, Say say)
-    : options_(options), say_(std::move(say)) {
+    : engine_(engine), options_(options), say_(std::move(say)) {
     AdBehaviour behaviour = AdBehaviour::Parse(options.behaviour, seed);
     ApplyDeviceFacts(engine.app(), ReadDeviceFacts());
-    AdConstants::limitAds = AdConstants::sawCompleteRewardedAd = false;
     if (options.net == "probe")
         WebRequest::Simulate(std::nullopt);
     else
@@ -150,9 +156,17 @@ AdsRun::AdsRun(Engine& engine, const AdOptions& options, std::uint64_t seed, Say
     if (AdConstants::limitAds) say_("ads          a low-end device: no video interstitials or rewarded videos");
 }
 
-AdsRun::~AdsRun() { WebRequest::Simulate(std::nullopt); }
+AdsRun::~AdsRun() {
+    // The disable hooks of the loading screen and the promo panels ask for the banner: with
+    // no policy they ask nothing, so the app's end shows, counts and prints no ad.
+    AdsManager::instance = nullptr;
+    engine_.Shutdown();
+    network_.reset();
+    WebRequest::Simulate(std::nullopt);
+}
 
 bool AdsRun::Observe() {
+    if (!options_.answerRevive) return false;
     auto* hud = HudMenuManager::instance.get();
     const bool open = hud && hud->reviveMenu && hud->reviveMenu->activeInHierarchy();
     const bool opened = open && !offerOpen_;

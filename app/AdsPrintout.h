@@ -32,6 +32,9 @@ struct AdOptions {
     std::string behaviour;
     std::string net = "online";
     std::string revive = "decline";
+    // Headless runs answer the revive offer with `revive`; in hand play the player answers it
+    // on its dialog.
+    bool answerRevive = true;
 };
 
 void AddAdOptions(CLI::App& command, AdOptions& options);
@@ -42,14 +45,18 @@ public:
     // Creates everything an app start creates for ads; throws std::invalid_argument on a bad
     // --ads text or device setting.
     AdsRun(Engine& engine, const AdOptions& options, std::uint64_t seed, Say say);
+    // The end of the app run: tears the engine's objects down while the SDK that their hooks
+    // reach still lives, then ends the SDK. Nothing is asked of the ads on the way out.
     ~AdsRun();
     AdsRun(const AdsRun&) = delete;
     AdsRun& operator=(const AdsRun&) = delete;
 
-    // Once a frame: answers a revive offer that has just opened. True when it was accepted.
+    // Once a frame: answers a revive offer that has just opened (unless the player is to).
+    // True when it was accepted.
     bool Observe();
 
 private:
+    Engine& engine_;
     AdOptions options_;
     Say say_;
     std::unique_ptr<content::AdNetwork> network_;

@@ -33,8 +33,9 @@ inline constexpr const char* kBackKey = "back-key";
 // and up), "hold:NAME" / "release:NAME", "slide:WIDGET:VALUE" (a shown slider). Key names:
 // R, LeftShift, Escape, Space, Return.
 
-// Exit code: 0 the presses ran (or the app quit), 1 a drive did not end or a scene did not
-// come, 2 a press named no button of its screen (the message lists the buttons there).
+// Exit code: 0 the presses ran (or the app quit), 1 a drive did not end, a scene did not
+// come or a save failed, 2 a press named no button of its screen (the message lists the
+// buttons there).
 int RunAppSession(const CommonOptions& common, const AppOptions& options);
 
 }  // namespace kh::app

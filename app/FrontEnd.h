@@ -8,6 +8,7 @@
 
 #include "KeyboardDriver.h"
 #include "ViewModel.h"
+#include "platform/Input.h"
 
 namespace kh::app {
 
@@ -22,6 +23,8 @@ public:
     void Frame();
     // A line of the run's printout (checkpoints, coins, drops...).
     virtual void Log(const std::string& line) = 0;
+    // A message that stays on screen from the next drawing on (a failed save).
+    void ShowNotice(std::string text) { notice_ = std::move(text); }
     virtual bool inputEnded() const { return false; }
 
 protected:
@@ -38,31 +41,45 @@ protected:
     void Tap(const ScreenButton& b);
     // The back key, down for one frame.
     void BackKey();
+    // A key down for one frame (the garage camera's R).
+    void TapKey(KeyCode key);
+    // One finger dragged by (dx, dy) pixels for one frame, then lifted (turns the garage camera).
+    void Drag(float dx, float dy);
+    // The focused entry when it is a slider: moves it by `steps` twentieths of its range.
+    bool StepSlider(int steps);
+    bool SliderFocused() const;
 
     ViewModel model_;  // the last one drawn
+    std::string notice_;
     int focus_ = 0;
     KeyboardDriver driver_;
 
 private:
     double frameSeconds_, drawSeconds_;
     double nextFrame_ = 0, nextDraw_ = 0;
-    std::string focusScreen_;
-    bool backHeld_ = false;
+    Screen focusScreen_;  // where the focus was set: its place only
+    std::vector<KeyCode> tapped_;  // released as the next frame starts
+    int dragFrames_ = 0;           // 2: a finger went down this frame, 1: lift it
 };
 
 enum class FrontChoice { Auto, Window, Terminal };
 
 struct FrontOptions {
     FrontChoice choice = FrontChoice::Auto;
-    bool json = false;          // stdout is for JSON: the view goes to the terminal device
-    std::string windowScript;   // test hook: synthetic events and screenshots (window only)
+    bool json = false;         // stdout is for JSON: the view goes to the terminal device
+    std::string windowScript;  // test hook: synthetic events and screenshots (window only)
 };
 
 // "window", "terminal" or "auto"; throws std::invalid_argument on anything else.
 FrontChoice FrontChoiceNamed(const std::string& name);
 
 // The window where a display is there and the keys come from a terminal (or when asked),
-// else the terminal view.
+// else the terminal view. Each is a module of its own (platform/Module.h), opened here.
 std::unique_ptr<FrontEnd> MakeFrontEnd(const FrontOptions& options);
 
 }  // namespace kh::app
+
+// Each front-end module (kravenholt-window.so, kravenholt-terminal.so) defines this: its front
+// end, or nullptr with `error` saying why it cannot open. The module calls into this program
+// (the engine, the view model, the base class above), whose symbols the binary exports.
+extern "C" kh::app::FrontEnd* kh_front_open(const kh::app::FrontOptions& options, std::string& error);

@@ -1,52 +1,13 @@
 #include "PlayCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <fmt/core.h>
 #include <memory>
 
 #include "FrontOptions.h"
+#include "OptionChecks.h"
 #include "PlaySession.h"
 
 namespace kh::app {
-
-namespace {
-
-// The whole text must be the number: no trailing words, no hex, no '+' (and no '-' for unsigned).
-template <class T>
-bool ParseWhole(const std::string& s, T& out) {
-    const char* end = s.data() + s.size();
-    auto [stop, ec] = std::from_chars(s.data(), end, out);
-    return !s.empty() && ec == std::errc() && stop == end;
-}
-
-// Validators see the text before CLI11 converts it: on its own CLI11 takes nan and inf as
-// seconds and wraps a negative or oversized seed into 64 bits.
-const CLI::Validator kSeed(
-    [](std::string& s) {
-        std::uint64_t v = 0;
-        return ParseWhole(s, v) ? std::string() : "expected a whole number from 0 to 18446744073709551615, not " + s;
-    },
-    "0 to 2^64-1");
-
-const CLI::Validator kSeconds(
-    [](std::string& s) {
-        double v = 0;
-        return ParseWhole(s, v) && std::isfinite(v) && v > 0 ? std::string()
-                                                             : "expected a finite number of seconds above 0, not " + s;
-    },
-    "SECONDS > 0");
-
-const CLI::Validator kCount(
-    [](std::string& s) {
-        int v = 0;
-        return ParseWhole(s, v) && v >= 0 ? std::string() : "expected a whole number of 0 or more, not " + s;
-    },
-    "N >= 0");
-
-}  // namespace
 
 std::vector<Command> PlayCommands(CLI::App& cli, CommonOptions& common) {
     auto opt = std::make_shared<PlayOptions>();
@@ -55,7 +16,8 @@ std::vector<Command> PlayCommands(CLI::App& cli, CommonOptions& common) {
         ->check(CLI::IsMember({"level", "mountain", "free"}))
         ->default_str("level");
     play->add_option("--level", opt->level, "Level number within the mode (default 1)");
-    play->add_option("--truck", opt->truck, "Truck number of the profile (default: the profile's selection)");
+    play->add_option("--truck", opt->truck, "Truck number of the profile, from 1 (default: the profile's selection)")
+        ->check(kNumber);
     play->add_option("--seed", opt->seed, "Seed of the random numbers (default 1)")->check(kSeed);
     CLI::Option* autopilot = play->add_flag("--autopilot", opt->autopilot, "Let our driver steer to each checkpoint");
     play->add_flag("--crash", opt->crash, "With --autopilot: drive into the nearest ground or water instead")

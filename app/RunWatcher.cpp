@@ -1,5 +1,6 @@
 #include "RunWatcher.h"
 
+#include <nlohmann/json.hpp>
 #include <fmt/core.h>
 #include <algorithm>
 #include <cmath>

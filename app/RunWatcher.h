@@ -3,7 +3,7 @@
 // passed with the clock, resets, and how the run ended.
 #include <cstdint>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "SceneIndex.h"

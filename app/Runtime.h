@@ -8,6 +8,15 @@
 
 namespace kh::app {
 
+// The data folder the command line names (see ResolveDataDir), created if needed; throws
+// std::runtime_error with the path on failure.
+std::string DataDirReady(const std::string& cliDataDir);
+
+// Why a save of the run's records (the profile, the promo record) failed; empty when none
+// did. With `wait`, once the writes handed over so far have settled, so that after an empty
+// answer every save made is on disk.
+std::string SaveProblem(bool wait);
+
 class Runtime {
 public:
     // Creates the data folder if needed; throws std::runtime_error with the path on failure.

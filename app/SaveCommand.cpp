@@ -7,12 +7,16 @@
 #include <iostream>
 #include <memory>
 
+#include "ProfileRanges.h"
 #include "RecordJson.h"
 #include "Runtime.h"
 #include "content/DesignerData.h"
 #include "content/Owners.h"
+#include "platform/FileIO.h"
 #include "promo/PromoDataController.h"
+#include "promo/PromoFormat.h"
 #include "state/PlayerDataController.h"
+#include "state/ProfileFormat.h"
 
 namespace kh::app {
 
@@ -41,7 +45,46 @@ bool Unsaved(const Owner& owner, const char* command, const char* record = "prof
     return true;
 }
 
+// The folder's lock, without waiting; empty with the reason when another process holds it
+// or its lock file cannot be used. A folder that can take no lock file gives none and no reason.
+std::shared_ptr<FolderLock> TryLock(const std::string& dir, std::string& why) {
+    try {
+        return FolderLock::Acquire(dir, std::chrono::milliseconds(0));
+    } catch (const FolderLockError& e) {
+        why = e.what();
+    } catch (const FileError&) {
+    }
+    return nullptr;
+}
+
+// While a game holds the folder: the file as it was last saved, read without the lock (a save
+// replaces it whole, so a read sees one save or another). Nothing is created or moved aside.
+int ShowAsSaved(const std::string& dir, const SaveOptions& opt, const std::string& why) {
+    const std::string path = dir + (opt.promo ? "/Promodata.Gd" : "/GameState.Gd");
+    if (!FileExists(path)) {
+        fmt::print(stderr, "kravenholt save show: nothing is saved yet in {}, and {}\n", dir, why);
+        return 1;
+    }
+    try {
+        const auto bytes = ReadFileCapped(path, state::kMaxRecordFileBytes);
+        if (opt.promo)
+            PrintJson(stdout, DecodePromo(bytes));
+        else
+            PrintJson(stdout, DecodeProfile(bytes));
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "kravenholt save show: {} cannot be shown ({}), and {}\n", path, e.what(), why);
+        return 1;
+    }
+    std::fflush(stdout);
+    fmt::print(stderr, "kravenholt save show: {}: this is {} as last saved\n", why, path);
+    return 0;
+}
+
 int Show(const CommonOptions& common, const SaveOptions& opt) {
+    const std::string dir = DataDirReady(common.dataDir);
+    std::string why;
+    const auto lock = TryLock(dir, why);  // the owner below shares it
+    if (!why.empty()) return ShowAsSaved(dir, opt, why);
     Runtime rt(common.dataDir);
     if (opt.promo) {
         auto& owner = CreateOwner<PromoDataController>(content::PromoOwnerPrefab());
@@ -78,6 +121,11 @@ int Set(const CommonOptions& common, const SaveOptions& opt) {
     Runtime rt(common.dataDir);
     auto& owner = CreateOwner<PlayerDataController>(content::ProfileOwnerPrefab());
     for (const auto& [field, value] : edits) SetProfileField(owner.playerData, field, value);
+    for (const auto& [field, value] : edits)
+        if (const std::string why = OutOfRange(owner.playerData, field); !why.empty()) {
+            fmt::print(stderr, "kravenholt save set: {}\n", why);
+            return 2;
+        }
     owner.Save();
     if (Unsaved(owner, "set")) return 1;
     PrintJson(stdout, owner.playerData);
@@ -85,7 +133,8 @@ int Set(const CommonOptions& common, const SaveOptions& opt) {
 }
 
 int Reset(const CommonOptions& common, const SaveOptions& opt) {
-    const std::string path = ResolveDataDir(common.dataDir) + (opt.promo ? "/Promodata.Gd" : "/GameState.Gd");
+    const std::string dir = ResolveDataDir(common.dataDir);
+    const std::string path = dir + (opt.promo ? "/Promodata.Gd" : "/GameState.Gd");
     if (!std::filesystem::exists(path)) {
         fmt::print("nothing to remove: {} does not exist\n", path);
         return 0;
@@ -98,6 +147,16 @@ int Reset(const CommonOptions& common, const SaveOptions& opt) {
             fmt::print("\nkept {}\n", path);
             return 1;
         }
+    }
+    // Under the folder's lock: a game still running would write the old record back.
+    std::shared_ptr<FolderLock> lock;
+    try {
+        lock = FolderLock::Acquire(dir, state::kFolderLockWait);
+    } catch (const FolderLockError& e) {
+        fmt::print(stderr, "kravenholt save reset: {}; {} is kept\n", e.what(), path);
+        return 1;
+    } catch (const FileError&) {
+        // No lock file can be made in this folder: no game can save in it either.
     }
     std::error_code ec;
     std::filesystem::remove(path, ec);

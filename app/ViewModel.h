@@ -54,8 +54,11 @@ struct ViewModel {
     HudView hud;
     Overlay overlay = Overlay::None;
     std::string reward;  // the game-over screen's gold reward
+    std::string notice;  // the session's own word to the player (a failed save), drawn over all
 };
 
 ViewModel BuildViewModel();
+// The same into `v`, reusing its lists' room (a front end's every drawing).
+void BuildViewModel(ViewModel& v);
 
 }  // namespace kh::app

@@ -5,15 +5,16 @@
 
 #include <chrono>
 
+#include "content/AppRunState.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "state/MConstants.h"
 #include "support/AllocCounter.h"
 #include "support/TempDirBench.h"
@@ -27,9 +28,11 @@ struct DrivingScene {
     kh::Engine engine;
 
     DrivingScene() {
-        static int quiet = kh::Log::AddSink([](std::string_view) {});
+        // The development log off, as in a headless run: an empty sink drops every line, so the
+        // lines written every step are not even formatted (a sink that ignores them would be).
+        static int quiet = kh::Log::AddSink({});
         (void)quiet;
-        MConstants::ResetToInitial();
+        kh::content::ResetAppRunState();
         engine.app().persistentDataPath = dir.path();
         engine.SetPhysics(std::make_unique<kh::PhysicsWorld>());
         kh::GameObject::Instantiate(kh::content::ProfileOwnerPrefab());

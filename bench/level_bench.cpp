@@ -1,15 +1,24 @@
 // Every content level played headless with the autopilot, as `kravenholt play --autopilot`
 // plays it: prints each level's real-time factor (game seconds of the run per wall-clock
 // second, scene set-up, saves and the game-over screen's first second included), the same
-// against CPU time (without the waits for the disk), the pieces delivered, and the lowest.
-// Reading the designers' scene files is the app's start-up, done once before the first level
-// is timed, as a phone does it once a launch. Every level is played once per pass, five passes
-// in all, and the median of each level's factors printed: a shared machine's speed drifts over
-// seconds, and a slow spell then costs one pass of a level, not all its runs. Each level keeps
-// its data folder from pass to pass, as a player's profile carries over; all runs of a level
-// must end alike (a run is deterministic), or the bench fails.
+// against CPU time (without the waits for the disk), the factor of one whole `kravenholt play`
+// process for the level (its start-up, reading the designer files and loading the modules it
+// needs included, as a player pays it) with that process's peak resident memory, the pieces
+// delivered, and the lowest factors.
+// Each distinct level is played once a pass: a level that two scenes hold (six mountain levels
+// are in both mountain scenes) is played in the copy the game loads for it. In-process, the
+// designers' files are read before the first level is timed, as a phone does it once a launch.
+// Every level is played once per pass, five passes in all, and the median of each level's
+// factors printed: a shared machine's speed drifts over seconds, and a slow spell then costs
+// one pass of a level, not all its runs. Each level keeps its data folders from pass to pass,
+// as a player's profile carries over; all runs of a level must end alike (a run is
+// deterministic), or the bench fails.
+//   level_bench [KRAVENHOLT]   the command whose processes are timed (default: this build's)
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,8 +32,9 @@
 #include <vector>
 
 #include "PlaySession.h"
-#include "content/LevelData.h"
 #include "content/Scenes.h"
+#include "platform/Install.h"
+#include "state/MConstants.h"
 #include "support/TempDirBench.h"
 
 namespace {
@@ -57,25 +67,61 @@ std::string PlayQuietly(const kh::app::CommonOptions& common, const kh::app::Pla
     return text.str();
 }
 
+// One `kravenholt play` process of the level, its output sent to `out`: the wall seconds from
+// its start to its end and its peak resident memory (KiB), or a negative time when it failed.
+double PlayProcess(const std::string& kravenholt, const std::vector<std::string>& args, const std::string& out,
+                   long& peakKiB) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> words{kravenholt};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, kravenholt.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) return -1;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    peakKiB = usage.ru_maxrss;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? wall : -1;
+}
+
+nlohmann::json Summary(const std::string& text) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) return j;
+    j.erase("gold");  // the profile carries over from run to run
+    j.erase("unlock");
+    return j;
+}
+
 }  // namespace
 
-int main() {  // NOLINT(bugprone-exception-escape): a failure ends the run with its message
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failure ends the run with its message
+    const std::string kravenholt = argc > 1 ? argv[1] : (kh::BinaryDir().parent_path() / "app/kravenholt").string();
     struct Level {
         const char* mode;
         int number;
-        std::unique_ptr<kh::bench::TempDir> dir;
+        std::unique_ptr<kh::bench::TempDir> dir, processDir;
         nlohmann::json first;
-        std::vector<double> factors, cpuFactors;
+        std::vector<double> factors, cpuFactors, processFactors;
+        long peakKiB = 0;
     };
-    const std::pair<const char*, const char*> scenes[] = {{kh::content::kOffroadLevels, "level"},
-                                                          {kh::content::kSnowLevels, "mountain"},
-                                                          {kh::content::kSummerLevels, "mountain"}};
     kh::content::RegisterScenes();
     std::vector<Level> levels;
-    for (auto [file, mode] : scenes)
-        for (const auto& level : kh::content::LoadSceneDesign(file).levels)
-            levels.push_back({mode, level.number,
-                              std::make_unique<kh::bench::TempDir>("-" + std::to_string(levels.size())), {}, {}, {}});
+    for (auto [mode, name] : {std::pair{GAME_MODES::LEVEL, "level"}, std::pair{GAME_MODES::MOUNTAIN_LEVELS, "mountain"}})
+        for (int n = 1; n <= MConstants::MAX_LEVELS; ++n)
+            if (const auto scene = DrivingSceneForMode(mode, n); scene && kh::content::SceneHasLevel(*scene, n)) {
+                const std::string tag = "-" + std::to_string(levels.size());
+                levels.push_back({name, n, std::make_unique<kh::bench::TempDir>(tag),
+                                  std::make_unique<kh::bench::TempDir>(tag + "-process"), {}, {}, {}, {}, 0});
+            }
     constexpr int kPasses = 5;
     for (int pass = 0; pass < kPasses; ++pass)
         for (Level& level : levels) {
@@ -87,39 +133,59 @@ int main() {  // NOLINT(bugprone-exception-escape): a failure ends the run with 
             options.unlocked = true;  // every level, as a fresh profile has only the first open
             options.json = true;
             double wall = 0, cpu = 0;
-            auto j = nlohmann::json::parse(PlayQuietly(common, options, wall, cpu), nullptr, false);
-            if (j.is_discarded()) {
-                fmt::print("{:<10} {:>5}  no summary\n", level.mode, level.number);
+            const auto j = Summary(PlayQuietly(common, options, wall, cpu));
+            const std::string out = level.processDir->path() + "/bench-out.json";
+            long peak = 0;
+            const double processWall = PlayProcess(
+                kravenholt,
+                {"--data-dir", level.processDir->path(), "play", "--mode", level.mode, "--level",
+                 std::to_string(level.number), "--autopilot", "--unlocked", "--json"},
+                out, peak);
+            std::ifstream processOut(out);
+            std::stringstream processText;
+            processText << processOut.rdbuf();
+            const auto p = Summary(processText.str());
+            if (j.is_discarded() || processWall < 0 || p.is_discarded()) {
+                fmt::print("{:<10} {:>5}  no summary{}\n", level.mode, level.number,
+                           processWall < 0 ? " from " + kravenholt : "");
                 return 1;
             }
-            j.erase("gold");  // the profile carries over from run to run
-            j.erase("unlock");
             if (pass == 0) level.first = j;
-            if (j != level.first) {
-                fmt::print("{:<10} {:>5}  the runs differ:\n{}\n{}\n", level.mode, level.number, level.first.dump(),
-                           j.dump());
-                return 1;
-            }
+            for (const auto* run : {&j, &p})
+                if (*run != level.first) {
+                    fmt::print("{:<10} {:>5}  the runs differ:\n{}\n{}\n", level.mode, level.number, level.first.dump(),
+                               run->dump());
+                    return 1;
+                }
             const double game = j["gameSeconds"].get<double>();
             level.factors.push_back(game / wall);
             level.cpuFactors.push_back(game / cpu);
+            level.processFactors.push_back(game / processWall);
+            level.peakKiB = std::max(level.peakKiB, peak);
         }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    double lowest = 1e30, lowestCpu = 1e30;
-    fmt::print("{:<10} {:>5} {:>8} {:>12} {:>8} {:>10}  {}\n", "mode", "level", "game s", "real-time x", "cpu x", "pieces",
-               "ending");
+    double lowest = 1e30, lowestCpu = 1e30, lowestProcess = 1e30;
+    long peak = 0;
+    fmt::print("{:<10} {:>5} {:>8} {:>12} {:>8} {:>10} {:>9} {:>10}  {}\n", "mode", "level", "game s", "real-time x",
+               "cpu x", "process x", "peak MiB", "pieces", "ending");
     for (const Level& level : levels) {
-        const double factor = median(level.factors), cpuFactor = median(level.cpuFactors);
+        const double factor = median(level.factors), cpuFactor = median(level.cpuFactors),
+                     processFactor = median(level.processFactors);
         lowest = std::min(lowest, factor);
         lowestCpu = std::min(lowestCpu, cpuFactor);
+        lowestProcess = std::min(lowestProcess, processFactor);
+        peak = std::max(peak, level.peakKiB);
         const nlohmann::json& j = level.first;
-        fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>4}/{:<5}  {}\n", level.mode, level.number,
-                   j["gameSeconds"].get<double>(), factor, cpuFactor, j["pieces"]["delivered"].get<int>(),
+        fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>10.0f} {:>9.1f} {:>4}/{:<5}  {}\n", level.mode,
+                   level.number, j["gameSeconds"].get<double>(), factor, cpuFactor, processFactor,
+                   static_cast<double>(level.peakKiB) / 1024, j["pieces"]["delivered"].get<int>(),
                    j["pieces"]["loaded"].get<int>(), j["ending"].get<std::string>());
     }
-    fmt::print("lowest median real-time factor {:.0f}x, against CPU time {:.0f}x\n", lowest, lowestCpu);
+    fmt::print("lowest median real-time factor {:.0f}x, against CPU time {:.0f}x, of one process {:.0f}x; "
+               "highest peak of a process {:.1f} MiB ({})\n",
+               lowest, lowestCpu, lowestProcess, static_cast<double>(peak) / 1024, kravenholt);
     return 0;
 }

@@ -3,21 +3,25 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "content/ContentDir.h"
 
 namespace kh::content {
 
-DesignerFile::DesignerFile(const std::string& relative) : name_("content/" + relative) {
+DesignerFile::DesignerFile(const std::string& relative)
+    : name_("content/" + relative), doc_(std::make_unique<nlohmann::json>()) {
     const std::string path = ContentDir() + "/" + relative;
     std::ifstream in(path);
     if (!in) throw DesignerDataError(name_ + ": cannot be opened (" + path + ")");
     try {
-        in >> doc_;
+        in >> *doc_;
     } catch (const nlohmann::json::exception& e) {
         throw DesignerDataError(name_ + ": not valid JSON: " + e.what());
     }
 }
+
+DesignerFile::~DesignerFile() = default;
 
 void Field::Fail(const std::string& key, const std::string& what) const {
     std::string at = key.empty() ? where_ : Path(key);
@@ -55,14 +59,33 @@ float Field::FloatValue() const {
     return static_cast<float>(d);
 }
 
+bool Field::Has(const std::string& key) const { return value_->is_object() && value_->contains(key); }
+
+bool Field::IsInteger() const { return value_->is_number_integer(); }
+bool Field::IsString() const { return value_->is_string(); }
+bool Field::IsObject() const { return value_->is_object(); }
+bool Field::IsList() const { return value_->is_array(); }
+
+std::vector<std::string> Field::Keys() const {
+    std::vector<std::string> keys;
+    if (value_->is_object())
+        for (const auto& [key, value] : value_->items()) keys.push_back(key);
+    return keys;
+}
+
+std::string Field::Text() const {
+    if (!value_->is_string()) Fail("", "expected text");
+    return value_->get<std::string>();
+}
+
 bool Field::Bool(const std::string& key) const {
-    const auto& v = At(key).json();
+    const auto& v = *At(key).value_;
     if (!v.is_boolean()) Fail(key, "expected true or false");
     return v.get<bool>();
 }
 
 std::string Field::String(const std::string& key) const {
-    const auto& v = At(key).json();
+    const auto& v = *At(key).value_;
     if (!v.is_string()) Fail(key, "expected text");
     return v.get<std::string>();
 }
@@ -79,12 +102,12 @@ Field Field::operator[](std::size_t i) const {
 
 Field Field::Array(const std::string& key) const {
     Field f = At(key);
-    if (!f.json().is_array()) Fail(key, "expected a list");
+    if (!f.value_->is_array()) Fail(key, "expected a list");
     return f;
 }
 
 Vector3 VecOf(const Field& a) {
-    if (!a.json().is_array() || a.Size() != 3) a.Fail("", "expected [x, y, z]");
+    if (!a.IsList() || a.Size() != 3) a.Fail("", "expected [x, y, z]");
     return {a[0].FloatValue(), a[1].FloatValue(), a[2].FloatValue()};
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Reading designer values from JSON under content/, with errors that name the file and the
 // field ("content/data/levels.json: Levels[2].time: expected a number").
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -22,7 +24,7 @@ public:
 
     // Members of an object; throw DesignerDataError when missing or of the wrong kind.
     Field At(const std::string& key) const;
-    bool Has(const std::string& key) const { return value_->is_object() && value_->contains(key); }
+    bool Has(const std::string& key) const;
     int Int(const std::string& key) const;
     int IntOr(const std::string& key, int fallback) const { return Has(key) ? Int(key) : fallback; }
     float Float(const std::string& key) const;
@@ -37,6 +39,14 @@ public:
     // This field's own value (an element of a list, say), checked as Int and Float check members.
     int IntValue() const;
     float FloatValue() const;
+    // What this field's own value is; its text when it is a string (else "expected text").
+    bool IsInteger() const;
+    bool IsString() const;
+    bool IsObject() const;
+    bool IsList() const;
+    std::string Text() const;
+    // The member names of an object, in order (none for another value).
+    std::vector<std::string> Keys() const;
 
     // Elements of an array member.
     std::size_t Size() const;
@@ -44,7 +54,6 @@ public:
     Field Array(const std::string& key) const;  // the member, checked to be an array
 
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const;
-    const nlohmann::json& json() const { return *value_; }
     const std::string& where() const { return where_; }
 
 private:
@@ -59,11 +68,14 @@ class DesignerFile {
 public:
     // `relative` is under the content folder, e.g. "data/player_defaults.json".
     explicit DesignerFile(const std::string& relative);
-    Field root() const { return Field(doc_, name_, ""); }
+    ~DesignerFile();
+    DesignerFile(const DesignerFile&) = delete;
+    DesignerFile& operator=(const DesignerFile&) = delete;
+    Field root() const { return Field(*doc_, name_, ""); }
 
 private:
     std::string name_;
-    nlohmann::json doc_;
+    std::unique_ptr<nlohmann::json> doc_;  // the parser stays out of this header
 };
 
 // An [x, y, z] list of finite numbers, as a field's own value or as the member `key`.

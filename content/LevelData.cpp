@@ -77,11 +77,11 @@ SceneDesign LoadSceneDesign(const std::string& relative) {
     s.scene = root.String("scene");
     Field ranks = root.Array("ranksList");
     for (std::size_t i = 0; i < ranks.Size(); ++i) {
-        const int laps = ranks[i].json().is_number_integer() ? ranks[i].IntValue() : 0;
+        const int laps = ranks[i].IsInteger() ? ranks[i].IntValue() : 0;
         if (laps < 1) ranks[i].Fail("", "expected a lap count of 1 or more");
         s.ranksList.push_back(laps);
     }
-    if (root.Has("freeDrive") && root.At("freeDrive").json().is_object()) {
+    if (root.Has("freeDrive") && root.At("freeDrive").IsObject()) {
         Field free = root.At("freeDrive");
         s.freeDrive = true;
         s.freeCoins = ReadPoints(free, "coins");

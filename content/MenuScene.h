@@ -27,13 +27,18 @@ struct MenuDesign {
     Prefab adsPolicy;
     GarageDesign garage;  // data/garage.json
     PromoDesign promo;    // data/promo.json
+    // The test builds' unlock buttons (main menu and mode menu), from the "test_unlocks"
+    // setting; off, the scene has none.
+    bool testUnlocks = false;
 };
 
 // Reads and checks content/data/menu.json, garage.json, promo.json (and the profile defaults of the profile owner's
 // template); throws DesignerDataError naming the field.
 MenuDesign LoadMenuDesign();
 
-// Registers "UIScene" (called by RegisterScenes).
+// The design "UIScene" is built from: LoadMenuDesign's, on the first call, then kept.
+const MenuDesign& MenuSceneDesign();
+// Registers "UIScene" (called by RegisterScenes); its design is read when first needed.
 void RegisterMenuScene();
 
 // Builds the menu scene's objects (inside a scene load or a build).

@@ -66,12 +66,28 @@ std::vector<PromoDataScript> ReadPromoDefaults() {
     return out;
 }
 
+// Read on the first call (bad data fails before anything is built), then kept.
+const ProfileDefaults& ProfileDefaultsOnce() {
+    static const ProfileDefaults defaults = ReadProfileDefaults();
+    return defaults;
+}
+
+const std::vector<PromoDataScript>& PromoDefaultsOnce() {
+    static const std::vector<PromoDataScript> defaults = ReadPromoDefaults();
+    return defaults;
+}
+
 }  // namespace
 
-std::size_t FirstRunTruckCount() { return ReadProfileDefaults().CarsList.size(); }
+void CheckOwnerDefaults() {
+    ReadProfileDefaults();
+    ReadPromoDefaults();
+}
+
+std::size_t FirstRunTruckCount() { return ProfileDefaultsOnce().CarsList.size(); }
 
 Prefab ProfileOwnerPrefab() {
-    ProfileDefaults defaults = ReadProfileDefaults();  // read now: bad data fails before anything is built
+    const ProfileDefaults& defaults = ProfileDefaultsOnce();
     return Prefab("PlayerDataController", [defaults](GameObject& root) {
         auto& holder = root.AddComponent<PlayerData>();
         holder.PlayerGold = defaults.PlayerGold;
@@ -85,7 +101,7 @@ Prefab ProfileOwnerPrefab() {
 }
 
 Prefab PromoOwnerPrefab() {
-    std::vector<PromoDataScript> defaults = ReadPromoDefaults();
+    const std::vector<PromoDataScript>& defaults = PromoDefaultsOnce();
     return Prefab("PromoDataController", [defaults](GameObject& root) {
         root.AddComponent<PromoData>().PromoListList = defaults;
         root.AddComponent<PromoDataController>().defaultPlayerDataObject = &root;

@@ -34,8 +34,8 @@ PromoDesign LoadPromoDesign() {
     PromoDesign d;
     Field pics = root.Array("promotedGamePictures");
     for (std::size_t i = 0; i < pics.Size(); ++i) {
-        if (!pics[i].json().is_string()) pics.Fail(std::to_string(i), "expected a string");
-        d.promotedGamePictures.push_back(pics[i].json().get<std::string>());
+        if (!pics[i].IsString()) pics.Fail(std::to_string(i), "expected a string");
+        d.promotedGamePictures.push_back(pics[i].Text());
     }
     Field games = root.Array("crossPromotion");
     if (games.Size() == 0) root.Fail("crossPromotion", "needs at least one game");
@@ -72,18 +72,16 @@ void BuildMainMenuLinks(GameObject& menu, MainMenuManager& nav, const PromoDesig
     nav.promoIcon = &promoted.gameObject();
     nav.promoImage = &picture;
     nav.promoSpriteList = design.promotedGamePictures;
-    auto& storeLink = Captioned(menu, "PromoButton", "", [] {}).gameObject();
+    auto& storeLink = Captioned(menu, "PromoButton", "TRY IT FREE", [] {}).gameObject();
     storeLink.AddComponent<PromoButton>().myIconImage = &storeLink.AddComponent<Image>();
     // A panel of one random game, opened by its button; installing or closing removes it.
     auto& panel = Child(menu, "CrossPromoPanel", false);
+    Modal(panel);
     auto& cross = CrossPromoPanel(panel, false);
     Captioned(menu, "HotGameButton", "HOT GAME", [panel = Ref<GameObject>(&panel)] {
         if (panel) panel->SetActive(true);
     });
     Captioned(panel, "ClosePromoButton", "X", [&cross] { cross.OnClose(); });
-    // Test builds' hidden unlocks: no caption, nothing drawn.
-    Captioned(menu, "UnlockAllLevelsButton", "", [&nav] { nav.unlockAllLevels(); });
-    Captioned(menu, "UnlockAllButton", "", [&nav] { nav.UnlockAll(); });
 }
 
 void BuildMoreGames(GameObject& sub, const PromoDesign& design) {

@@ -39,6 +39,12 @@ void AdmobAdListener::Dispatch(Sequence sequence) {
     });
 }
 
+void AdmobAdListener::PostToMain(void (AdmobAdListener::*handler)()) {
+    dispatcher_->Post([self = kh::Ref<AdmobAdListener>(this), handler] {
+        if (auto* a = self.get()) (a->*handler)();
+    });
+}
+
 bool AdmobAdListener::Online() { return InternetCheck::Instance && InternetCheck::Instance->isInternetAvailable; }
 bool AdmobAdListener::TestMode() { return AdsManager::instance && AdsManager::instance->testMode; }
 bool AdmobAdListener::RemoveAds() { return AdsManager::instance && AdsManager::instance->removeAds; }
@@ -79,13 +85,12 @@ void AdmobAdListener::RequestBannerAd() {
     kh::AdSize size = adSize;
     if (isSmartBanner) size = adSize = kh::AdSize::FullWidth();
     bannerView = sdk->CreateBannerView(admobBanner, size, bannerPosition);
-    bannerView->events.OnAdLoaded = [this, self = kh::Ref<AdmobAdListener>(this)] {
-        // Views and backdrops belong to the main thread.
-        dispatcher_->Post([self] {
-            if (auto* a = self.get()) a->Banner_OnAdLoaded();
-        });
+    kh::Ref<AdmobAdListener> self(this);
+    // Views and backdrops belong to the main thread; the adapter may be gone when the SDK answers.
+    bannerView->events.OnAdLoaded = [self] {
+        if (auto* a = self.get()) a->PostToMain(&AdmobAdListener::Banner_OnAdLoaded);
     };
-    bannerView->events.OnAdFailedToLoad = [self = kh::Ref<AdmobAdListener>(this)](const kh::AdError& e) {
+    bannerView->events.OnAdFailedToLoad = [self](const kh::AdError& e) {
         if (auto* a = self.get()) a->OnAdFailedToLoad(e);
     };
     bannerView->LoadAd({});
@@ -136,10 +141,8 @@ void AdmobAdListener::RequestNativeBannerAd() {
     nativeBannerView = sdk->CreateBannerView(admobNativeBanner, kh::AdSize::MediumRectangle(), nativeBannerPosition,
                                              kh::AdKind::Native);
     kh::Ref<AdmobAdListener> self(this);
-    nativeBannerView->events.OnAdLoaded = [this, self] {
-        dispatcher_->Post([self] {
-            if (auto* a = self.get()) a->NativeBanner_OnAdLoaded();
-        });
+    nativeBannerView->events.OnAdLoaded = [self] {
+        if (auto* a = self.get()) a->PostToMain(&AdmobAdListener::NativeBanner_OnAdLoaded);
     };
     nativeBannerView->events.OnAdFailedToLoad = [self](const kh::AdError& e) {
         if (auto* a = self.get()) a->OnAdFailedToLoad(e);

@@ -88,6 +88,8 @@ private:
     // Hands a sequence to the dispatcher: it starts when the main loop next drains.
     template <class Sequence>
     void Dispatch(Sequence sequence);
+    // Hands a handler to the dispatcher; it runs on the main thread if the adapter still lives.
+    void PostToMain(void (AdmobAdListener::*handler)());
     static bool Online();
     static bool TestMode();
     static bool RemoveAds();

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
+#include "state/Saturating.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ void AdsManager::ResetBols() { isUnLockLevel = isRevive = false; }
 
 void AdsManager::ShowRewardedAdd() {
     if (auto* adapter = Adapter(); adapter && adapter->isAdmobRewardedAdLoaded) {
+        showing_ = Showing{PurposeOfFlags(), MConstants::CurrentGameMode};
         adapter->ShowRewardedAd();
         return;
     }
@@ -111,22 +113,56 @@ void AdsManager::ShowRewardedAdd() {
 
 void AdsManager::NoRewardedAdAvailable() { ShowMenuPopup(SubMenuNames::NO_VIDEO_POPUP); }
 
-void AdsManager::admobRewardedAdCallBack(bool isSucces) {
-    if (!isSucces) return;
-    // The answer comes frames after the request: whoever asked may be gone by now.
-    if (isUnLockLevel) {
-        if (auto* levels = LevelSelectionMenuManager::Instance.get()) levels->UnlockLevel();
-    } else if (isRevive) {
-        // A run that ended again while the video played keeps its game-over screen.
-        if (auto* hud = HudMenuManager::instance.get(); hud && !MConstants::isGameOver) hud->Revive();
-    } else if (!PayDoubleCoinIfAsked()) {
-        ShowMenuPopup(SubMenuNames::CONGRATS_POPUP);
-    }
+AdsManager::RewardFor AdsManager::PurposeOfFlags() {
+    if (isUnLockLevel) return RewardFor::UnlockLevel;
+    if (isRevive) return RewardFor::Revive;
+    if (IsDoubleCoin && HudMenuManager::instance) return RewardFor::DoubleCoins;
+    return RewardFor::FreeCoins;
 }
 
-bool AdsManager::PayDoubleCoinIfAsked() {
-    if (!IsDoubleCoin || !HudMenuManager::instance) return false;
+void AdsManager::admobRewardedAdCallBack(bool isSucces) {
+    // An answer to no video shown here (none is on record) goes by the flags as they are.
+    const Showing shown = showing_.value_or(Showing{PurposeOfFlags(), MConstants::CurrentGameMode});
+    showing_.reset();
+    rewardPaid_ = isSucces && Pay(shown);
+}
+
+bool AdsManager::Pay(const Showing& shown) {
+    // The answer comes frames after the request: whoever asked may be gone by now.
+    switch (shown.purpose) {
+        case RewardFor::UnlockLevel:
+            if (auto* levels = LevelSelectionMenuManager::Instance.get();
+                levels && shown.mode == MConstants::CurrentGameMode) {
+                levels->UnlockLevel();
+                return true;
+            }
+            // The list is gone (or shows the other mode): the unlock still reaches the profile.
+            return LevelSelectionMenuManager::UnlockNextLevel(shown.mode);
+        case RewardFor::Revive:
+            // A run that ended again while the video played keeps its game-over screen.
+            if (auto* hud = HudMenuManager::instance.get(); hud && !MConstants::isGameOver) {
+                hud->Revive();
+                return true;
+            }
+            return false;
+        case RewardFor::DoubleCoins: return PayDoubleCoin();
+        case RewardFor::FreeCoins:
+            if (!MainMenuManager::Instance) return false;
+            ShowMenuPopup(SubMenuNames::CONGRATS_POPUP);
+            return true;
+    }
+    return false;
+}
+
+bool AdsManager::PayDoubleCoinIfAsked() { return IsDoubleCoin && HudMenuManager::instance && PayDoubleCoin(); }
+
+bool AdsManager::PayDoubleCoin() {
     IsDoubleCoin = false;
-    HudMenuManager::instance->DoubleData();
+    if (auto* hud = HudMenuManager::instance.get()) return hud->DoubleData();
+    // The run's scene was left while the video played: the doubled coins are still the player's.
+    auto* owner = PlayerDataController::Instance.get();
+    if (!owner) return false;
+    AddSaturating(owner->playerData.PlayerGold, MConstants::doublreward);
+    owner->Save();
     return true;
 }

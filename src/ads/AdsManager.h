@@ -3,7 +3,10 @@
 // no caps or counters: a placement shows an ad whenever the adapter has a suitable one loaded.
 // Every load and show goes through AdmobAdListener::instance. The operations are virtual so
 // that tests can put a scripted policy in its place.
+#include <optional>
+
 #include "platform/Script.h"
+#include "state/MConstants.h"
 
 class AdsManager : public kh::Script {
 public:
@@ -36,12 +39,32 @@ public:
     virtual void admobRewardedAdCallBack(bool isSucces);
     virtual void NoRewardedAdAvailable();
 
+    // What a rewarded video pays. Neither purpose flag set means free coins, or double coins
+    // where the game-over screen asked for them (a HUD is there to pay them).
+    enum class RewardFor { FreeCoins, UnlockLevel, Revive, DoubleCoins };
+    // The purpose the flags name now, in the order the result handler tests them.
+    static RewardFor PurposeOfFlags();
+    // The purpose of the video on screen, fixed when it was shown: by its answer, frames later,
+    // the flags may have been changed or left over from an earlier video (paying clears none).
+    std::optional<RewardFor> showingFor() const { return showing_ ? std::optional(showing_->purpose) : std::nullopt; }
+    // Whether the last successful answer paid something.
+    bool lastRewardPaid() const { return rewardPaid_; }
+
     // A video watched to the end while the game-over screen asked for double coins pays them
     // through the driving HUD. Returns true when it did (and clears the request, so one video
     // pays once).
     static bool PayDoubleCoinIfAsked();
 
 private:
+    struct Showing {
+        RewardFor purpose;
+        GAME_MODES mode;  // the level list's mode, for a level unlock
+    };
+    static bool Pay(const Showing& shown);
+    static bool PayDoubleCoin();
+    std::optional<Showing> showing_;
+    bool rewardPaid_ = false;
+
     // The first chance of a profile's life to show a menu interstitial passes without one.
     static bool FirstMenuVisit();
     static bool VideoInterstitialAvailable();

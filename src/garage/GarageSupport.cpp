@@ -7,6 +7,7 @@
 #include "menu/MainMenuManager.h"
 #include "platform/Ui.h"
 #include "state/PlayerDataController.h"
+#include "state/Saturating.h"
 
 namespace garage {
 
@@ -14,7 +15,7 @@ PlayerDataSerializeable& Profile() { return PlayerDataController::Instance->play
 
 PlayerCar& SelectedCar() {
     auto& p = Profile();
-    return p.CarsList.at(static_cast<std::size_t>(p.CurrentSelectedVehicle - 1));
+    return p.CarsList.at(static_cast<std::size_t>(p.CurrentSelectedVehicle) - 1);
 }
 
 kh::GameObject* ShowroomCar(const std::vector<kh::Ref<kh::GameObject>>& cars, int n) {
@@ -35,7 +36,7 @@ void Show(const kh::Ref<kh::Text>& label, int value) {
 
 void BuySelected(const kh::Ref<MainMenuManager>& menuManger) {
     PlayerCar& car = SelectedCar();
-    Profile().PlayerGold -= car.UnlockPrice;
+    SubtractSaturating(Profile().PlayerGold, car.UnlockPrice);
     car.isLocked = false;
     PlayerDataController::Instance->Save();
     if (menuManger) menuManger->RefreshData();

@@ -5,6 +5,7 @@
 #include "platform/Animation.h"
 #include "platform/Time.h"
 #include "state/PlayerDataController.h"
+#include "state/Saturating.h"
 
 namespace {
 
@@ -30,18 +31,42 @@ kh::Vector3 MoveTowards(const kh::Vector3& from, const kh::Vector3& to, float ma
 
 }  // namespace
 
+void VehicleMenuManager::Awake() {
+    for (const auto& car : GarageCars) showroomSpots.push_back(car ? car->transform().position() : kh::Vector3{});
+}
+
+void VehicleMenuManager::ShowCar(int n) {
+    kh::GameObject* car = garage::ShowroomCar(GarageCars, n);
+    if (!car) return;
+    const auto i = static_cast<std::size_t>(n - 1);
+    if (i < showroomSpots.size()) car->transform().SetPosition(showroomSpots[i]);
+    garage::SetShown(car, true);
+    EnableAnimator(car);
+}
+
+void VehicleMenuManager::ParkCar(kh::GameObject* car) {
+    if (!car) return;
+    car->transform().SetPosition(kParking);
+    car->SetActive(false);
+}
+
 void VehicleMenuManager::OnEnable() {
     isMoveAble = true;
     currentCar = garage::Profile().CurrentSelectedVehicle;
-    kh::GameObject* car = garage::ShowroomCar(GarageCars, currentCar);
-    EnableAnimator(car);
-    garage::SetShown(car, true);
+    ShowCar(currentCar);
     refreshContent();
 }
 
 void VehicleMenuManager::OnDisable() {
     // The scene may be going away with the profile owner already gone.
     if (!PlayerDataController::Instance) return;
+    // A drive-off cut short by the close ends here, or its truck would be on show at the
+    // next opening beside the selected one.
+    if (move && !isReset) {
+        move = false;
+        isReset = true;
+        ParkCar(garage::ShowroomCar(GarageCars, previousCar));
+    }
     kh::GameObject* car = garage::ShowroomCar(GarageCars, garage::Profile().CurrentSelectedVehicle);
     if (!car) return;
     if (target) car->transform().SetPosition(target->transform().position());
@@ -55,6 +80,9 @@ void VehicleMenuManager::Browse(int step) {
     if (!isMoveAble) return;
     isMoveAble = false;
     Invoke("makeMoveAble", 1.5f, [this] { makeMoveAble(); });
+    // A slow drive-off may outlast the lock: its truck parks now, and the one that was to
+    // come (never shown) is the one leaving.
+    if (move && !isReset) ParkCar(garage::ShowroomCar(GarageCars, previousCar));
     previousCar = currentCar;
     currentCar += step;
     if (currentCar > maxCars) currentCar = minCars;
@@ -69,18 +97,15 @@ void VehicleMenuManager::Update() {
     if (!move) return;
     kh::GameObject* outgoing = garage::ShowroomCar(GarageCars, previousCar);
     const kh::Vector3 to = target ? target->transform().position() : kh::Vector3{};
-    // Without the outgoing truck or a target there is nothing to drive: the change is done.
-    const bool arrived = !outgoing || !target || kh::Vector3::Distance(outgoing->transform().position(), to) < 2.0f;
+    // Without the outgoing truck or a target, or with one never shown, there is nothing to
+    // drive: the change is done.
+    const bool arrived = !outgoing || !target || !outgoing->activeSelf() ||
+                         kh::Vector3::Distance(outgoing->transform().position(), to) < 2.0f;
     if (arrived && !isReset) {
         isReset = true;
         move = false;
-        if (outgoing) {
-            outgoing->transform().SetPosition(kParking);
-            outgoing->SetActive(false);
-        }
-        kh::GameObject* incoming = garage::ShowroomCar(GarageCars, currentCar);
-        garage::SetShown(incoming, true);
-        EnableAnimator(incoming);
+        ParkCar(outgoing);
+        ShowCar(currentCar);
         return;
     }
     if (outgoing) outgoing->transform().SetPosition(MoveTowards(outgoing->transform().position(), to, speed * kh::Time::deltaTime()));
@@ -108,8 +133,8 @@ void VehicleMenuManager::Unlock() {
 
 void VehicleMenuManager::upgrade() {
     PlayerCar& car = garage::SelectedCar();
-    garage::Profile().PlayerCash -= car.UpgradePrice;
-    car.UpgradeLevel += 1;
+    SubtractSaturating(garage::Profile().PlayerCash, car.UpgradePrice);
+    AddSaturating(car.UpgradeLevel, 1);
     car.Speed = Upgraded(car.Speed);
     car.Acceleration = Upgraded(car.Acceleration);
     car.Control = Upgraded(car.Control);

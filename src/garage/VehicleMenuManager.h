@@ -36,6 +36,7 @@ public:
     // Where a truck that has driven off waits until it is shown again.
     static constexpr kh::Vector3 kParking{-24.36f, 1.51f, 13.45f};
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -53,6 +54,14 @@ public:
 
 private:
     void Browse(int step);
+    // Truck `n` at its own showroom spot, active, its animation controller enabled.
+    void ShowCar(int n);
+    // Truck `n` at the parking position, inactive: its drive-off is over.
+    static void ParkCar(kh::GameObject* car);
+
+    // Where each showroom truck stood as designed; a truck shown again drives in to it, so its
+    // drive-off always starts there and ends within the browse lock.
+    std::vector<kh::Vector3> showroomSpots;
 
     bool move = false;
     int currentCar = 1;

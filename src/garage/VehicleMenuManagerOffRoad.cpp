@@ -8,9 +8,23 @@ void VehicleMenuManagerOffRoad::OnEnable() {
     maxCars = static_cast<int>(GarageCars.size());
     auto& p = garage::Profile();
     currentCar = p.CurrentSelectedVehicle;
-    if (garage::SelectedCar().isLocked) currentCar = p.CurrentSelectedVehicle = p.LastUnlockedVehicle;
+    if (garage::SelectedCar().isLocked) currentCar = p.CurrentSelectedVehicle = OwnedFallback();
     garage::SetShown(garage::ShowroomCar(GarageCars, p.CurrentSelectedVehicle), true);
     refreshContent();
+}
+
+int VehicleMenuManagerOffRoad::OwnedFallback() const {
+    const auto& p = garage::Profile();
+    auto owned = [&](int n) {
+        return n >= minCars && n <= maxCars && static_cast<std::size_t>(n) <= p.CarsList.size() &&
+               !p.CarsList[static_cast<std::size_t>(n - 1)].isLocked;
+    };
+    // A profile whose last owned truck is locked (an edited or older file) opens on the first
+    // owned one instead.
+    if (owned(p.LastUnlockedVehicle)) return p.LastUnlockedVehicle;
+    for (int n = minCars; n <= maxCars; ++n)
+        if (owned(n)) return n;
+    return p.LastUnlockedVehicle;
 }
 
 void VehicleMenuManagerOffRoad::OnDisable() {

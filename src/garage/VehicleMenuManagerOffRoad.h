@@ -34,6 +34,9 @@ public:
 
 private:
     void Browse(int step, float lock);
+    // The truck to open on when the selected one is locked: the last owned truck, else the
+    // first owned showroom truck.
+    int OwnedFallback() const;
 
     bool isMoveAble = true;
     int currentCar = 1;

@@ -97,19 +97,25 @@ void HudMenuManager::updatePos(int pos) {
 void HudMenuManager::ResetCoins() {
     auto& profile = PlayerDataController::Instance->playerData;
     if (profile.PlayerGold < kResetPrice) return;
-    profile.PlayerGold -= kResetPrice;
+    SubtractSaturating(profile.PlayerGold, kResetPrice);
     PlayerDataController::Instance->Save();
     kh::Time::SetTimeScale(1);
     TruckSpawnManager::instance->ResetCar();
     playerHealth = 2;
 }
 
-void HudMenuManager::DoubleData() {
+bool HudMenuManager::DoubleData() {
+    // The HUD lives as long as the run (a retry loads the scene again).
+    if (doubleRewardPaid_) return false;
+    doubleRewardPaid_ = true;
     DoubleRewardspanel->SetActive(true);
     AddSaturating(PlayerDataController::Instance->playerData.PlayerGold, MConstants::doublreward);
     PlayerDataController::Instance->Save();
-    if (auto* screen = gameOverMenu->GetComponent<GameOverMenuManager>())
+    if (auto* screen = gameOverMenu->GetComponent<GameOverMenuManager>()) {
         screen->goldReward->text = std::to_string(MConstants::doublreward);
+        if (screen->DoubleRewardButton) screen->DoubleRewardButton->SetActive(false);
+    }
+    return true;
 }
 
 void HudMenuManager::DoublerewardOk() {

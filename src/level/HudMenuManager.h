@@ -56,11 +56,16 @@ public:
     void updatePos(int pos);
 
     void ResetCoins();
-    void DoubleData();
+    // Pays the game-over screen's doubled reward, once per run; true when it did.
+    bool DoubleData();
+    bool doubleRewardPaid() const { return doubleRewardPaid_; }
     void DoublerewardOk();
     void WrongWay();
     void RightWay();
 
     // A lost run in a level mode, not yet revived in this scene, with a video ready.
     bool OffersRevive() const;
+
+private:
+    bool doubleRewardPaid_ = false;
 };

@@ -6,6 +6,6 @@
 
 void CarUnlockPopupMenu::OnEnable() {
     const auto& p = PlayerDataController::Instance->playerData;
-    const auto& car = p.CarsList.at(static_cast<std::size_t>(p.CurrentSelectedVehicle - 1));
+    const auto& car = p.CarsList.at(static_cast<std::size_t>(p.CurrentSelectedVehicle) - 1);
     if (requiredCoins) requiredCoins->text = std::to_string(isUpgrade ? car.UpgradePrice : car.UnlockPrice);
 }

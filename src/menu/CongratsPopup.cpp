@@ -3,12 +3,13 @@
 #include <string>
 
 #include "state/PlayerDataController.h"
+#include "state/Saturating.h"
 
 void CongratsPopup::OnEnable() {
     if (requiredCoins) requiredCoins->text = std::to_string(Reward);
 }
 
 void CongratsPopup::giveReward() {
-    PlayerDataController::Instance->playerData.PlayerGold += Reward;
+    AddSaturating(PlayerDataController::Instance->playerData.PlayerGold, Reward);
     PlayerDataController::Instance->Save();
 }

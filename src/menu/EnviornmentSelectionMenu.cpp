@@ -7,6 +7,7 @@
 #include "platform/SceneManager.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
+#include "state/Saturating.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void SendEnvironmentEvent(const char* name, int id) {
 void EnviornmentSelectionMenu::SelectEnviornMent(int id) {
     auto& p = PlayerDataController::Instance->playerData;
     p.CurrentEnvironment = id;
-    const PlayerEnvironment& e = p.envioronmentList.at(static_cast<std::size_t>(id - 1));
+    const PlayerEnvironment& e = p.envioronmentList.at(static_cast<std::size_t>(id) - 1);
     // An entry out of its place counts as owned.
     if (e.ID == id && e.isLocked) {
         if (p.PlayerGold >= e.UnlockPrice) {
@@ -39,9 +40,9 @@ void EnviornmentSelectionMenu::UnlockEnviornment() {
     auto& owner = *PlayerDataController::Instance;
     auto& p = owner.playerData;
     const int id = p.CurrentEnvironment;
-    PlayerEnvironment& e = p.envioronmentList.at(static_cast<std::size_t>(id - 1));
+    PlayerEnvironment& e = p.envioronmentList.at(static_cast<std::size_t>(id) - 1);
     // The pop-up is offered only when the gold suffices, so there is no second check.
-    p.PlayerGold -= e.UnlockPrice;
+    SubtractSaturating(p.PlayerGold, e.UnlockPrice);
     e.isLocked = false;
     owner.Save();
     menuManger->RefreshData();

@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsScript.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
+#include "state/Saturating.h"
 
 namespace {
 
@@ -67,21 +68,23 @@ void LevelSelectionMenuManager::UnlockLevelButtonClik() {
 }
 
 void LevelSelectionMenuManager::UnlockLevel() {
-    auto& owner = *PlayerDataController::Instance;
-    auto& p = owner.playerData;
-    // The selection moves up by one, not to the new level.
-    if (MConstants::CurrentGameMode == GAME_MODES::LEVEL) {
-        ++p.LastUnlockedLevel;
-        ++p.currentSelectLevel;
-        owner.Save();
-        MConstants::CurrentLevelNumber = p.currentSelectLevel;
-    } else {
-        ++p.LastUnlockedMountainLevel;
-        ++p.currentSelectMountainLevel;
-        owner.Save();
-        MConstants::CurrentLevelNumber = p.currentSelectMountainLevel;
-    }
+    UnlockNextLevel(MConstants::CurrentGameMode);
+    auto& p = Profile();
+    MConstants::CurrentLevelNumber =
+        MConstants::CurrentGameMode == GAME_MODES::LEVEL ? p.currentSelectLevel : p.currentSelectMountainLevel;
     for (auto& c : levelsList) c->RefreshState();
+}
+
+bool LevelSelectionMenuManager::UnlockNextLevel(GAME_MODES mode) {
+    auto* owner = PlayerDataController::Instance.get();
+    if (!owner) return false;
+    auto& p = owner->playerData;
+    // The selection moves up by one, not to the new level.
+    const bool level = mode == GAME_MODES::LEVEL;
+    AddSaturating(level ? p.LastUnlockedLevel : p.LastUnlockedMountainLevel, 1);
+    AddSaturating(level ? p.currentSelectLevel : p.currentSelectMountainLevel, 1);
+    owner->Save();
+    return true;
 }
 
 void LevelSelectionMenuManager::showAd() {

@@ -22,6 +22,9 @@ public:
     void onLevelClick(LevelUIController& c);
     // The ad placement policy's reward for a video started by UnlockLevelButtonClik.
     void UnlockLevel();
+    // Its profile part for `mode` (the level mode, else the mountain one), saved; also for a
+    // reward that arrives after the list is gone. False without a profile owner.
+    static bool UnlockNextLevel(GAME_MODES mode);
     void UnlockLevelButtonClik();
     void SelectEnviornMent();
     void LoadLevel();

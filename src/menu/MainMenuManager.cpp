@@ -27,7 +27,7 @@ void CreateFrom(const kh::Prefab& prefab) {
 
 PlayerCar& SelectedTruck() {
     auto& p = Profile();
-    return p.CarsList.at(static_cast<std::size_t>(p.CurrentSelectedVehicle - 1));
+    return p.CarsList.at(static_cast<std::size_t>(p.CurrentSelectedVehicle) - 1);
 }
 
 }  // namespace
@@ -107,6 +107,8 @@ void MainMenuManager::handleBackMenu() {
 void MainMenuManager::RefreshData() {
     const auto& p = Profile();
     PlayerGoldText->text = std::to_string(p.PlayerGold);
+    // Cash pays the upgrades: the player sees it beside the gold.
+    if (PlayerCashText) PlayerCashText->text = std::to_string(p.PlayerCash);
     PlayerRankText->text = std::to_string(p.Rank);
     if (p.isPromoClicked) promoIcon->SetActive(false);
 }
@@ -154,8 +156,10 @@ void MainMenuManager::openCarUnlockPopup() {
 }
 
 void MainMenuManager::openCarUpGradePopup() {
-    if (Profile().PlayerCash >= SelectedTruck().UpgradePrice)
+    if (Profile().PlayerCash >= SelectedTruck().UpgradePrice) {
         showSubMenu(SubMenuNames::CAR_UPGRADE_POPUP);
-    else
+    } else {
+        OutOfCashMenu::isCarUpgrade = true;
         showSubMenu(SubMenuNames::OUT_OF_CASH);
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The menu scene's navigator: one of four menus at a time with a back stack, at most one of
-// fourteen sub-menus over it, the hand-over flags a driving scene leaves, the gold and rank
-// labels, and the last step into a run (the garage's play button).
+// fourteen sub-menus over it, the hand-over flags a driving scene leaves, the gold, cash and
+// rank labels, and the last step into a run (the garage's play button).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,8 +64,6 @@ public:
     // The main menu's promoted game: picture n − 1 belongs to the game with Id n.
     std::vector<std::string> promoSpriteList;
     kh::Ref<kh::Image> promoImage;
-
-    static void ResetHandOverFlags() { isRankUp = isGoToGrage = isGoToMountain = isGoToCampaign = isModeScreen = false; }
 
     void Awake() override;
     void OnEnable() override;

@@ -37,7 +37,7 @@ void Application::OpenURL(const std::string& url) {
         Log::Write("Refused to open address " + PrintableAddress(url));
         return;
     }
-    Log::Write("Open URL " + url);
+    Log::Write("Open URL " + PrintableAddress(url));
     app.openedUrls.push_back(url);
     if (app.urlOpener) app.urlOpener(url);
 }

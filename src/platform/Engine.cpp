@@ -29,10 +29,14 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
 
 Engine::~Engine() {
     // Tear down while still current, so hooks that reach the engine find this one.
+    Shutdown();
+    g_current = previous_;
+}
+
+void Engine::Shutdown() {
     TearDownAll();
     DropSchedule();
     objects_.clear();
-    g_current = previous_;
 }
 
 Engine& Engine::Current() {

@@ -106,6 +106,10 @@ public:
     void SendApplicationPause(bool paused);
     // Runs every script's quit hook and marks the app as quitting.
     void Quit();
+    // Tears every object down (their disable and destroy hooks run) and frees it, as the
+    // destructor does; for an owner whose services those hooks reach and that must go before
+    // the engine itself (the ad SDK).
+    void Shutdown();
 
     // Calls `f` and contains what it throws: logged with `what`, the frame goes on.
     template <class F>

@@ -24,6 +24,7 @@ namespace kh {
 namespace {
 
 std::atomic<int> g_writeFailure{0};
+std::atomic<std::int64_t> g_writeDelayMs{0};
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
     throw FileError(fmt::format("{} {}: {}", what, path, std::strerror(err)));
@@ -159,6 +160,11 @@ void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data
         ::unlink(tmp.c_str());
         Fail(what, path, err);
     };
+    // Root saving a user's file (a run with sudo) hands it back: a file root kept with the
+    // user's 0600 bits would lock its owner out. The owner goes first, as it clears set-id bits.
+    if (replacing && ::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != ::getegid()) &&
+        ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0)
+        failAndRemove("cannot keep the owner of", errno);
     if (replacing && ::fchmod(fd.Get(), old.st_mode & 07777) != 0) failAndRemove("cannot keep the permissions of", errno);
     if (!WriteAll(fd.Get(), data.data(), data.size())) failAndRemove("cannot write", errno);
     if (::fsync(fd.Get()) != 0) failAndRemove("cannot sync", errno);
@@ -166,6 +172,7 @@ void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data
     Fd keepLock(::dup(fd.Get()));
     if (keepLock.Get() < 0) failAndRemove("cannot write", errno);
     if (::close(fd.Release()) != 0) failAndRemove("cannot close", errno);
+    if (const auto delay = g_writeDelayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     if (::rename(tmp.c_str(), target.c_str()) != 0) failAndRemove("cannot replace", errno);
     // The rename is durable only once the folder entry is synced.
     const std::string folder = FolderOf(target);
@@ -243,11 +250,31 @@ std::shared_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, std::
     if (auto lock = held[key].lock()) return lock;
     const std::string file = key.second + "/kravenholt.lock";
     // Read access is enough for flock, and lets a read-only folder that has a lock file lock.
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
-    if (fd.Get() < 0) Fail("cannot create the lock file", file, errno);
+    // Non-blocking, so that a FIFO under the name cannot hold the open.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (fd.Get() < 0) {
+        const int err = errno;
+        struct stat st {};
+        // No lock file, and a folder that cannot take one: nothing can be saved there either.
+        const bool unwritable = err == EROFS || err == EACCES || err == EPERM || err == ENOSPC || err == EDQUOT ||
+                                err == ENOENT || err == ENOTDIR;
+        if (::lstat(file.c_str(), &st) != 0) {
+            if (unwritable) Fail("cannot create the lock file", file, err);
+        } else if (err == EACCES && st.st_uid != ::geteuid()) {
+            // Most likely left by a run as another user (sudo): say whose it is.
+            throw FolderLockError(
+                fmt::format("cannot open the lock file {}: {} (it belongs to user {})", file, std::strerror(err), st.st_uid));
+        }
+        throw FolderLockError(fmt::format("cannot open the lock file {}: {}", file, std::strerror(err)));
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0)
+        throw FolderLockError(fmt::format("cannot look at the lock file {}: {}", file, std::strerror(errno)));
+    if (!S_ISREG(st.st_mode)) throw FolderLockError(fmt::format("the lock file {} is not a regular file", file));
     const auto until = std::chrono::steady_clock::now() + wait;
     while (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) Fail("cannot lock", file, errno);
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            throw FolderLockError(fmt::format("cannot lock {}: {}", file, std::strerror(errno)));
         if (std::chrono::steady_clock::now() >= until)
             throw FolderBusyError(fmt::format("the data folder {} is in use by another process", folder));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -260,5 +287,7 @@ std::shared_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, std::
 FolderLock::~FolderLock() { ::close(fd_); }
 
 void InjectWriteFailure(int err) { g_writeFailure.store(err); }
+
+void InjectWriteDelay(std::chrono::milliseconds delay) { g_writeDelayMs.store(delay.count()); }
 
 }  // namespace kh

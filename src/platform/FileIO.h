@@ -25,10 +25,17 @@ public:
     using FileError::FileError;
 };
 
-// Another process holds the data folder's lock; the message names the folder.
-class FolderBusyError : public FileError {
+// The data folder's lock cannot be taken: its lock file is there but cannot be used (not a
+// regular file, no access). Going on without it could lose another process's changes.
+class FolderLockError : public FileError {
 public:
     using FileError::FileError;
+};
+
+// Another process holds the data folder's lock; the message names the folder.
+class FolderBusyError : public FolderLockError {
+public:
+    using FolderLockError::FolderLockError;
 };
 
 // The folder part of `path` ("." for a bare name, "/" for a name at the root).
@@ -46,8 +53,9 @@ std::vector<std::uint8_t> ReadFileCapped(const std::string& path, std::size_t ma
 // Replaces `path` with `data` so that a crash at any moment leaves the old content or the new:
 // a temporary file in the same folder is written, synced and renamed over the target, then
 // the folder is synced. A symbolic link is followed: its final target is replaced, in the
-// target's folder, and the link stays. The replaced file's permission bits are kept. On
-// failure the temporary is removed, the old file stays, FileError.
+// target's folder, and the link stays. The replaced file's permission bits are kept, and so are
+// its owner and group when we may keep them (root saving a user's file). On failure the
+// temporary is removed, the old file stays, FileError.
 void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data);
 
 // Removes the temporaries that WriteFileAtomic left for `path` when its writer died; a live
@@ -64,7 +72,10 @@ void AppendToFile(const std::string& path, std::string_view text);
 
 // An exclusive lock on "<folder>/kravenholt.lock" for as long as a handle is kept. Handles on
 // one folder within a process share the lock. Waits up to `wait` for another process to let
-// go, then throws FolderBusyError; FileError if the folder can hold no lock file.
+// go, then throws FolderBusyError. FolderLockError when the lock file is there but cannot be
+// opened or is no regular file (a FIFO is refused without blocking); plain FileError when
+// there is none and the folder cannot take one (read-only, unwritable, full), where no save
+// can be made either.
 class FolderLock {
 public:
     static std::shared_ptr<FolderLock> Acquire(const std::string& folder, std::chrono::milliseconds wait);
@@ -80,5 +91,8 @@ private:
 // For tests: every later write of these helpers fails with `err` (ENOSPC for a full disk);
 // 0 ends it.
 void InjectWriteFailure(int err);
+// For tests: every later WriteFileAtomic waits this long before its rename, as a slow disk
+// would; 0 ends it.
+void InjectWriteDelay(std::chrono::milliseconds delay);
 
 }  // namespace kh

@@ -1,7 +1,6 @@
 #include "platform/WebRequest.h"
 
-#include <curl/curl.h>
-#include <mutex>
+#include "platform/Module.h"
 
 namespace kh {
 
@@ -12,11 +11,6 @@ std::optional<WebResult>& Simulated() {
     return answer;
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 void WebRequest::Simulate(std::optional<WebResult> answer) { Simulated() = std::move(answer); }
@@ -24,18 +18,20 @@ void WebRequest::Simulate(std::optional<WebResult> answer) { Simulated() = std::
 std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds) {
     std::unique_ptr<WebRequest> r(new WebRequest(url, timeoutSeconds));
     if (const auto& answer = Simulated()) {
-        r->result_ = *answer;
-        r->done_.store(true, std::memory_order_release);
+        r->Finish(*answer);
         return r;
     }
-    GlobalInit();
-    r->multi_ = curl_multi_init();
-    if (!r->multi_) {
-        r->result_ = {true, 0, "cannot start a transfer"};
-        r->done_.store(true, std::memory_order_release);
+    try {
+        r->transfer_.reset(ModuleFunction<decltype(kh_web_transfer)>("web", "kh_web_transfer")());
+    } catch (const ModuleError& e) {
+        r->Finish({true, 0, e.what()});
         return r;
     }
-    r->worker_ = std::thread([p = r.get()] { p->Perform(); });
+    if (!r->transfer_) {
+        r->Finish({true, 0, "cannot start a transfer"});
+        return r;
+    }
+    r->worker_ = std::thread([p = r.get()] { p->Finish(p->transfer_->Run(p->url_, p->timeout_, p->abort_)); });
     return r;
 }
 
@@ -44,53 +40,13 @@ WebRequest::WebRequest(std::string url, double timeoutSeconds) : url_(std::move(
 WebRequest::~WebRequest() {
     if (worker_.joinable()) {
         abort_ = true;
-        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        transfer_->Wake();
         worker_.join();
     }
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-void WebRequest::Perform() {
-    auto* multi = static_cast<CURLM*>(multi_);
-    CURL* easy = curl_easy_init();
-    WebResult r;
-    if (!easy) {
-        r = {true, 0, "cannot start a transfer"};
-    } else {
-        curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ * 1000));
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        // Only the status matters: the body is read and dropped.
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
-        curl_multi_add_handle(multi, easy);
-        int running = 1;
-        CURLcode code = CURLE_OK;
-        bool finished = false;
-        while (!abort_) {
-            if (curl_multi_perform(multi, &running) != CURLM_OK) break;
-            int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left))
-                if (msg->msg == CURLMSG_DONE) {
-                    code = msg->data.result;
-                    finished = true;
-                }
-            if (finished || !running) break;
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        }
-        if (abort_) {
-            r = {true, 0, "aborted"};
-        } else if (!finished || code != CURLE_OK) {
-            r = {true, 0, finished ? curl_easy_strerror(code) : "transfer stopped"};
-        } else {
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
-            if (r.status >= 400) r.error = "HTTP " + std::to_string(r.status);
-        }
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
-    }
-    result_ = std::move(r);
+void WebRequest::Finish(WebResult result) {
+    result_ = std::move(result);
     done_.store(true, std::memory_order_release);
 }
 

@@ -1,25 +1,21 @@
 #pragma once
-// One plain GET with a time-out, done on a thread of its own. The main thread polls isDone()
-// (a timed sequence does, once a frame); dropping the request aborts it at once.
+// One plain GET over http or https with a time-out (any other scheme is refused without a
+// transfer, redirects are not followed), done on a thread of its own. The main thread polls
+// isDone() (a timed sequence does, once a frame); dropping the request aborts it at once. The transfer
+// is the web module's (platform/WebTransfer.h), opened by the first real request; without the
+// module a request fails as a network error that says so.
 //
 // A run that must not reach the network installs an answer with Simulate(): requests then
 // complete on the next poll with that answer and open no connection.
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
-namespace kh {
+#include "platform/WebTransfer.h"
 
-struct WebResult {
-    bool networkError = false;  // no answer: refused, unreachable, timed out, aborted
-    long status = 0;            // HTTP status when an answer came
-    std::string error;          // what went wrong, for the log
-    // A network error or an HTTP error status (400 and above).
-    bool failed() const { return networkError || status >= 400; }
-};
+namespace kh {
 
 class WebRequest {
 public:
@@ -39,14 +35,14 @@ public:
 
 private:
     WebRequest(std::string url, double timeoutSeconds);
-    void Perform();
+    void Finish(WebResult result);
 
     std::string url_;
     double timeout_;
     WebResult result_;
     std::atomic<bool> done_{false};
     std::atomic<bool> abort_{false};
-    void* multi_ = nullptr;  // the transfer's handle set, woken to abort
+    std::unique_ptr<WebTransfer> transfer_;  // woken to abort
     std::thread worker_;
 };
 

@@ -100,11 +100,11 @@ void GameOverMenuManager::OnEnable() {
     auto& profile = PlayerDataController::Instance->playerData;
     if (auto progress = ModeProgress(profile); progress && won) {
         if (MConstants::CurrentLevelNumber == *progress->lastUnlocked) {
-            ++*progress->lastUnlocked;
-            ++*progress->selected;
+            AddSaturating(*progress->lastUnlocked, 1);
+            AddSaturating(*progress->selected, 1);
             if (!profile.isRateUSDone && *progress->selected % 3 == 0) RateUsUI->SetActive(true);
         } else {
-            ++*progress->selected;
+            AddSaturating(*progress->selected, 1);
         }
         if (*progress->selected > MConstants::MAX_LEVELS) *progress->selected = MConstants::MAX_LEVELS;
     }
@@ -126,6 +126,10 @@ void GameOverMenuManager::ShowAd() {
 }
 
 void GameOverMenuManager::DoubleRewards() {
+    // Once per run; and as every requester does, the purposes of earlier videos go first, or
+    // a left-over level unlock or revive would take this video's reward.
+    if (HudMenuManager::instance && HudMenuManager::instance->doubleRewardPaid()) return;
+    AdsManager::instance->ResetBols();
     AdsManager::IsDoubleCoin = true;
     AdsManager::instance->ShowRewardedAdd();
 }
@@ -182,10 +186,10 @@ void GameOverMenuManager::skipLevelNoClick() { SkipUI->SetActive(false); }
 void GameOverMenuManager::skipLevelYesClick() {
     SkipUI->SetActive(false);
     auto& profile = PlayerDataController::Instance->playerData;
-    profile.PlayerGold -= kSkipPrice;
+    SubtractSaturating(profile.PlayerGold, kSkipPrice);
     if (auto progress = ModeProgress(profile)) {
-        ++*progress->lastUnlocked;
-        ++*progress->selected;
+        AddSaturating(*progress->lastUnlocked, 1);
+        AddSaturating(*progress->selected, 1);
         MConstants::CurrentLevelNumber = *progress->selected;
     }
     PlayerDataController::Instance->Save();

@@ -25,6 +25,8 @@ public:
     kh::Ref<kh::MobileDrivingButtons> rcMobileButton;
     kh::Ref<kh::GameObject> GameOverMenu;
     kh::Ref<kh::GameObject> ViewAdvertisment;
+    // The double-reward button, hidden once the run's doubled reward is paid.
+    kh::Ref<kh::GameObject> DoubleRewardButton;
 
     static constexpr int kSkipPrice = 2000;
 

@@ -34,6 +34,11 @@ bool RecordFile::Load(const Decode& decode) {
         blocked_ = e.what();
         Log::Write(blocked_);
         return false;
+    } catch (const FolderLockError& e) {
+        // Going on without the lock could lose another process's changes, or have ours lost.
+        blocked_ = fmt::format("{}; nothing is saved while the data folder cannot be locked", e.what());
+        Log::Write(blocked_);
+        return false;
     } catch (const FileError& e) {
         // No lock file can be made here (a read-only folder, say): then no save can be either.
         Log::Format("Going on without the data folder's lock: {}", e.what());
@@ -113,6 +118,11 @@ bool RecordFile::Flush() {
 
 const std::string& RecordFile::failure() const {
     Settle(true);
+    return failure_;
+}
+
+const std::string& RecordFile::failureSoFar() const {
+    Settle(false);
     return failure_;
 }
 

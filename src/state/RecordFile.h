@@ -43,7 +43,8 @@ public:
     // Takes the data folder's lock (held while this object lives), then loads. True when the
     // file was there and `decode` took it. False for a first run: no file, a file that could
     // not be read (moved aside, or left alone and then never saved over), or a folder that
-    // another process holds (nothing is saved then either). Every case but no file is logged.
+    // another process holds or whose lock file cannot be used (nothing is saved then either).
+    // Every case but no file is logged.
     bool Load(const Decode& decode);
 
     // Encodes the record now and hands it to the writer, which replaces the file atomically and
@@ -60,6 +61,8 @@ public:
 
     // Why the last save failed; empty when it succeeded or none was made. Waits as Flush does.
     const std::string& failure() const;
+    // The same without waiting: what the writes finished so far came to (for a frame).
+    const std::string& failureSoFar() const;
 
 private:
     bool Refuse(std::string reason) const;  // logs and keeps the reason; always false

@@ -39,8 +39,10 @@ public:
     }
 
     // Why the latest save failed, for the commands to report; empty when it succeeded. Waits for
-    // the writes handed over so far.
+    // the writes handed over so far, so that after it every save made is on disk.
     const std::string& SaveFailure() const { return file_.failure(); }
+    // The same without waiting, for a frame: what the writes finished so far came to.
+    const std::string& SaveFailureSoFar() const { return file_.failureSoFar(); }
 
     // The record file's full path: the data folder followed directly by the file name.
     std::string FilePath() const { return kh::Application::persistentDataPath() + Owner::fileName; }

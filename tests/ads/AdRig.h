@@ -17,6 +17,7 @@
 #include "ads/MediationInitialization.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/AdObjects.h"
+#include "content/AppRunState.h"
 #include "content/Owners.h"
 #include "menu/MainMenuManager.h"
 #include "platform/Engine.h"
@@ -72,10 +73,8 @@ struct AdRig {
     AdRigOptions options;
 
     explicit AdRig(AdRigOptions o = {}) : options(o) {
-        MConstants::ResetToInitial();
-        AdsManager::isRevive = AdsManager::isUnLockLevel = AdsManager::IsDoubleCoin = false;
+        content::ResetAppRunState();
         AdConstants::limitAds = o.limitAds;
-        AdConstants::sawCompleteRewardedAd = false;
         engine.app().persistentDataPath = dir.path();
         net = std::make_unique<content::AdNetwork>(engine, AdBehaviour::Parse(o.behaviour, 1));
         if (o.probeUrl.empty())

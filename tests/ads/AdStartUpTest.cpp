@@ -49,7 +49,8 @@ TEST(AdStartUp, NoReadyAdapterLoadsNothing) {
 
 struct OfflineCase {
     const char* name;
-    int status;  // of the loopback server; -1 a closed port
+    int status;                 // of the loopback server; -1 a closed port
+    const char* url = nullptr;  // instead of the server: an address of another scheme
 };
 
 void PrintTo(const OfflineCase& c, std::ostream* os) { *os << c.name; }
@@ -59,9 +60,9 @@ class AdStartUpOffline : public ::testing::TestWithParam<OfflineCase> {};
 TEST_P(AdStartUpOffline, RunsTheHookOnceSendsNetFalseAndALaterSuccessStartsTheSdk) {
     const auto& c = GetParam();
     std::optional<LoopbackHttp> server;
-    if (c.status >= 0) server.emplace(c.status);
+    if (c.status >= 0 && !c.url) server.emplace(c.status);
     AdRigOptions o;
-    o.probeUrl = server ? server->url() : LoopbackHttp::ClosedUrl();
+    o.probeUrl = c.url ? c.url : server ? server->url() : LoopbackHttp::ClosedUrl();
     o.checkTimeout = 1;  // the silent server's case waits this long
     AdRig rig(o);
     ASSERT_TRUE(rig.FramesUntil([&] { return NetEvents(rig, "Net_False") == 1; }));
@@ -82,7 +83,9 @@ TEST_P(AdStartUpOffline, RunsTheHookOnceSendsNetFalseAndALaterSuccessStartsTheSd
     EXPECT_EQ(NetEvents(rig, "Net_True"), 1);
 }
 
-const OfflineCase kOffline[] = {{"Status500", 500}, {"ClosedPort", -1}, {"NeverAnswersTimesOut", 0}};
+const OfflineCase kOffline[] = {{"Status500", 500},           {"Status404", 404},
+                                {"RedirectNotFollowed", 302}, {"ClosedPort", -1},
+                                {"NeverAnswersTimesOut", 0},  {"ALocalFile", -1, "file:///etc/passwd"}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdStartUpOffline, ::testing::ValuesIn(kOffline),
                          [](const auto& param) { return std::string(param.param.name); });
@@ -110,6 +113,32 @@ TEST(AdStartUp, WithoutMediationInitialisationLoadingStartsAtOnce) {
     for (const auto& l : lines) EXPECT_EQ(l.rfind("Adapter: ", 0), std::string::npos) << l;
     rig.Settle();
     EXPECT_TRUE(rig.adapter().IsRewardedAdLoaded());
+}
+
+TEST(AdStartUp, TheCheckSetsTheClockGoingAndChecksInFlightTogetherAnswerOnce) {
+    AdRigOptions o;
+    o.startUp = false;
+    AdRig rig(o);
+    Time::SetTimeScale(0.001f);  // left by an overlay of the scene before
+    rig.StartUp();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    InternetCheck::Instance->CheckInternetAvailablity();  // while the first one is in flight
+    rig.Settle();
+    EXPECT_EQ(rig.Count("------Internet Available------"), 1);
+    EXPECT_EQ(NetEvents(rig, "Net_True"), 1);
+}
+
+TEST(AdStartUp, TheAppRunAdObjectsOutliveASceneLoad) {
+    AdRig rig;
+    rig.Settle();
+    SceneRegistry::Register("AdsEmpty", [] {});
+    SceneManager::LoadScene("AdsEmpty");
+    rig.Frames(2);
+    SceneRegistry::Unregister("AdsEmpty");
+    EXPECT_TRUE(AdsManager::instance);
+    EXPECT_TRUE(BgManager::instance);
+    EXPECT_TRUE(InternetCheck::Instance && MediationInitialization::Instance && AdmobAdListener::instance);
+    EXPECT_TRUE(rig.adapter().bannerView->visible());
 }
 
 }  // namespace

@@ -66,7 +66,6 @@ struct MenuWithAds {
 
     explicit MenuWithAds(const std::string& behaviour, bool limitAds = false) {
         AdConstants::limitAds = limitAds;
-        AdConstants::sawCompleteRewardedAd = false;
         WebRequest::Simulate(WebResult{false, 204, ""});
         net = std::make_unique<content::AdNetwork>(rig.engine, AdBehaviour::Parse(behaviour, 1));
         content::CreateAdObjects();
@@ -113,6 +112,49 @@ TEST(AdsPolicy, ALockedLevelIsUnlockedByAVideoFromTheLevelListAndTheUnlockWinsOv
     EXPECT_TRUE(m.rig.OpenSubMenus().empty()) << "no congratulations for an unlock";
 }
 
+// The level list's rule: a reward that arrives after the list was closed still unlocks the
+// level, in the mode the video was shown for. Here the video of level 2 of the campaign pays
+// while a run of level 1 is under way (the menu scene gone), or over the mountain list.
+TEST(AdsPolicy, ALevelUnlockPaidLateStillUnlocksTheLevelOfItsMode) {
+    struct Case {
+        const char* name;
+        void (*meanwhile)(test::MenuRig&);
+    };
+    const Case cases[] = {
+        {"the run of level 1 under way",
+         [](test::MenuRig& rig) {
+             rig.Tap("Level1");
+             rig.engine.Step(0.02);
+             rig.Tap("PlayButton");  // the garage's: the driving scene loads in the background
+             for (int i = 0; i < 10; ++i) rig.engine.Step(0.02);
+             ASSERT_EQ(rig.drivingLoads, std::vector<std::string>{MConstants::OffCityEnv});
+             ASSERT_FALSE(LevelSelectionMenuManager::Instance);
+         }},
+        {"the mountain list open",
+         [](test::MenuRig& rig) {
+             rig.Tap("BackButton");
+             rig.Tap("MountainCampaignButton");
+             ASSERT_EQ(MConstants::CurrentGameMode, GAME_MODES::MOUNTAIN_LEVELS);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWithAds m("show=40");
+        m.rig.Tap("PlayButton");
+        m.rig.Tap("LevelCampaignButton");
+        m.rig.Tap("Level2");
+        c.meanwhile(m.rig);
+        EXPECT_EQ(m.rig.saved().LastUnlockedLevel, 1) << "the video has not answered yet";
+        m.Frames(40);
+        const auto saved = m.rig.saved();
+        EXPECT_EQ(saved.LastUnlockedLevel, 2);
+        EXPECT_EQ(saved.currentSelectLevel, 2);
+        EXPECT_EQ(saved.LastUnlockedMountainLevel, 1);
+        EXPECT_EQ(saved.currentSelectMountainLevel, 1);
+        EXPECT_EQ(MConstants::CurrentLevelNumber, 1) << "the level under way or on show stays";
+    }
+}
+
 TEST(AdsPolicy, AVideoClosedEarlyPaysNothingAndKeepsThePurpose) {
     MenuWithAds m("reward=skip");
     m.rig.Tap("PlayButton");
@@ -127,6 +169,7 @@ TEST(AdsPolicy, AVideoClosedEarlyPaysNothingAndKeepsThePurpose) {
 
 TEST(AdsPolicy, AGarageVideoWithNoPurposeEndsInTheCongratulationsPopup) {
     MenuWithAds m("");
+    AdsManager::IsDoubleCoin = true;  // left by a double-reward video closed early: no run to pay here
     AdsManager::instance->ResetBols();
     AdsManager::instance->ShowRewardedAdd();
     EXPECT_TRUE(m.rig.OpenSubMenus().empty());
@@ -145,6 +188,56 @@ TEST(AdsPolicy, OnALowEndDeviceMenusShowNoInterstitialAndEveryVideoRequestEndsIn
     AdsManager::instance->ShowRewardedAdd();
     EXPECT_EQ(m.rig.OpenSubMenus(), m.Popup(S::NO_VIDEO_POPUP));
     EXPECT_FALSE(AdmobAdListener::instance->rewardBasedVideo) << "nothing is loaded for it";
+}
+
+TEST(AdsPolicy, AMenuInterstitialIsNeverTheFirstChanceOfAProfileAndIsTheVideoOnly) {
+    AdRigOptions o;
+    o.firstVisitDone = false;
+    AdRig rig(o);
+    rig.Settle();
+    rig.policy->showMenuInterstitial();
+    EXPECT_EQ(rig.sdk().shownCount(AdKind::Video), 0);
+    EXPECT_TRUE(test::SavedProfile(rig.dir).isNotFirstTime) << "saved at once";
+    rig.policy->showMenuInterstitial();
+    EXPECT_EQ(rig.sdk().shownCount(AdKind::Video), 1);
+    EXPECT_TRUE(rig.adapter().bannerView->visible()) << "a menu interstitial leaves the banner";
+}
+
+TEST(AdsPolicy, WithoutAVideoTheMenuInterstitialShowsNothingAndLoadsNothing) {
+    AdRigOptions o;
+    o.behaviour = "nofill=video";
+    AdRig rig(o);
+    rig.Settle();
+    const auto video = rig.adapter().interstitialVideo;
+    rig.policy->showMenuInterstitial();
+    rig.policy->showAdmob();
+    rig.Frames(2);
+    EXPECT_EQ(rig.sdk().shownCount(AdKind::Static), 0) << "no static interstitial on menus";
+    EXPECT_EQ(rig.adapter().interstitialVideo, video) << "no load on demand";
+    EXPECT_TRUE(rig.adapter().bannerView->visible());
+}
+
+TEST(AdsPolicy, AskingAgainWhileTheLastVideoIsStillFlaggedLoadedOpensTheNotice) {
+    MenuWithAds m("show=50");
+    AdsManager::instance->ResetBols();
+    AdsManager::instance->ShowRewardedAdd();
+    m.Frames(2);
+    ASSERT_TRUE(m.rig.OpenSubMenus().empty());
+    AdsManager::instance->ShowRewardedAdd();
+    EXPECT_EQ(m.rig.OpenSubMenus(), m.Popup(S::NO_VIDEO_POPUP));
+}
+
+// The garage's free coins are paid by the menus' pop-up: in a driving scene nothing pays them.
+TEST(AdsPolicy, AFreeCoinsVideoWatchedOutsideTheMenuSceneReachesNoPayer) {
+    AdRig rig;
+    rig.Settle();
+    rig.policy->ResetBols();
+    rig.policy->ShowRewardedAdd();
+    EXPECT_EQ(rig.policy->showingFor(), AdsManager::RewardFor::FreeCoins);
+    rig.Settle();
+    EXPECT_EQ(rig.policy->answers, std::vector<bool>{true});
+    EXPECT_FALSE(rig.policy->lastRewardPaid());
+    EXPECT_FALSE(rig.policy->showingFor()) << "answered";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 
 #include "platform/FileIO.h"
 #include "state/ProfileFormat.h"
@@ -76,6 +78,44 @@ TEST(AdsCommand, ALockedLevelIsUnlockedByAVideoFromTheLevelList) {
     EXPECT_NE(r.out.find("ad           rewarded video: for level unlock: shown"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ad           reward: level unlock paid"), std::string::npos) << r.out;
     EXPECT_EQ(Saved(dir).LastUnlockedLevel, 2);
+}
+
+// The app's end tears the scenes down; the more-games panel's disable hook asks for the banner.
+// No ad is shown, counted or printed on the way out, and the SDK is still there for it (under
+// ASan a use of a freed SDK fails the run).
+TEST(AdsCommand, TheEndOfTheAppAsksForNoAd) {
+    kh::test::TempDir dir;
+    auto r = RunKravenholt("app --data-dir " + dir.path() + " --press MoreGamesButton", true);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto last = r.out.rfind("> tap MORE GAMES");
+    ASSERT_NE(last, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nad ", last), std::string::npos) << r.out.substr(last);
+    std::ifstream analytics(dir.file("analytics.jsonl"));
+    std::stringstream events;
+    events << analytics.rdbuf();
+    EXPECT_NE(events.str().find("More Games"), std::string::npos) << events.str();
+    EXPECT_EQ(events.str().find("ADMOB_BANNER"), std::string::npos) << events.str();
+}
+
+// A level unlocked by a video earlier in the app run leaves its purpose set; the game-over
+// screen's doubled reward is still what its video pays, once: the button goes after.
+TEST(AdsCommand, TheDoubleRewardPaysOnceAfterALevelWasUnlockedByVideo) {
+    kh::test::TempDir dir;
+    auto r = RunKravenholt("app --autopilot --data-dir " + dir.path() +
+                               " --press PlayButton,LevelCampaignButton,Level2,Level1,PlayButton,DoubleRewardButton",
+                           true);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::smatch reward, paid;
+    ASSERT_TRUE(std::regex_search(r.out, reward, std::regex("won \\(delivered\\), clock [0-9: ]+, reward (\\d+)")))
+        << r.out;
+    const auto press = r.out.rfind("> tap DOUBLE REWARD");
+    ASSERT_NE(press, std::string::npos) << r.out;
+    const std::string after = r.out.substr(press);
+    EXPECT_NE(after.find("ad           rewarded video: for double coins: shown"), std::string::npos) << after;
+    ASSERT_TRUE(std::regex_search(after, paid, std::regex("reward: double coins paid, \\+(\\d+) gold"))) << after;
+    EXPECT_EQ(std::stoi(paid[1]), 2 * std::stoi(reward[1]));
+    EXPECT_EQ(after.find("\n    DOUBLE REWARD"), std::string::npos) << "the button is gone: " << after;
+    EXPECT_EQ(Saved(dir).LastUnlockedLevel, 2) << "the unlock was paid once, the double did not pay it again";
 }
 
 TEST(AdsCommand, AnOfflineStartUpShowsNoAdsAndLosesNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -108,7 +109,8 @@ TEST(PlayCommand, BadArgumentsLockedChoicesAndBadValuesGetAMessageAndExitCodeTwo
         {"--autopilot --seed 18446744073709551616", "--seed: expected a whole number from 0 to 18446744073709551615"},
         {"--autopilot --seed -1", "--seed: expected a whole number"},
         {"--crash", "--crash requires --autopilot"},
-        {"--autopilot --truck 0 --level 1 --seed 18446744073709551615", ""},  // the profile's truck, the top seed: fine
+        {"--autopilot --truck 0", "--truck: expected a whole number of 1 or more, not 0"},  // trucks count from 1
+        {"--autopilot --truck 1 --level 1 --seed 18446744073709551615", ""},                // the top seed: fine
     };
     for (auto [args, message] : cases) {
         auto r = RunKravenholt(std::string("play --json ") + args + " --data-dir " + dir.path(), true);
@@ -119,6 +121,45 @@ TEST(PlayCommand, BadArgumentsLockedChoicesAndBadValuesGetAMessageAndExitCodeTwo
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.out;
         EXPECT_NE(r.out.find(message), std::string::npos) << args << "\n" << r.out;
         EXPECT_EQ(kh::ReadFileCapped(dir.file("GameState.Gd"), 1 << 20), before) << args << ": nothing saved";
+    }
+}
+
+// Values the game cannot use, in a file the phone or an older build wrote: the file still
+// loads and the app runs on it; `play` runs too where it can, and otherwise says that the file
+// is the cause (exit 1), not the arguments (exit 2).
+TEST(PlayCommand, AProfileWithValuesOutOfRangeLoadsAndPlayNamesTheFileWhenItCannotPlay) {
+    const struct {
+        const char* name;
+        void (*set)(PlayerDataSerializeable&);
+        int playExit;
+        const char* said;
+    } cases[] = {
+        {"CurrentSelectedVehicle=99", [](PlayerDataSerializeable& p) { p.CurrentSelectedVehicle = 99; }, 1,
+         "selects truck 99 (CurrentSelectedVehicle), but its trucks are 1 to 5"},
+        {"LastUnlockedLevel=-5", [](PlayerDataSerializeable& p) { p.LastUnlockedLevel = -5; }, 1,
+         "holds LastUnlockedLevel=-5, below 1, so no level of the level mode is open"},
+        {"CurrentEnvironment=0", [](PlayerDataSerializeable& p) { p.CurrentEnvironment = 0; }, 0, "won"},
+        {"SensivityValue=-1", [](PlayerDataSerializeable& p) { p.SensivityValue = -1; }, 0, "won"},
+    };
+    for (const auto& c : cases) {
+        kh::test::TempDir dir;
+        ASSERT_EQ(RunKravenholt("save show --data-dir " + dir.path()).exitCode, 0);
+        auto p = Saved(dir);
+        c.set(p);
+        kh::WriteFileAtomic(dir.file("GameState.Gd"), EncodeProfile(p, "Assembly-CSharp"));
+        const auto app =
+            RunKravenholt("app --data-dir " + dir.path() + " --press PlayButton,LevelCampaignButton,Level1", true);
+        EXPECT_EQ(app.exitCode, 0) << c.name << "\n" << app.out;
+        const auto play = RunKravenholt("play --autopilot --data-dir " + dir.path(), true);
+        EXPECT_EQ(play.exitCode, c.playExit) << c.name << "\n" << play.out;
+        EXPECT_NE(play.out.find(c.said), std::string::npos) << c.name << "\n" << play.out;
+        if (c.playExit != 0) {
+            EXPECT_NE(play.out.find("the profile " + dir.file("GameState.Gd")), std::string::npos) << c.name << "\n"
+                                                                                                   << play.out;
+        }
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos)
+                << c.name << ": the file loads";
     }
 }
 

@@ -49,12 +49,19 @@ TEST(SaveCommand, ShowOnAFirstRunPrintsTheDesignerDefaultsAsJsonAndCreatesTheFil
 
 TEST(SaveCommand, SetChangesFieldsThroughASaveAndRefusesBadInputWithoutTouchingTheFile) {
     kh::test::TempDir dir;
-    auto set = RunKravenholt("save set PlayerGold=12345 isSoundOn=false SensivityValue=1.5 --data-dir " + dir.path());
+    // The tops of the ranges the game writes (past the last level: every level open, as the
+    // test unlocks leave it).
+    auto set = RunKravenholt(
+        "save set PlayerGold=12345 isSoundOn=false SensivityValue=1.5 CurrentSelectedVehicle=5 "
+        "LastUnlockedLevel=25 currentSelectLevel=20 CurrentEnvironment=3 SelectedControl=2 --data-dir " +
+        dir.path());
     ASSERT_EQ(set.exitCode, 0) << set.out;
     auto shown = nlohmann::json::parse(RunKravenholt("save show --data-dir " + dir.path()).out);
     EXPECT_EQ(shown["PlayerGold"], 12345);
     EXPECT_EQ(shown["isSoundOn"], false);
     EXPECT_EQ(shown["SensivityValue"], 1.5);
+    EXPECT_EQ(shown["CurrentSelectedVehicle"], 5);
+    EXPECT_EQ(shown["LastUnlockedLevel"], 25);
 
     const struct {
         const char* args;
@@ -68,6 +75,16 @@ TEST(SaveCommand, SetChangesFieldsThroughASaveAndRefusesBadInputWithoutTouchingT
         {"CarsList=1", "is a list"},
         {"PlayerGold", "is not FIELD=VALUE"},
         {"PlayerCash=5 Rank=x", "Rank: expected a whole number"},
+        // Values the game cannot use, refused naming the range.
+        {"CurrentSelectedVehicle=99", "CurrentSelectedVehicle: 99 is out of range: 1 to 5 (the profile's trucks)"},
+        {"LastUnlockedVehicle=0", "LastUnlockedVehicle: 0 is out of range: 1 to 5"},
+        {"LastUnlockedLevel=-5", "LastUnlockedLevel: -5 is out of range: 1 or more"},
+        {"LastUnlockedMountainLevel=0", "LastUnlockedMountainLevel: 0 is out of range: 1 or more"},
+        {"currentSelectMountainLevel=21", "currentSelectMountainLevel: 21 is out of range: 1 to 20"},
+        {"CurrentEnvironment=0", "CurrentEnvironment: 0 is out of range: 1 to 3"},
+        {"SelectedControl=3", "SelectedControl: 3 is out of range: 0 to 2"},
+        {"SensivityValue=-1", "SensivityValue: -1 is out of range: 0.1 to 2 (the sensitivity slider)"},
+        {"PlayerGold=7 SensivityValue=2.5", "SensivityValue: 2.5 is out of range"},
     };
     for (const auto& b : bad) {
         auto r = RunKravenholt(std::string("save set ") + b.args + " --data-dir " + dir.path(), true);

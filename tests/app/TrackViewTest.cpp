@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "MapCells.h"
 #include "ViewModel.h"
 #include "support/SceneRig.h"
+#include "terminal/MapCells.h"
 
 namespace {
 

@@ -61,12 +61,13 @@ private:
     std::optional<std::string> old_;
 };
 
-// Loads the file the way the game does and returns the error it stops with.
+// Loads the file the way the game does (afresh: the game reads it once per process) and returns
+// the error it stops with.
 std::string LoadError(const std::string& file) {
     const std::function<void()> load = [&file]() -> std::function<void()> {
         if (file == "trucks.json") return [] { kh::content::LoadTruckSpecs(); };
-        if (file == "player_defaults.json") return [] { kh::content::ProfileOwnerPrefab(); };
-        if (file == "promo_defaults.json") return [] { kh::content::PromoOwnerPrefab(); };
+        if (file == "player_defaults.json" || file == "promo_defaults.json")
+            return [] { kh::content::CheckOwnerDefaults(); };
         if (file == "menu.json") return [] { kh::content::LoadMenuDesign(); };
         return [file] { kh::content::LoadSceneDesign("data/" + file); };
     }();
@@ -199,6 +200,26 @@ TEST(DesignerDataFile, ThePlayCommandStopsOnABadValueNamingFileAndField) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "") << "no run is played";
     EXPECT_EQ(r.err, "kravenholt play: content/data/offroad_levels.json: levels[0].time: " + kFinite + "\n");
+}
+
+// With presses too: the files are read before the presses are tried, so the one at fault is
+// named instead of the first press, which no screen would have shown.
+TEST(DesignerDataFile, TheAppWithPressesStopsOnABadValueNamingFileAndField) {
+    const Case broken[] = {
+        {"Garage", "garage.json", "/variant", "\"bus\"", "variant: must be \"truck\" or \"offroad\""},
+        {"Menu", "menu.json", "/menus", "{}", "menus: expected a list"},
+        {"PlayerDefaults", "player_defaults.json", "/PlayerGold", "1.5", "PlayerGold: expected a whole number"},
+        {"Promo", "promo.json", "/promotedGamePictures", "7", "promotedGamePictures: expected a list"},
+    };
+    for (const Case& c : broken) {
+        ContentCopy content;
+        content.Mutate(c.file, c.pointer, c.value);
+        kh::test::TempDir data;
+        auto r = kh::test::RunKravenholt("app --data-dir " + data.path() + " --press PlayButton");
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_EQ(r.out, "") << c.name << ": nothing is shown";
+        EXPECT_EQ(r.err, std::string("kravenholt app: content/data/") + c.file + ": " + c.message + "\n") << c.name;
+    }
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ struct BlinkRig {
             obj->AddComponent<Blinker>().flashingText = widget;
         });
     }
-    // Whether the widget is drawn after each of `frames` steps of 0.1 s.
+    // Whether the widget is drawn after each of `frames` steps of 0.02 s.
     std::string Trace(int frames) {
         std::string t;
         for (int i = 0; i < frames; ++i) {
-            engine.Step(0.1);
+            engine.Step(0.02);
             t += widget->enabled ? '#' : '.';
         }
         return t;
@@ -57,18 +57,20 @@ std::vector<std::size_t> Runs(const std::string& t) {
 
 TYPED_TEST(Blink, AlternatesEveryThreeTenthsStopsAtTimeScaleZeroAndRestartsDrawn) {
     BlinkRig<typename TypeParam::first_type, typename TypeParam::second_type> rig;
-    // Drawn first; each half lasts 0.3 s, ended by the first frame of 0.1 s at or after it.
-    const std::string trace = rig.Trace(24);
+    // Drawn first; each half lasts 0.3 s, ended by the first frame of 0.02 s at or after it.
+    const std::string trace = rig.Trace(120);
     EXPECT_EQ(trace.front(), '#') << trace;
     const auto runs = Runs(trace);
     EXPECT_GE(runs.size(), 5u) << trace;
-    for (std::size_t r : runs) EXPECT_TRUE(r == 3 || r == 4) << trace;
-    // Paused: it keeps the state it has.
-    Time::SetTimeScale(0);
-    const char now = rig.widget->enabled ? '#' : '.';
-    EXPECT_EQ(rig.Trace(10), std::string(10, now));
-    Time::SetTimeScale(1);
-    for (int i = 0; i < 10 && rig.widget->enabled; ++i) rig.Trace(1);
+    for (std::size_t r : runs) EXPECT_TRUE(r == 15 || r == 16) << trace;
+    // Paused in either half: it keeps the state it has.
+    for (const bool drawn : {true, false}) {
+        for (int i = 0; i < 20 && rig.widget->enabled != drawn; ++i) rig.Trace(1);
+        ASSERT_EQ(rig.widget->enabled, drawn);
+        Time::SetTimeScale(0);
+        EXPECT_EQ(rig.Trace(25), std::string(25, drawn ? '#' : '.'));
+        Time::SetTimeScale(1);
+    }
     ASSERT_FALSE(rig.widget->enabled);
     // Hidden when deactivated: stays hidden, and shows at once when activated again.
     rig.obj->SetActive(false);

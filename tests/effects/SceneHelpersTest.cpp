@@ -20,8 +20,8 @@ namespace {
 using namespace kh;
 namespace fs = std::filesystem;
 
-// The lamps of the real truck follow its brake input: any press lights them, only exactly
-// 0 puts them out, and a held press never flickers.
+// The lamps of the real truck follow its brake input: any press lights them (however gentle),
+// only exactly 0 puts them out, and a held press never flickers.
 TEST(BrakeLamps, LightAtAGentlePressAndGoOutOnlyAtExactlyZero) {
     test::SceneRig rig;
     rig.LoadLevels({test::StraightLevel(1)}, GAME_MODES::LEVEL, 1);
@@ -33,7 +33,7 @@ TEST(BrakeLamps, LightAtAGentlePressAndGoOutOnlyAtExactlyZero) {
     ASSERT_NE(left, nullptr);
     auto& buttons = *MobileDrivingButtons::instance;
     EXPECT_FALSE(left->activeSelf()) << "off at the start";
-    buttons.brake = 0.01f;
+    buttons.brake = 0.001f;
     int changes = 0;
     bool was = left->activeSelf();
     for (int i = 0; i < 20; ++i) {
@@ -46,6 +46,9 @@ TEST(BrakeLamps, LightAtAGentlePressAndGoOutOnlyAtExactlyZero) {
     buttons.brake = 0.0f;
     rig.engine.Step(0.02);
     EXPECT_FALSE(left->activeSelf());
+    buttons.brake = 0.5f;
+    rig.engine.Step(0.02);
+    EXPECT_TRUE(left->activeSelf()) << "lit again at the next press";
 }
 
 struct Helpers : ::testing::Test {
@@ -108,6 +111,24 @@ TEST_F(Helpers, TheGuideArrowHidesWithinItsDistanceAndStaysHiddenWhileStillTurni
     EXPECT_FALSE(arrow->activeSelf()) << "gone with the run";
 }
 
+// Without a checkpoint controller the arrow does nothing at all, not even at the end of a run.
+TEST_F(Helpers, TheGuideArrowWithoutACheckpointControllerDoesNothing) {
+    GameObject* arrow = nullptr;
+    engine.Build([&] {
+        arrow = &GameObject::Create("GuideArrow");
+        arrow->transform().SetRotation(Quaternion::Euler(30, 45, 10));
+        arrow->AddComponent<Helper>();
+    });
+    const Vector3 forward = arrow->transform().forward(), up = arrow->transform().up();
+    engine.Step(0.02);
+    MConstants::isGameOver = true;
+    engine.Step(0.02);
+    MConstants::isGameOver = false;
+    EXPECT_TRUE(arrow->activeSelf());
+    EXPECT_LT(Vector3::Distance(arrow->transform().forward(), forward), 1e-6f) << "not leveled";
+    EXPECT_LT(Vector3::Distance(arrow->transform().up(), up), 1e-6f) << "not leveled";
+}
+
 // With nothing to point at the arrow only levels itself about its heading, and skips that
 // while nothing it reads has turned: a turn of its own or of the follower it rides on must
 // still be leveled on the next frame.
@@ -139,34 +160,49 @@ TEST_F(Helpers, TheGuideArrowWithoutATargetLevelsAfterEveryTurnOfItselfOrItsCarr
     stepLevels("the carrier turned again");
 }
 
-TEST_F(Helpers, TheRotatorSwingsTenDegreesEitherWayAndIsBackAtZeroAfterPiSeconds) {
-    GameObject* hook = nullptr;
-    engine.Build([&] {
-        hook = &GameObject::Create("Hook");
-        auto& r = hook->AddComponent<Rotator>();
-        r._Angle = 10;
-        r._Period = 1;
-    });
-    // z angle as a signed number of degrees.
-    auto angle = [&] {
-        const Vector3 up = hook->transform().localRotation * Vector3::up();
-        return std::atan2(-up.x, up.y) * Mathf::Rad2Deg;
+// The rotator swings _Angle degrees either way about z, back at 0 after π × _Period seconds
+// of scaled time; paused, it holds still.
+TEST_F(Helpers, TheRotatorSwingsItsAngleEitherWayBackAtZeroAfterPiPeriodsAndHoldsWhenPaused) {
+    struct Case {
+        float angle, period;
     };
-    float low = 0, high = 0;
-    double t = 0;
-    while (t < 3.14159 - 1e-6) {
-        engine.Step(0.001);
-        t += 0.001;
-        low = std::min(low, angle()), high = std::max(high, angle());
+    for (const Case c : {Case{10, 1}, Case{30, 0.5f}}) {
+        GameObject* hook = nullptr;
+        engine.Build([&] {
+            hook = &GameObject::Create("Hook");
+            auto& r = hook->AddComponent<Rotator>();
+            r._Angle = c.angle;
+            r._Period = c.period;
+        });
+        // z angle as a signed number of degrees.
+        auto angle = [&] {
+            const Vector3 up = hook->transform().localRotation * Vector3::up();
+            return std::atan2(-up.x, up.y) * Mathf::Rad2Deg;
+        };
+        const double half = 3.14159265 * c.period;
+        float low = 0, high = 0;
+        double t = 0;
+        while (t < half - 1e-6) {
+            engine.Step(0.001);
+            t += 0.001;
+            low = std::min(low, angle()), high = std::max(high, angle());
+        }
+        EXPECT_NEAR(high, c.angle, 0.01) << c.period;
+        EXPECT_NEAR(angle(), 0, 0.05) << "back at 0 after pi periods, " << c.period;
+        while (t < 2 * half) {
+            engine.Step(0.001);
+            t += 0.001;
+            low = std::min(low, angle());
+        }
+        EXPECT_NEAR(low, -c.angle, 0.01) << c.period;
+        engine.Step(0.1);
+        const float held = angle();
+        Time::SetTimeScale(0);
+        for (int i = 0; i < 5; ++i) engine.Step(0.1);
+        Time::SetTimeScale(1);
+        EXPECT_FLOAT_EQ(angle(), held) << "paused, " << c.period;
+        GameObject::Destroy(*hook);
     }
-    EXPECT_NEAR(high, 10, 0.01);
-    EXPECT_NEAR(angle(), 0, 0.05) << "back at 0 after pi seconds";
-    while (t < 2 * 3.14159) {
-        engine.Step(0.001);
-        t += 0.001;
-        low = std::min(low, angle());
-    }
-    EXPECT_NEAR(low, -10, 0.01);
 }
 
 TEST_F(Helpers, ASelfDeactivatorSchedulesAFreshDelayEachTimeItIsActivated) {

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "KeyboardDriver.h"
-#include "MapCells.h"
-#include "TerminalFront.h"
 #include "ViewModel.h"
 #include "level/CheckPointController.h"
 #include "level/CrateController.h"
 #include "support/SceneRig.h"
+#include "terminal/MapCells.h"
+#include "terminal/TerminalFront.h"
 
 namespace kh::app {
 namespace {
@@ -79,6 +79,37 @@ TEST(ViewModel, ReadsTheDrivingSceneTheHudAndThePauseOverlayFromTheRunningScene)
     const ViewModel paused = BuildViewModel();
     EXPECT_EQ(paused.overlay, Overlay::Pause);
     EXPECT_EQ(paused.screen.layer, "pause menu");
+}
+
+// The revive offer is the player's to answer in hand play: its overlay carries the two
+// answers as captioned buttons, and each does what it says.
+TEST(ViewModel, TheReviveOverlayOffersTheTwoAnswersAndEachDoesWhatItSays) {
+    for (const bool accept : {false, true}) {
+        test::SceneRig rig;
+        rig.AddAds();
+        rig.ads->rewardedReady = true;
+        rig.LoadLevels({test::StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+        rig.PressStart();
+        rig.engine.StepFor(0.5, 0.02);
+        MConstants::isPlayerWin = false;
+        rig.hud().GameOver();
+        for (int i = 0; i < 50; ++i) rig.engine.Step(0.02);
+        const ViewModel v = BuildViewModel();
+        ASSERT_EQ(v.overlay, Overlay::Revive) << "still open, frames later";
+        std::vector<std::string> answers;
+        for (const auto& b : v.screen.buttons) {
+            EXPECT_FALSE(b.caption.empty()) << b.name;
+            answers.push_back(b.name);
+        }
+        ASSERT_EQ(answers, (std::vector<std::string>{"YesReviveButton", "NoReviveButton"}));
+        ASSERT_TRUE(v.screen.Find(accept ? "YesReviveButton" : "NoReviveButton")->button->Press());
+        rig.engine.Step(0.02);
+        const ViewModel after = BuildViewModel();
+        EXPECT_EQ(after.overlay, accept ? Overlay::None : Overlay::GameOver) << accept;
+        EXPECT_EQ(MConstants::isGameOver, !accept) << accept;
+        EXPECT_EQ(rig.ads->Count("ShowRewardedAdd"), accept ? 1 : 0) << accept;
+        EXPECT_EQ(Time::timeScale(), 1.0f) << accept;
+    }
 }
 
 TEST(ViewModel, OutsideADrivingSceneThereIsNothingToDrive) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "garage/GarageRig.h"
 #include "garage/OrbitCameraMenu.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -7,6 +8,7 @@
 #include "platform/Time.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace kh::test {
 namespace {
@@ -76,15 +78,60 @@ TEST(OrbitCameraMenu, PitchStaysInItsLimitsYawDoesNotAndOnlyHorizontalSwipesUseS
     EXPECT_NEAR(Vector3::Distance(up.cam->transform().position(), up.focus->transform().position()), up.cam->distance, 1e-4f);
 }
 
-TEST(OrbitCameraMenu, AtThirtyFramesASwipeVelocityLosesAFifteenthEachFrame) {
+// Both swipe velocities fall off linearly: at 30 frames a second and smoothTime 2 by a fifteenth
+// each frame; a factor of 1 or more (smoothTime 60) stops them at once.
+TEST(OrbitCameraMenu, SwipeVelocitiesDieAwayByFrameTimeTimesSmoothTime) {
+    struct Case {
+        float smoothTime, keptPerFrame;
+    };
+    for (const Case c : {Case{2, 14.0f / 15}, Case{60, 0}}) {
+        CameraRig rig;
+        rig.cam->smoothTime = c.smoothTime;
+        rig.in().Swipe(30, 20);
+        rig.Frame();
+        rig.in().Lift();
+        const float vx = rig.cam->swipeVelocityX(), vy = rig.cam->swipeVelocityY();
+        EXPECT_FLOAT_EQ(vx, 0.6f * c.keptPerFrame) << c.smoothTime;
+        EXPECT_FLOAT_EQ(vy, 0.4f * c.keptPerFrame) << c.smoothTime;
+        rig.Frame();
+        EXPECT_NEAR(rig.cam->swipeVelocityX(), vx * c.keptPerFrame, 1e-6f) << c.smoothTime;
+        EXPECT_NEAR(rig.cam->swipeVelocityY(), vy * c.keptPerFrame, 1e-6f) << c.smoothTime;
+    }
+}
+
+// Self-rotation adds autoRotateSpeed × frame time to the yaw velocity each frame, so against the
+// damping it settles at autoRotateSpeed / smoothTime degrees a frame; reversed, the other way.
+TEST(OrbitCameraMenu, SelfRotationSettlesAtSpeedOverSmoothTimeAndReverseTurnsTheOtherWay) {
+    struct Case {
+        bool reverse;
+        float degreesPerFrame;
+    };
+    for (const Case c : {Case{false, 1.5f}, Case{true, -1.5f}}) {
+        CameraRig rig;
+        rig.cam->autoRotateOn = true;
+        rig.cam->autoRotateSpeed = 3;
+        rig.cam->autoRotateReverse = c.reverse;
+        for (int i = 0; i < 300; ++i) rig.Frame();
+        const float before = rig.cam->yaw();
+        rig.Frame();
+        EXPECT_NEAR(rig.cam->yaw() - before, c.degreesPerFrame, 1e-3f) << c.reverse;
+    }
+}
+
+// The camera starts from the yaw and pitch it was placed with, and a body on it is kept from
+// turning.
+TEST(OrbitCameraMenu, StartsFromItsPlacedTurnAndFreezesTheRotationOfItsBody) {
     CameraRig rig;
-    rig.in().Swipe(30, 0);
+    auto& body = rig.cam->gameObject().AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    rig.cam->transform().SetRotation(Quaternion::Euler(30, 70, 0));
     rig.Frame();
-    rig.in().Lift();
-    const float v0 = rig.cam->swipeVelocityX();
-    ASSERT_FLOAT_EQ(v0, 0.6f * (1 - 1.0f / 15));
-    rig.Frame();
-    EXPECT_NEAR(rig.cam->swipeVelocityX(), v0 * 14 / 15, 1e-6f);
+    EXPECT_NEAR(rig.cam->pitch(), 30, 1e-3f);
+    EXPECT_NEAR(rig.cam->yaw(), 70, 1e-3f);
+    const Vector3 f = rig.cam->transform().forward();
+    EXPECT_NEAR(std::asin(-f.y) * Mathf::Rad2Deg, 30, 1e-3f);
+    EXPECT_NEAR(std::atan2(f.x, f.z) * Mathf::Rad2Deg, 70, 1e-3f);
+    EXPECT_EQ(body.constraints & RigidbodyConstraints::FreezeRotation, RigidbodyConstraints::FreezeRotation);
 }
 
 TEST(OrbitCameraMenu, ClampAngleFoldsOnceThenClamps) {
@@ -115,6 +162,13 @@ TEST(OrbitCameraMenu, LeftShiftRunsFastAndItsReleaseStopsUnlessTheToggleIsOn) {
     rig.Frame();
     EXPECT_TRUE(rig.cam->autoRotateOn);
     EXPECT_FLOAT_EQ(rig.cam->autoRotateSpeed, 1);
+    // Off again, when the key comes up.
+    rig.in().Press(KeyCode::R);
+    rig.Frame();
+    EXPECT_TRUE(rig.cam->autoRotateOn);
+    rig.in().Release(KeyCode::R);
+    rig.Frame();
+    EXPECT_FALSE(rig.cam->autoRotateOn);
 }
 
 TEST(OrbitCameraMenu, ScrollZoomsWithinLimitsAndACollisionHitShortensTheDistance) {
@@ -134,6 +188,25 @@ TEST(OrbitCameraMenu, ScrollZoomsWithinLimitsAndACollisionHitShortensTheDistance
     walled.Frame();
     EXPECT_NEAR(walled.cam->distance, 1.5f - 0.9f, 1e-3f);
     EXPECT_NEAR(walled.cam->transform().position().z, -0.6f, 1e-3f);
+}
+
+// The showroom camera of the garage turns by itself as designed (at 4); Left Shift held turns
+// it fast, and its release goes back to the designed rate, still turning.
+TEST(OrbitCameraMenu, TheShowroomCameraReturnsToItsDesignedSelfRotationAfterAFastTurn) {
+    GarageRig rig;
+    auto& cam = Checked(Checked(GameObject::Find("ShowroomCamera")).GetComponent<OrbitCameraMenu>());
+    ASSERT_TRUE(cam.autoRotateOn);
+    ASSERT_FLOAT_EQ(cam.autoRotateSpeed, 4);
+    rig.engine.input().Press(KeyCode::LeftShift);
+    rig.engine.Step(0.02);
+    EXPECT_FLOAT_EQ(cam.autoRotateSpeed, 5);
+    rig.engine.input().Release(KeyCode::LeftShift);
+    rig.engine.Step(0.02);
+    EXPECT_TRUE(cam.autoRotateOn);
+    EXPECT_FLOAT_EQ(cam.autoRotateSpeed, 4);
+    const float yaw = cam.yaw();
+    rig.Run(0.5);
+    EXPECT_GT(cam.yaw(), yaw + 0.5f);
 }
 
 }  // namespace

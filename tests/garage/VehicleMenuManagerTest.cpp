@@ -21,6 +21,28 @@ TEST(VehicleMenuManager, OpensOnTheSelectedTruckWithItsButtonsPricesAndBars) {
     EXPECT_EQ(rig.Text("UpgradePrice"), "500");
 }
 
+// Buy for a locked truck (whatever its upgrade flag says), upgrade for an owned one that can
+// still be upgraded, the fully-upgraded sign for one that cannot.
+TEST(VehicleMenuManager, TheButtonsFollowTheSelectedTrucksLockAndUpgradeState) {
+    struct Case {
+        bool locked, fully;
+        bool buy, upgrade, fullySign;
+    };
+    GarageRig rig;
+    auto& car = rig.profile().CarsList[0];
+    for (const Case c : {Case{true, false, true, false, false}, Case{true, true, true, false, false},
+                         Case{false, false, false, true, false}, Case{false, true, false, false, true}}) {
+        car.isLocked = c.locked;
+        car.isFullyUpgraded = c.fully;
+        rig.garage().refreshContent();
+        const std::string row = std::string(c.locked ? "locked" : "owned") + (c.fully ? ", fully upgraded" : "");
+        EXPECT_EQ(rig.Shown("BuyButton"), c.buy) << row;
+        EXPECT_EQ(rig.Shown("CarLock"), c.locked) << row;
+        EXPECT_EQ(rig.Shown("UpgradeButton"), c.upgrade) << row;
+        EXPECT_EQ(rig.Shown("FullyUpgraded"), c.fullySign) << row;
+    }
+}
+
 // Speed 110 of 220: the bar of the value now is half full, the one after an upgrade 0.55.
 TEST(VehicleMenuManager, BarsShowTheStatNowAtIndexOneAndAfterAnUpgradeElsewhere) {
     GarageRig rig;
@@ -46,15 +68,37 @@ TEST(VehicleMenuManager, BarsShowTheStatNowAtIndexOneAndAfterAnUpgradeElsewhere)
     }
 }
 
-TEST(VehicleMenuManager, BrowsingWrapsBothWaysAndSelectsTheTruckInMemoryOnly) {
+// Forward round the five trucks and back again, each change run to its end: the browsed truck
+// is selected at once (in memory only), then shown alone at its own showroom spot, and the one
+// it replaced is parked.
+TEST(VehicleMenuManager, BrowsingWalksRoundAllFiveBothWaysShowingOneTruckAtATime) {
     GarageRig rig;
-    rig.Tap("PreviousButton");
-    EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 5);
-    EXPECT_EQ(rig.saved().CurrentSelectedVehicle, 1);
-    rig.Run(1.6);
+    std::vector<Vector3> spots;
+    for (int n = 1; n <= 5; ++n) spots.push_back(rig.Truck(n).transform().position());
+    struct Walk {
+        const char* button;
+        int order[5];
+    };
+    int from = 1;
+    for (const Walk& w : {Walk{"NextButton", {2, 3, 4, 5, 1}}, Walk{"PreviousButton", {5, 4, 3, 2, 1}}}) {
+        for (int n : w.order) {
+            rig.Tap(w.button);
+            EXPECT_EQ(rig.profile().CurrentSelectedVehicle, n) << w.button;
+            EXPECT_EQ(rig.garage().shownCar(), n) << w.button;
+            rig.Run(1.5);
+            for (int i = 0; i < 500 && rig.garage().changing(); ++i) rig.Run(0.02);
+            ASSERT_FALSE(rig.garage().changing()) << w.button << " to " << n;
+            for (int k = 1; k <= 5; ++k)
+                EXPECT_EQ(rig.Truck(k).activeSelf(), k == n) << w.button << " to " << n << ": truck " << k;
+            EXPECT_EQ(rig.Truck(n).transform().position(), spots[static_cast<std::size_t>(n - 1)]) << "truck " << n;
+            EXPECT_EQ(rig.Truck(from).transform().position(), VehicleMenuManager::kParking) << "truck " << from;
+            from = n;
+        }
+    }
+    EXPECT_EQ(rig.saved().CurrentSelectedVehicle, 1) << "browsing saves nothing";
     rig.Tap("NextButton");
-    EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 1);
-    EXPECT_EQ(rig.garage().shownCar(), 1);
+    EXPECT_EQ(rig.saved().CurrentSelectedVehicle, 1);
+    EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 2);
 }
 
 TEST(VehicleMenuManager, ASecondPressWithinTheLockIsIgnoredAndAcceptedAfterEvenMidAnimation) {
@@ -62,11 +106,11 @@ TEST(VehicleMenuManager, ASecondPressWithinTheLockIsIgnoredAndAcceptedAfterEvenM
     rig.garage().speed = 0.5f;  // a drive-off much longer than the lock
     rig.Tap("NextButton");
     EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 2);
-    rig.Run(1.0);
-    rig.Tap("NextButton");
+    rig.Run(1.44);
+    rig.Tap("NextButton");  // 1.46 s after the first
     EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 2);
-    rig.Run(0.6);
-    ASSERT_TRUE(rig.garage().changing());
+    rig.Run(0.04);
+    ASSERT_TRUE(rig.garage().changing());  // 1.52 s after the first
     rig.Tap("NextButton");
     EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 3);
 }
@@ -86,12 +130,82 @@ TEST(VehicleMenuManager, TheOutgoingTruckDrivesToTheTargetThenParksAndTheNextOne
     rig.engine.Step(0.1);
     const float after = Vector3::Distance(rig.Truck(1).transform().position(), target);
     EXPECT_NEAR(start - after, rig.garage().speed * 0.1f, 1e-3f);
-    rig.Run(2.0);
+    // It parks in the first frame that begins within 2 units of the target.
+    rig.garage().speed = 1;  // 0.02 units a frame
+    float last = 0;
+    for (int i = 0; i < 1000 && rig.garage().changing(); ++i) {
+        last = Vector3::Distance(rig.Truck(1).transform().position(), target);
+        rig.engine.Step(0.02);
+    }
+    EXPECT_LT(last, 2.0f);
+    EXPECT_GE(last, 2.0f - 0.021f);
     EXPECT_FALSE(rig.garage().changing());
     EXPECT_FALSE(rig.Truck(1).activeSelf());
     EXPECT_EQ(rig.Truck(1).transform().position(), VehicleMenuManager::kParking);
     EXPECT_TRUE(rig.Truck(2).activeSelf());
     EXPECT_TRUE(Checked(rig.Truck(2).GetComponent<Animator>()).enabled);
+}
+
+// Closing leaves the shown truck at the drive-off target, hidden; opening again lifts a
+// browse lock still held from before.
+TEST(VehicleMenuManager, ClosingParksTheShownTruckAtTheTargetAndReopeningLiftsTheLock) {
+    GarageRig rig;
+    const Vector3 target = rig.garage().target->transform().position();
+    rig.Tap("NextButton");
+    rig.Run(1.5);
+    for (int i = 0; i < 500 && rig.garage().changing(); ++i) rig.Run(0.02);
+    ASSERT_TRUE(rig.Truck(2).activeSelf());
+    rig.Tap("BackButton");
+    EXPECT_FALSE(rig.Truck(2).activeSelf());
+    EXPECT_LT(Vector3::Distance(rig.Truck(2).transform().position(), target), 1e-4f);
+
+    rig.Tap("Level1");
+    rig.Tap("NextButton");
+    ASSERT_EQ(rig.profile().CurrentSelectedVehicle, 3);
+    rig.Tap("BackButton");
+    rig.Tap("Level1");
+    rig.Tap("NextButton");  // 0.06 s after the last press
+    EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 4);
+}
+
+// A truck shown again stands at its own showroom spot, so its next drive-off ends within the
+// lock; a drive-off that outlasts the lock (a slow designer speed) or the garage's closing
+// ends when the next change starts. Browsing at every chance never shows two trucks at once.
+TEST(VehicleMenuManager, OnlyOneTruckIsEverOnShowBrowsingAtEveryChanceThenClosingAndReopening) {
+    for (const float speed : {0.0f, 0.5f}) {
+        GarageRig rig;
+        if (speed > 0) rig.garage().speed = speed;
+        std::vector<Vector3> spots;
+        for (int n = 1; n <= 5; ++n) spots.push_back(rig.Truck(n).transform().position());
+        auto onShow = [&] {
+            std::vector<int> shown;
+            for (int n = 1; n <= 5; ++n)
+                if (rig.Truck(n).activeSelf()) shown.push_back(n);
+            return shown;
+        };
+        // Truck 1 out and back: it is at its own spot again, not where it was parked.
+        rig.Tap("NextButton");
+        rig.Run(1.6);
+        rig.Tap("PreviousButton");
+        rig.Run(1.6);
+        ASSERT_EQ(onShow(), std::vector<int>{1}) << speed;
+        EXPECT_EQ(rig.Truck(1).transform().position(), spots[0]) << speed;
+        if (speed == 0) {
+            rig.Tap("NextButton");
+            rig.Run(1.5);
+            EXPECT_EQ(onShow(), std::vector<int>{2}) << "the drive-off ended within the lock";
+        }
+        for (int frame = 0; frame < 400; ++frame) {
+            rig.Press("NextButton");
+            rig.engine.Step(0.02);
+            ASSERT_LE(onShow().size(), 1u) << "frame " << frame << ", speed " << speed;
+        }
+        rig.Tap("BackButton");
+        rig.Tap("Level1");
+        const int selected = rig.profile().CurrentSelectedVehicle;
+        EXPECT_EQ(onShow(), std::vector<int>{selected}) << speed;
+        EXPECT_EQ(rig.Truck(selected).transform().position(), spots[static_cast<std::size_t>(selected - 1)]) << speed;
+    }
 }
 
 TEST(VehicleMenuManager, BuyingChargesGoldAndUpgradingChargesCashEachSaved) {
@@ -119,6 +233,7 @@ TEST(VehicleMenuManager, BuyingChargesGoldAndUpgradingChargesCashEachSaved) {
     EXPECT_EQ(saved.PlayerGold, 500);
     EXPECT_EQ(saved.PlayerCash, 1300);
     EXPECT_EQ(saved.CarsList[1].UpgradeLevel, 1);
+    EXPECT_EQ(rig.Text("CashText"), "1300") << "the cash paid shows at once";
     EXPECT_FLOAT_EQ(saved.CarsList[1].Speed, 132.0f);
     EXPECT_EQ(saved.CarsList[1].UpgradePrice, 700);
     const AnalyticsEvent unlock{"Unlock", {{"CarId", "2"}}}, upgrade{"Upgrade", {{"CarId", "2"}}};
@@ -140,12 +255,16 @@ TEST(VehicleMenuManager, TheFifthUpgradeSetsFullyUpgradedAndSwapsTheButtons) {
     EXPECT_TRUE(rig.Shown("FullyUpgraded"));
 }
 
-TEST(VehicleMenuManager, FiveUpgradesMultiplyAStatBy1_61051) {
+TEST(VehicleMenuManager, FiveUpgradesMultiplyEachStatBy1_61051) {
     GarageRig rig;
     rig.profile().PlayerCash = 100000;
-    rig.profile().CarsList[0].Speed = 100;
+    auto& car = rig.profile().CarsList[0];
+    car.Speed = 100, car.Acceleration = 20, car.Control = 50, car.N2O = 10;
     for (int i = 0; i < 5; ++i) rig.garage().upgrade();
-    EXPECT_NEAR(rig.profile().CarsList[0].Speed, 161.051f, 1e-3f);
+    EXPECT_NEAR(car.Speed, 161.051f, 1e-3f);
+    EXPECT_NEAR(car.Acceleration, 20 * 1.61051f, 1e-3f);
+    EXPECT_NEAR(car.Control, 50 * 1.61051f, 1e-3f);
+    EXPECT_NEAR(car.N2O, 10 * 1.61051f, 1e-3f);
     EXPECT_EQ(rig.profile().PlayerCash, 100000 - 5 * 500);
 }
 

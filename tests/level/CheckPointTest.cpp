@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/Colliders.h"
+#include "platform/vehicle/MobileDrivingButtons.h"
 #include "support/SceneRig.h"
 
 namespace {
@@ -9,6 +10,15 @@ using kh::test::SceneRig;
 using kh::test::StraightLevel;
 
 bool Armed(CheckPoint* cp) { return cp->GetComponent<kh::SphereCollider>()->enabled; }
+
+// The object of that name under `root`, active or not.
+kh::GameObject* Descendant(kh::GameObject& root, const std::string& name) {
+    for (kh::Transform* t : root.transform().children()) {
+        if (t->gameObject().name == name) return &t->gameObject();
+        if (auto* below = Descendant(t->gameObject(), name)) return below;
+    }
+    return nullptr;
+}
 
 TEST(CheckPointChain, AtStartOnlyTheStartAndItsSuccessorAreArmedAndEachPassArmsTheNextOnly) {
     SceneRig rig(false);
@@ -100,6 +110,38 @@ TEST(Finish, FireworksAtOnceFreezeAfterOneSecondGameOverAfterTwoAndTheClockRunsU
     const std::string atEnd = rig.clock();
     rig.engine.StepFor(1, 0.02);
     EXPECT_EQ(rig.clock(), atEnd);
+}
+
+// Driven down the course: the start gate's own trigger folds it away as the truck drives
+// through, and the finish shows its banner, which switches itself off 10 s later.
+TEST(Finish, DrivingTheCourseTheStartGateFoldsAwayAndTheFinishBannerIsSeenForTenSeconds) {
+    SceneRig rig;
+    rig.LoadLevels({StraightLevel(1, 2)}, GAME_MODES::LEVEL, 1);
+    kh::GameObject& level = rig.level().gameObject();
+    kh::GameObject* gate = Descendant(level, "StartGate");
+    kh::GameObject* banner = Descendant(level, "FinishBanner");
+    ASSERT_TRUE(gate && banner);
+    EXPECT_TRUE(gate->activeInHierarchy());
+    EXPECT_FALSE(banner->activeInHierarchy());
+    rig.PressStart();
+    rig.engine.StepFor(0.5, 0.02);
+    auto& buttons = *kh::MobileDrivingButtons::instance;
+    double bannerSince = -1;
+    for (int frame = 0; frame < 3000 && bannerSince < 0; ++frame) {
+        const float speed = rig.truckController().speedKmh();
+        buttons.gas = speed < 25 ? 1.0f : 0.0f;
+        buttons.brake = speed > 30 ? 1.0f : 0.0f;
+        rig.engine.Step(0.02);
+        if (banner->activeInHierarchy()) bannerSince = kh::Time::time();
+    }
+    ASSERT_GE(bannerSince, 0) << "the banner was never seen";
+    EXPECT_TRUE(MConstants::isPlayerWin);
+    EXPECT_FALSE(gate->activeSelf()) << "folded away by its own script";
+    buttons.gas = 0;
+    rig.engine.StepFor(9.8, 0.02);
+    EXPECT_TRUE(banner->activeInHierarchy());
+    rig.engine.StepFor(0.4, 0.02);
+    EXPECT_FALSE(banner->activeSelf());
 }
 
 TEST(Finish, APickUpLevelFinishedWithoutThePickUpIsLost) {

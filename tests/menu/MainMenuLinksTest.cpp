@@ -76,6 +76,7 @@ TEST(MainMenuLinks, ThePromotedGameShowsTheChosenEntryAndAPressOpensItAndRemembe
 
 TEST(MainMenuLinks, UnlockAllChangesNothingFiftyTimesThenSetsEverythingOnEachLaterPress) {
     MenuRig rig;
+    rig.WithTestUnlocks();
     rig.Open();
     for (int i = 0; i < 50; ++i) rig.Press("UnlockAllButton");
     EXPECT_EQ(rig.profile().PlayerGold, 500);
@@ -100,6 +101,7 @@ TEST(MainMenuLinks, UnlockAllChangesNothingFiftyTimesThenSetsEverythingOnEachLat
 
 TEST(MainMenuLinks, UnlockAllLevelsOnANewProfileOpensEverythingWithFiftyThousandOfEachSaved) {
     MenuRig rig;
+    rig.WithTestUnlocks();
     rig.Open();
     rig.Press("UnlockAllLevelsButton");
     const auto saved = rig.saved();

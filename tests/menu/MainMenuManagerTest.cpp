@@ -23,6 +23,7 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0});
     EXPECT_TRUE(rig.OpenSubMenus().empty());
     EXPECT_EQ(rig.Text("GoldText"), "500");
+    EXPECT_EQ(rig.Text("CashText"), "2000");
     EXPECT_EQ(rig.Text("RankText"), "1");
     EXPECT_TRUE(rig.Shown("PromoIcon"));
     EXPECT_FALSE(rig.Shown("ExitMenu"));

@@ -3,11 +3,13 @@
 // a scripted ad policy kept across loads (or none, so the navigator creates the real one),
 // and driving scenes that only record that they were loaded.
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "analytics/AnalyticsScript.h"
+#include "content/AppRunState.h"
 #include "content/MenuScene.h"
 #include "menu/MainMenuManager.h"
 #include "menu/OutOfCashMenu.h"
@@ -33,11 +35,7 @@ struct MenuRig {
     // `withAds` installs a scripted policy before the menu opens; without it the navigator
     // creates the content's own policy from its template.
     explicit MenuRig(bool withAds = true) {
-        MConstants::ResetToInitial();
-        MainMenuManager::ResetHandOverFlags();
-        VehicleSettings::ResetToInitial();
-        OutOfCashMenu::isCarBuy = false;
-        AdsManager::isRevive = AdsManager::isUnLockLevel = AdsManager::IsDoubleCoin = false;
+        content::ResetAppRunState();
         engine.app().persistentDataPath = dir.path();
         for (const auto& name : {MConstants::MenuScene, MConstants::OffCityEnv, MConstants::MountainEnv, MConstants::MountainEnv6}) {
             if (auto* b = SceneRegistry::Find(name)) saved_[name] = *b;
@@ -73,6 +71,13 @@ struct MenuRig {
             else
                 SceneRegistry::Unregister(name);
         }
+    }
+
+    // The menu scene as a test build has it: with the test unlock buttons (before Open).
+    void WithTestUnlocks() {
+        auto design = std::make_shared<content::MenuDesign>(content::LoadMenuDesign());
+        design->testUnlocks = true;
+        SceneRegistry::Register(MConstants::MenuScene, [design] { content::BuildMenuScene(*design); });
     }
 
     // Loads the menu scene and runs its first frame.

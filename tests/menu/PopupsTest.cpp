@@ -30,6 +30,7 @@ TEST(MenuPopups, OutOfCashShowsTheGoldAndTheShortfallOfTheTruckOrTheEnvironment)
         rig.nav().showSubMenu(S::OUT_OF_CASH);
         EXPECT_EQ(rig.Text("MissingCoins"), c.carBuy ? "1800" : "3800") << c.name;
         EXPECT_EQ(rig.Text("TotalCoins"), "1200") << c.name;
+        EXPECT_TRUE(rig.Shown("GoldSign") && !rig.Shown("CashSign")) << c.name;
     }
 }
 
@@ -47,6 +48,32 @@ TEST(MenuPopups, OutOfCashLeadsToTheFreeGoldOfferAndItsVideo) {
     EXPECT_TRUE(rig.OpenSubMenus().empty());
     EXPECT_EQ(rig.ads->calls, (std::vector<std::string>{"ResetBols", "ShowRewardedAdd"}));
     EXPECT_FALSE(AdsManager::isUnLockLevel);
+}
+
+// Upgrades are paid with cash: the pop-up shows the cash and what is missing of it, whatever
+// the last gold shortfall left in isCarBuy, and the next gold shortfall shows gold again.
+TEST(MenuPopups, OutOfCashForAnUpgradeShowsTheCashAndTheCashMissing) {
+    MenuRig rig;
+    rig.Open();
+    auto& p = rig.profile();
+    p.PlayerGold = 1200;
+    p.PlayerCash = 300;
+    p.CurrentSelectedVehicle = 3;
+    p.CarsList[2].UnlockPrice = 3000;
+    p.CarsList[2].UpgradePrice = 1000;
+    p.CarsList[2].isLocked = false;
+    OutOfCashMenu::isCarBuy = true;
+    rig.nav().openCarUpGradePopup();
+    ASSERT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::OUT_OF_CASH)});
+    EXPECT_EQ(rig.Text("TotalCoins"), "300");
+    EXPECT_EQ(rig.Text("MissingCoins"), "700");
+    EXPECT_TRUE(rig.Shown("CashSign") && !rig.Shown("GoldSign"));
+    rig.nav().CloseSubMenu();
+    p.CarsList[2].isLocked = true;
+    rig.nav().openCarUnlockPopup();
+    EXPECT_EQ(rig.Text("TotalCoins"), "1200");
+    EXPECT_EQ(rig.Text("MissingCoins"), "1800");
+    EXPECT_TRUE(rig.Shown("GoldSign") && !rig.Shown("CashSign"));
 }
 
 TEST(MenuPopups, TheLevelUpPopupAtRankFourShowsFiveAndItsClaimRaisesTheRankAndPays) {

@@ -95,6 +95,7 @@ TEST(ModeSelectionMenu, ModeNumbersChooseModeAndMenuAndAreAllReported) {
 
 TEST(ModeSelectionMenu, TheFiftyFirstTestPressUnlocksEverything) {
     MenuRig rig;
+    rig.WithTestUnlocks();
     rig.Open();
     rig.Tap("PlayButton");
     LogCapture log;

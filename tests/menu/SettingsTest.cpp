@@ -18,7 +18,6 @@ using S = SubMenuNames;
 struct SettingsRig : MenuRig {
     SettingsRig() {
         engine.app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
-        HudMenuManager::sensitivity = 1;
         Open();
     }
     GameObject& panel() { return *nav().subMenusList[static_cast<std::size_t>(S::SETTING_MENU)]; }

@@ -29,6 +29,15 @@ TEST(Address, OnlyHttpsWithAHostAndStoreAppAddressesAreOpenable) {
         {"intent://scan/#Intent;end", false},
         {"https://", false},
         {"https:///etc/passwd", false},
+        // No host: only a user part or a port.
+        {"https://@", false},
+        {"https://:443", false},
+        {"https://user@:443/x", false},
+        {"https://@/path", false},
+        {"https://?q", false},
+        {"https://user:pw@example.com/x", true},
+        {"https://example.com:8443/x", true},
+        {"https://[::1]:443/", true},
         {"https:example.com", false},
         {"https://example.com/a b", false},
         {"https://example.com/\nInjected line", false},
@@ -52,6 +61,30 @@ TEST(Address, AnotherSchemeIsRefusedWithALoggedLineAndNothingOpened) {
     Application::OpenURL("https://example.com/ok");
     EXPECT_EQ(handed, std::vector<std::string>{"https://example.com/ok"});
     EXPECT_TRUE(log.Contains("Open URL https://example.com/ok"));
+}
+
+// Nothing an address holds steers the terminal or the text around it when it is printed.
+TEST(Address, PrintingEscapesControlsDirectionMarksAndBrokenBytes) {
+    struct Case {
+        std::string url, printed;
+    };
+    const Case cases[] = {
+        {"https://example.com/a-b_c~d?e=%20f", "https://example.com/a-b_c~d?e=%20f"},
+        {"https://example.com/\x1b[2J\x7f", "https://example.com/\\x1b[2J\\x7f"},
+        {"https://example.com/\xe2\x80\xaegpj.exe", "https://example.com/\\u{202e}gpj.exe"},  // right-to-left override
+        {"https://x/\xe2\x81\xa6\xe2\x80\x8f\xd8\x9c\xef\xbb\xbf\xc2\x85",
+         "https://x/\\u{2066}\\u{200f}\\u{061c}\\u{feff}\\u{0085}"},
+        {"https://x/\xc3\xa9\xe6\x97\xa5", "https://x/\xc3\xa9\xe6\x97\xa5"},  // letters stay as they are
+        {"https://x/\xff\xe2\x80", "https://x/\\xff\\xe2\\x80"},               // no UTF-8: byte by byte
+        {"https://x/\xc0\xaf", "https://x/\\xc0\\xaf"},                        // an overlong '/'
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrintableAddress(c.url), c.printed) << c.printed;
+    // The log line of an address opened carries the escaped form.
+    Engine engine;
+    LogCapture log;
+    Application::OpenURL("https://example.com/\xe2\x80\xaetxt.exe");
+    EXPECT_EQ(engine.app().openedUrls, std::vector<std::string>{"https://example.com/\xe2\x80\xaetxt.exe"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Open URL https://example.com/\\u{202e}txt.exe"});
 }
 
 // The address reaches the opener as one argument: nothing in it runs as a command.

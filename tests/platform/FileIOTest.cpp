@@ -126,6 +126,23 @@ TEST_F(FileIOTest, AtomicWriteKeepsThePermissionBitsAndWritesThroughLinksToTheir
     EXPECT_EQ(Names(), (std::vector<std::string>{"GameState.Gd", "elsewhere", "links"})) << "no temporary left";
 }
 
+// Root saving a user's file (a run with sudo) leaves it that user's, with its bits: a root-owned
+// 0600 file would lock its owner out of the profile.
+TEST_F(FileIOTest, AtomicWriteByRootKeepsTheFilesOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can save a file of another user's";
+    const std::string p = Path("GameState.Gd");
+    kh::WriteFileAtomic(p, Bytes{1});
+    ASSERT_EQ(::chown(p.c_str(), 65534, 65533), 0);
+    ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+    kh::WriteFileAtomic(p, Bytes{2});
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65533u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(kh::ReadFileCapped(p, 10), Bytes{2});
+}
+
 TEST_F(FileIOTest, AnInjectedWriteFailureLeavesTheOldFileAndNoTemporary) {
     const std::string p = Path("GameState.Gd");
     kh::WriteFileAtomic(p, Bytes{1, 2});

@@ -18,7 +18,7 @@ kh::WebResult Await(WebRequest& r) {
 }
 
 TEST(WebRequest, AnswersErrorsAndTimeOutsFromALoopbackServer) {
-    LoopbackHttp ok(200), broken(500), silent(0);
+    LoopbackHttp ok(200), empty(204), broken(500), missing(404), moved(301), silent(0);
     struct Case {
         const char* name;
         std::string url;
@@ -27,7 +27,10 @@ TEST(WebRequest, AnswersErrorsAndTimeOutsFromALoopbackServer) {
         long status;
     } cases[] = {
         {"200", ok.url(), false, false, 200},
+        {"204", empty.url(), false, false, 204},
         {"500", broken.url(), true, false, 500},
+        {"404", missing.url(), true, false, 404},
+        {"a redirect, not followed", moved.url(), true, false, 301},
         {"closed port", LoopbackHttp::ClosedUrl(), true, true, 0},
         {"never answers", silent.url(), true, true, 0},
     };
@@ -40,6 +43,23 @@ TEST(WebRequest, AnswersErrorsAndTimeOutsFromALoopbackServer) {
     }
     EXPECT_EQ(ok.requests(), 1);
     EXPECT_EQ(silent.requests(), 1);
+}
+
+// The address is a setting: only http and https are spoken. Another scheme ends at once as a
+// network error, opening nothing (a telnet:// transfer would send standard input out).
+TEST(WebRequest, AnySchemeButHttpAndHttpsIsRefusedWithoutATransfer) {
+    LoopbackHttp listener(200);
+    const std::string port = std::to_string(listener.port());
+    const std::string urls[] = {"file:///etc/passwd", "file:///dev/zero", "telnet://127.0.0.1:" + port,
+                                "dict://127.0.0.1:" + port + "/d:x", "gopher://127.0.0.1:" + port + "/"};
+    for (const auto& url : urls) {
+        auto r = WebRequest::Get(url, 5);
+        const auto result = Await(*r);
+        EXPECT_TRUE(result.failed()) << url;
+        EXPECT_TRUE(result.networkError) << url;
+        EXPECT_EQ(result.status, 0) << url;
+    }
+    EXPECT_EQ(listener.requests(), 0) << "no connection was opened";
 }
 
 TEST(WebRequest, DroppingARequestInFlightAbortsIt) {

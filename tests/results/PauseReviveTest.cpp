@@ -171,6 +171,7 @@ TEST(DoubleReward, AWatchedVideoFromTheGameOverScreenPaysTheDoubleThroughTheHud)
     EXPECT_EQ(rig.Saved().PlayerGold, gold + 2 * reward) << "the double is saved at once";
     EXPECT_FALSE(AdsManager::IsDoubleCoin) << "one video pays once";
     EXPECT_FALSE(AdsManager::PayDoubleCoinIfAsked());
+    EXPECT_FALSE(rig.hud->DoubleData()) << "once per run, however it is reached";
     EXPECT_EQ(rig.profile().PlayerGold, gold + 2 * reward);
     rig.hud->DoublerewardOk();
     EXPECT_FALSE(rig.Active(rig.hud->DoubleRewardspanel));

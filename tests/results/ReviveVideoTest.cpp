@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "ads/AdConstants.h"
 #include "ads/AdmobAdListener.h"
 #include "content/AdObjects.h"
 #include "level/CargoRules.h"
 #include "platform/WebRequest.h"
+#include "results/GameOverMenuManager.h"
 #include "results/ReviveMenuManager.h"
 #include "support/RunRig.h"
 #include "support/SceneRig.h"
@@ -19,7 +19,6 @@ struct VideoScene : test::SceneRig {
     std::unique_ptr<content::AdNetwork> net;
 
     explicit VideoScene(const std::string& behaviour, content::LevelDesign level = test::StraightLevel(1)) {
-        AdConstants::limitAds = AdConstants::sawCompleteRewardedAd = false;
         WebRequest::Simulate(WebResult{false, 204, ""});
         net = std::make_unique<content::AdNetwork>(engine, AdBehaviour::Parse(behaviour, 1));
         GameObject::Instantiate(content::AdsManagerPrefab());
@@ -113,6 +112,69 @@ TEST(ReviveVideo, LossesThatTheTruckResetCannotUndoAreNotOffered) {
         EXPECT_FALSE(s.Active(s.hud().reviveMenu));
         EXPECT_TRUE(s.Active(s.hud().gameOverMenu));
     }
+}
+
+// A won run's game-over screen, past its interstitial.
+GameOverMenuManager& WinRun(VideoScene& s) {
+    s.hud().GameComplete();
+    s.Frames(110 + 60);
+    auto& screen = *s.hud().gameOverMenu->GetComponent<GameOverMenuManager>();
+    EXPECT_TRUE(s.Active(screen.GameOverMenu));
+    return screen;
+}
+
+// Purposes of earlier videos stay set (paying clears none, a video closed early leaves its
+// own): the doubled reward is still what the game-over screen's video pays.
+TEST(DoubleRewardVideo, PaysTheDoubleWhateverPurposeAnEarlierVideoLeftSet) {
+    struct Case {
+        const char* name;
+        bool* leftOver;
+    };
+    for (const Case& c : {Case{"a level unlocked by video in the menus", &AdsManager::isUnLockLevel},
+                          Case{"a revive video closed early", &AdsManager::isRevive}}) {
+        SCOPED_TRACE(c.name);
+        VideoScene s("");
+        auto& screen = WinRun(s);
+        *c.leftOver = true;
+        const int gold = s.profile().PlayerGold, reward = screen.lastOutcome().reward;
+        screen.DoubleRewards();
+        s.Frames(6);
+        EXPECT_EQ(s.profile().PlayerGold, gold + 2 * reward);
+        EXPECT_EQ(s.Saved().PlayerGold, gold + 2 * reward);
+        EXPECT_EQ(s.Saved().LastUnlockedLevel, 2) << "no level unlocked on top of the win's";
+        EXPECT_TRUE(s.Active(s.hud().gameOverMenu)) << "no revive under the results";
+    }
+}
+
+TEST(DoubleRewardVideo, PaysOncePerRunAndItsButtonGoes) {
+    VideoScene s("");
+    auto& screen = WinRun(s);
+    const auto button = [] { return GameObject::Find("DoubleRewardButton"); };
+    ASSERT_TRUE(button());
+    const int gold = s.profile().PlayerGold, reward = screen.lastOutcome().reward;
+    screen.DoubleRewards();
+    s.Frames(12);  // paid, closed, and the next video loaded
+    EXPECT_FALSE(button());
+    ASSERT_TRUE(AdsManager::instance->isAdReady());
+    screen.DoubleRewards();
+    s.Frames(12);
+    EXPECT_EQ(s.profile().PlayerGold, gold + 2 * reward);
+    EXPECT_EQ(s.net->sdk().shownCount(AdKind::Rewarded), 1) << "no second video asked for";
+}
+
+TEST(DoubleRewardVideo, PaidAfterTheRunWasLeftStillReachesTheProfile) {
+    test::StubScenes scenes;
+    VideoScene s("show=150");
+    auto& screen = WinRun(s);
+    const int gold = s.profile().PlayerGold, reward = screen.lastOutcome().reward;
+    screen.DoubleRewards();
+    screen.Continue();  // to the menus, 2 s later
+    s.Frames(110);
+    ASSERT_EQ(test::ActiveScene(), MConstants::MenuScene);
+    ASSERT_FALSE(HudMenuManager::instance);
+    EXPECT_EQ(s.Saved().PlayerGold, gold) << "the video has not answered yet";
+    s.Frames(50);
+    EXPECT_EQ(s.Saved().PlayerGold, gold + 2 * reward);
 }
 
 TEST(PauseMenuAdCover, ResumingBeforeTheAdStartsTakesTheCoverAway) {

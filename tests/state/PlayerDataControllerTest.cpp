@@ -271,6 +271,7 @@ TEST_P(UntouchableSave, IsLeftAsItIsReportedAndNeverSavedOver) {
     // The app runs in a child, as an unprivileged user when we are root: permission checks
     // would not stop root.
     const std::string problems = kh::test::InChild([&] {
+        ::alarm(60);  // a start that hangs (on a FIFO) ends the child, and the case fails
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return std::string("no user change");
         std::string found;
         kh::LogCapture cap;
@@ -318,7 +319,29 @@ INSTANTIATE_TEST_SUITE_P(
                         ::flock(fd, LOCK_EX);
                         return fd;
                     },
-                    "is in use by another process"}),
+                    "is in use by another process"},
+        // A lock file that is there but cannot be used must not switch the lock off.
+        Untouchable{"lock_file_is_a_fifo",
+                    [](const kh::test::TempDir& d) {
+                        fs::remove(d.file("kravenholt.lock"));
+                        ::mkfifo(d.file("kravenholt.lock").c_str(), 0666);
+                        return -1;
+                    },
+                    "is not a regular file; nothing is saved while the data folder cannot be locked"},
+        Untouchable{"lock_file_is_a_folder",
+                    [](const kh::test::TempDir& d) {
+                        fs::remove(d.file("kravenholt.lock"));
+                        fs::create_directory(d.file("kravenholt.lock"));
+                        return -1;
+                    },
+                    "Is a directory; nothing is saved while the data folder cannot be locked"},
+        // As a run with sudo leaves it for its user: the lock file is root's, 0600.
+        Untouchable{"lock_file_that_cannot_be_opened",
+                    [](const kh::test::TempDir& d) {
+                        fs::permissions(d.file("kravenholt.lock"), fs::perms::none);
+                        return -1;
+                    },
+                    "Permission denied"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- the promo owner, which works the same way on its own record and file -------------------
@@ -358,6 +381,23 @@ TEST(PromoDataController, FirstRunWritesTheDefaultsAndAPressSurvivesARestart) {
     EXPECT_FALSE(list[2].isPromoClicked);
     EXPECT_EQ(cap.Lines(), (std::vector<std::string>{"Path " + dir.path() + "/Promodata.Gd"}));
     EXPECT_EQ(PromoDataController::Instance.get(), second.owner);
+}
+
+// The first run copies the designers' defaults as they stand, an entry marked opened included.
+TEST(PromoDataController, TheFirstRunCopiesEveryDefaultFieldAndSavesIt) {
+    kh::test::TempDir dir;
+    kh::Engine engine;
+    engine.app().persistentDataPath = dir.path();
+    engine.Build([] {
+        auto& obj = kh::GameObject::Create("PromoDataController");
+        obj.AddComponent<PromoData>().PromoListList = {{4, "https://store/4", true}, {9, "", false}};
+        obj.AddComponent<PromoDataController>().defaultPlayerDataObject = &obj;
+    });
+    const std::vector<PromoDataSerializeableScript> expected{{4, std::string("https://store/4"), true},
+                                                             {9, std::string(""), false}};
+    EXPECT_EQ(PromoDataController::Instance->playerData.PromoListList, expected);
+    kh::state::RecordWriter::WaitForAll();
+    EXPECT_EQ(DecodePromo(kh::ReadFileCapped(dir.file("Promodata.Gd"), 1 << 20)).PromoListList, expected);
 }
 
 }  // namespace

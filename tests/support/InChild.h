@@ -2,16 +2,18 @@
 // Runs a check in a forked child and returns what it reported: the child's process state
 // (a dropped user, a mount namespace) stays out of the test process. GoogleTest assertions do
 // not work in the child; `check` returns a description of what went wrong, empty when nothing.
-#include <string>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string>
 
 namespace kh::test {
 
 template <class Check>
 std::string InChild(const Check& check) {
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return "no pipe";
+    // Close-on-exec: what the child starts (a server left running) must not hold the report open.
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return "no pipe";
     const pid_t child = ::fork();
     if (child < 0) return "no fork";
     if (child == 0) {

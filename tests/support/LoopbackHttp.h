@@ -32,6 +32,7 @@ public:
     LoopbackHttp& operator=(const LoopbackHttp&) = delete;
 
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/generate_204"; }
+    int port() const { return port_; }
     int requests() const { return requests_; }
 
     // A loopback port that nothing listens on.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analytics/AnalyticsScript.h"
+#include "content/AppRunState.h"
 #include "level/HudMenuManager.h"
 #include "level/Timer.h"
 #include "level/TruckSpawnManager.h"
@@ -52,10 +53,7 @@ struct RunRig {
 
     // `withAds` adds a scripted policy; `withAnalytics` the event sink.
     explicit RunRig(bool withAds = false, bool withAnalytics = true) {
-        MConstants::ResetToInitial();
-        MainMenuManager::ResetHandOverFlags();
-        VehicleSettings::ResetToInitial();
-        AdsManager::isRevive = AdsManager::isUnLockLevel = AdsManager::IsDoubleCoin = false;
+        content::ResetAppRunState();
         engine.app().persistentDataPath = dir.path();
         engine.Build([&] {
             auto& ownerObj = GameObject::Create("PlayerDataController");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analytics/AnalyticsScript.h"
+#include "content/AppRunState.h"
 #include "content/LevelData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
@@ -57,10 +58,7 @@ struct SceneRig {
     std::string sceneName = "TestDrivingScene";
 
     explicit SceneRig(bool physics = true) {
-        MConstants::ResetToInitial();
-        MainMenuManager::ResetHandOverFlags();
-        VehicleSettings::ResetToInitial();
-        AdsManager::isRevive = AdsManager::isUnLockLevel = AdsManager::IsDoubleCoin = false;
+        content::ResetAppRunState();
         engine.app().persistentDataPath = dir.path();
         if (physics) engine.SetPhysics(std::make_unique<PhysicsWorld>());
         GameObject::Instantiate(content::ProfileOwnerPrefab());

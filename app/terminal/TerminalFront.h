@@ -43,6 +43,7 @@ private:
     bool quit_ = false, ended_ = false;
     std::vector<std::string> log_;
     std::string announced_;  // plain mode: the last screen announced
+    std::string noticed_;    // plain mode: the last notice printed
 };
 
 }  // namespace kh::app
