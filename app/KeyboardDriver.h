@@ -17,7 +17,7 @@ public:
         throttle_ = throttle;
         steer_ = steer;
     }
-    // Writes the controls to the driving buttons, when they take input.
+    // Holds the controls on the driving buttons (as the keys' source), when they take input.
     void Apply() const;
 
     // R resets the truck, P pauses; paused: P resumes, R retries, X leaves for the menu.

@@ -16,6 +16,8 @@ public:
     void FixedUpdate() override;
 
     void resetTime();
+    // Seconds shown: left on a timed level, else played.
+    float shownTime() const { return tempTime; }
 
     // "mm : ss" from seconds, each part truncated toward zero ("02 : 05" for 125.7).
     static std::string ClockText(float seconds);
