@@ -68,7 +68,7 @@ void HudMessages::Start() {
     if (const Level* level = PlayedLevel())
         for (auto* cp : level->gameObject().GetComponentsInChildren<CheckPoint>(true)) {
             checkpoints_.emplace_back(cp);
-            if (!cp->isStartPoint && !cp->isFinishPoint && !cp->isAIFinishPoint) ++ofCheckpoints_;
+            if (!cp->isFinishPoint && !cp->isAIFinishPoint) ++ofCheckpoints_;
         }
     if (auto* controller = CheckPointController::instance.get()) resetPoint_ = controller->resetPoint;
     if (auto* spawner = TruckSpawnManager::instance.get()) resets_ = spawner->resetCount();
