@@ -22,6 +22,7 @@
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/SteeringChoice.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -219,6 +220,8 @@ private:
                                                 {{"level_index", std::to_string(level)}});
         if (!lockedTruck_) p.CurrentSelectedVehicle = truck_;
         p.CurrentEnvironment = EnvironmentNumberFor(mode);
+        // The on-screen steering the settings chose, as the menu applies it when it opens.
+        ApplySteeringChoice(p.SelectedControl);
         owner.Save();
         const std::string scene = *DrivingSceneForMode(mode, level);
         Say(fmt::format("load         {} level {} truck {}", scene, level, truck_));

@@ -11,6 +11,7 @@
 
 #include "AsciiText.h"
 #include "BitmapFont.h"
+#include "WindowTouch.h"
 #include "platform/PngFile.h"
 #include "platform/Engine.h"
 
@@ -305,6 +306,7 @@ bool WindowFront::Poll() {
         ++w.next;
     }
     const bool driving = model_.driving.present && (model_.overlay == Overlay::None || model_.overlay == Overlay::Pause);
+    SetEngineScreen(w.window);
     SDL_Event e;
     for (;;) {
         const double wait = SecondsToNextFrame();
@@ -335,19 +337,10 @@ bool WindowFront::Poll() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
             case SDL_MOUSEMOTION: {
-                // The mouse is finger 0; it reaches the game as a touch, and a release over a
+                // The mouse reaches the game as a touch (WindowTouch), and a release over a
                 // widget taps it.
-                const Vector3 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y), 0};
-                auto finger = std::find_if(in.touches.begin(), in.touches.end(), [](const Touch& t) { return t.fingerId == 0; });
-                if (e.type == SDL_MOUSEBUTTONDOWN) {
-                    in.touches.push_back({0, at, Vector3::zero(), Touch::Phase::Began});
-                } else if (e.type == SDL_MOUSEMOTION && finger != in.touches.end()) {
-                    const Vector3 m{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), 0};
-                    finger->deltaPosition = finger->deltaPosition + (m - finger->position);
-                    finger->position = m;
-                    finger->phase = Touch::Phase::Moved;
-                } else if (e.type == SDL_MOUSEBUTTONUP) {
-                    if (finger != in.touches.end()) finger->phase = Touch::Phase::Ended;
+                TouchEvent(w.window, e, in);
+                if (e.type == SDL_MOUSEBUTTONUP) {
                     const SDL_Point p{e.button.x, e.button.y};
                     for (const auto& d : w.drawn)
                         if (SDL_PointInRect(&p, &d.rect)) {
@@ -361,20 +354,7 @@ bool WindowFront::Poll() {
             }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                int ww = 0, wh = 0;
-                SDL_GetWindowSize(w.window, &ww, &wh);
-                const Vector3 at{e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), 0};
-                const int id = static_cast<int>(e.tfinger.fingerId) + 1;
-                auto t = std::find_if(in.touches.begin(), in.touches.end(), [&](const Touch& x) { return x.fingerId == id; });
-                if (e.type == SDL_FINGERDOWN) in.touches.push_back({id, at, Vector3::zero(), Touch::Phase::Began});
-                else if (t != in.touches.end()) {
-                    t->deltaPosition = t->deltaPosition + (at - t->position);
-                    t->position = at;
-                    t->phase = e.type == SDL_FINGERUP ? Touch::Phase::Ended : Touch::Phase::Moved;
-                }
-                break;
-            }
+            case SDL_FINGERUP: TouchEvent(w.window, e, in); break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (auto* pad = SDL_GameControllerOpen(e.cdevice.which)) w.pads.push_back(pad);
                 break;

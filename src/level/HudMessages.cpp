@@ -82,7 +82,9 @@ void HudMessages::Start() {
 }
 
 void HudMessages::Show(Kind kind, std::string text, float seconds) {
-    if (left_ > 0 && kind < kind_) return;
+    // Passing news (a coin, a checkpoint) never covers a weightier word still showing; the
+    // clock and resets are always told.
+    if (left_ > 0 && kind < kind_ && kind < Kind::Time) return;
     kind_ = kind;
     left_ = seconds;
     if (message) message->text = std::move(text);
@@ -137,7 +139,7 @@ void HudMessages::WatchClock() {
     const float now = timer->shownTime();
     if (MConstants::isGameStarted && !MConstants::isGameOver)
         for (int mark : {30, 10})
-            if (clock_ > static_cast<float>(mark) && now <= static_cast<float>(mark) && level->time > static_cast<float>(mark))
+            if (clock_ > static_cast<float>(mark) && now <= static_cast<float>(mark))
                 Show(Kind::Time, TimeWord(mark, level->isSurvivalMission), kSeconds);
     clock_ = now;
     if (MConstants::isTimeOver && !timeOver_) Show(Kind::Time, TimeWord(0, false), kSeconds);

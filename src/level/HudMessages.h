@@ -1,8 +1,8 @@
 #pragma once
 // Short words on the HUD for what just happened in the run: a coin taken, the pick-up done, a
 // checkpoint passed, the finish, the clock running out, the truck reset and why (a piece of
-// cargo lost, and where). Each shows for a few seconds of game time; a lesser word (a coin)
-// never covers a weightier one (the load lost) that is still showing.
+// cargo lost, and where). Each shows for a few seconds of game time; passing news (a coin, a
+// checkpoint) never covers a weightier word (the load lost) that is still showing.
 #include <string>
 #include <vector>
 
