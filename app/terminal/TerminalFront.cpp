@@ -96,8 +96,8 @@ std::string Status(const ViewModel& m, const KeyboardDriver& held) {
     return s;
 }
 
-// The HUD's line under the status: its word of the moment, else the mission and the on-screen
-// steering the settings chose (the keys drive whichever it is).
+// The HUD's line under the status: its word of the moment, else the on-screen steering the
+// settings chose (the keys drive whichever it is) and the mission.
 std::string HudLine(const ViewModel& m) {
     const HudView& h = m.hud;
     if (!h.message.empty()) {
@@ -105,7 +105,7 @@ std::string HudLine(const ViewModel& m) {
         std::replace(word.begin(), word.end(), '\n', ' ');
         return ">> " + word;
     }
-    return fmt::format("{}{}on-screen steering: {}", h.mission, h.mission.empty() ? "" : "   ", h.steering);
+    return fmt::format("on-screen steering: {}   {}", h.steering, h.mission);
 }
 
 }  // namespace
