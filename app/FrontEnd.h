@@ -57,7 +57,7 @@ protected:
 private:
     double frameSeconds_, drawSeconds_;
     double nextFrame_ = 0, nextDraw_ = 0;
-    std::string focusScreen_;
+    Screen focusScreen_;  // where the focus was set: its place only
     std::vector<KeyCode> tapped_;  // released as the next frame starts
     int dragFrames_ = 0;           // 2: a finger went down this frame, 1: lift it
 };

@@ -283,19 +283,21 @@ private:
         pilot.SetCrash(opt_.crash);
         // The watcher reads the pilot's index: both would walk the same objects at the same moments.
         auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); }, &pilot.index());
-        if (!opt_.autopilot && !front_) {
+        // The autopilot drives headless, or in the window when one is asked for (paced to real
+        // time by the window, its steps as headless).
+        const bool shown = opt_.autopilot && FrontChoiceNamed(opt_.front) == FrontChoice::Window;
+        if ((!opt_.autopilot || shown) && !front_) {
             front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
             loop_.SetFront(front_.get());
         }
         // Unscaled: the pause menu slows game time to a crawl, and the limit must still end a paused run.
         const double start = Time::unscaledTime();
         for (;;) {
-            if (opt_.autopilot) {
-                pilot.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
-            } else if (!loop_.Poll()) {
+            if (!loop_.Poll()) {
                 if (front_->inputEnded()) Say("end of input: the run stops");
                 break;  // the player quit
             }
+            if (opt_.autopilot) pilot.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
             const int loads = loop_.sceneLoads();
             Step();
             // A revived run goes on to be won.

@@ -7,6 +7,7 @@
 #include "content/LiesOver.h"
 #include "content/Owners.h"
 #include "content/SceneParts.h"
+#include "content/ShowroomDisplay.h"
 #include "content/UiLayout.h"
 #include "menu/EnviornmentSelectionMenu.h"
 #include "menu/EnvironmentLockController.h"
@@ -253,6 +254,7 @@ void BuildMenuScene(const MenuDesign& design) {
     exit.AddComponent<OnBack>().back = &Child(exit, "BackHint");
     nav.exitMenu = &exit;
     LayOutCanvas(canvas, 0);
+    BuildMenuShowroom(*nav.menusList[3]);
 }
 
 const MenuDesign& MenuSceneDesign() {
