@@ -78,7 +78,8 @@ void WindowFront::OnPointer(const SDL_Event& e) {
         if (e.type == SDL_MOUSEBUTTONDOWN) {
             // A press on a widget the window drew is that widget's, not a finger on the HUD beneath.
             bool onDrawn = false;
-            for (std::size_t i = 0; i < w.drawnCount && !onDrawn; ++i) onDrawn = w.drawn[i].rect.Contains(e.button.x, e.button.y);
+            for (std::size_t i = 0; i < w.drawnCount && !onDrawn; ++i)
+                onDrawn = w.drawn[i].rect.Contains(e.button.x, e.button.y);
             if (finger && !onDrawn) Down(in, 0, at);
             w.pressX = e.button.x;
             w.pressY = e.button.y;

@@ -1,6 +1,6 @@
 // The HUD, the pause keys and the screen's widgets, drawn by the 2D pass over the scene.
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <iterator>
 
 #include "AsciiText.h"

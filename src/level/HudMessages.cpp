@@ -1,7 +1,7 @@
 #include "level/HudMessages.h"
 
-#include <cmath>
 #include <fmt/core.h>
+#include <cmath>
 
 #include "level/CheckPoint.h"
 #include "level/CheckPointController.h"
@@ -57,9 +57,9 @@ std::string HudMessages::CargoWord(bool water, float metres, int checkpointsPass
     const std::string where = m < 1                   ? "AT " + place
                               : checkpointsPassed > 0 ? fmt::format("{} M PAST {}", m, place)
                                                       : fmt::format("{} M FROM {}", m, place);
-    const std::string next = reset ? fmt::format("BACK TO {} WITHOUT THE LOAD - {} LEFT", place,
-                                                 HudReadouts::ResetsWord(resetsLeft))
-                                   : std::string("THE RUN IS OVER");
+    const std::string next =
+        reset ? fmt::format("BACK TO {} WITHOUT THE LOAD - {} LEFT", place, HudReadouts::ResetsWord(resetsLeft))
+              : std::string("THE RUN IS OVER");
     return fmt::format("CARGO LOST {}, {}\n{}", water ? "IN THE WATER" : "ON THE GROUND", where, next);
 }
 
@@ -101,7 +101,8 @@ void HudMessages::WatchCheckpoints() {
     for (const auto& ref : checkpoints_)
         if (const CheckPoint* cp = ref.get(); cp && cp->isFinishPoint && cp->target.get() == point) {
             const Level* level = PlayedLevel();
-            Show(Kind::Checkpoint, FinishWord(level && level->isPickUpLevel && !MConstants::isPassengerPicked), kSeconds);
+            Show(Kind::Checkpoint, FinishWord(level && level->isPickUpLevel && !MConstants::isPassengerPicked),
+                 kSeconds);
             return;
         }
     ++passed_;

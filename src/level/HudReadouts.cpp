@@ -1,7 +1,7 @@
 #include "level/HudReadouts.h"
 
-#include <cmath>
 #include <fmt/core.h>
+#include <cmath>
 
 #include "effects/Helper.h"
 #include "level/CrateController.h"

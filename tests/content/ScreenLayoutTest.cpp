@@ -159,7 +159,8 @@ TEST(ScreenLayout, EveryMissionFitsTheStartPanelAndTheHud) {
     rig.LoadLevels({test::StraightLevel(1)}, GAME_MODES::LEVEL, 1);
     auto& statement = *GameObject::FindObjectOfType<MissionStatementController>();
     ASSERT_GE(statement.missionText.size(), 2u) << "the start panel and the HUD's line";
-    std::vector<std::pair<std::string, std::string>> missions{{"free drive", MissionStatementController::kFreeDriveMission}};
+    std::vector<std::pair<std::string, std::string>> missions{
+        {"free drive", MissionStatementController::kFreeDriveMission}};
     for (const char* file : {"data/offroad_levels.json", "data/snow_levels.json", "data/summer_levels.json"})
         for (const auto& level : content::LoadSceneDesign(file).levels)
             missions.emplace_back(std::string(file) + " level " + std::to_string(level.number), level.MissionInfo);

@@ -1,8 +1,8 @@
 // The view model read from a real driving scene, and the pieces the terminal view draws it with.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fmt/core.h>
+#include <cmath>
 
 #include "KeyboardDriver.h"
 #include "ViewModel.h"

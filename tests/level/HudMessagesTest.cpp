@@ -95,9 +95,9 @@ TEST(HudMessages, TheClockRunningOutIsTold) {
         Hud hud;
         rig.PressStart();
         ASSERT_TRUE(hud.StepUntil(rig, 20, [] { return MConstants::isGameOver; })) << survival;
-        const std::vector<std::string> told =
-            survival ? std::vector<std::string>{"10 SECONDS TO GO - HOLD ON!"}
-                     : std::vector<std::string>{"10 SECONDS LEFT - HURRY!", "TIME'S UP!"};
+        const std::vector<std::string> told = survival
+                                                  ? std::vector<std::string>{"10 SECONDS TO GO - HOLD ON!"}
+                                                  : std::vector<std::string>{"10 SECONDS LEFT - HURRY!", "TIME'S UP!"};
         EXPECT_EQ(hud.seen, told) << (survival ? "survival" : "timed") << ": no 30 s word on a 12 s clock";
     }
 }

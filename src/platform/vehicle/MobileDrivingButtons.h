@@ -48,8 +48,8 @@ public:
     // group of each steering choice (buttons, tilt, wheel), shown as the steering switches say.
     Ref<GameObject> controls;
     Ref<GameObject> buttonSteering, tiltSteering, wheelSteering;
-    float wheelMaxAngle = 180;  // degrees of wheel for full lock
-    float wheelReturn = 540;    // degrees a second the wheel turns back once let go
+    float wheelMaxAngle = 180;     // degrees of wheel for full lock
+    float wheelReturn = 540;       // degrees a second the wheel turns back once let go
     float tiltForFullLock = 0.5f;  // sideways acceleration (in g) that steers fully
 
     void EnableButtons();
