@@ -18,11 +18,13 @@
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
+#include "content/SoundData.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
 #include "menu/MainMenuManager.h"
 #include "menu/SteeringChoice.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -101,9 +103,10 @@ public:
         CheckLevel(mode, opt_.level);
         // Designer data is read before a scene needs it, for every scene the run can reach: by
         // hand the menus lead anywhere, --next and --campaign go through the level list.
-        if (!opt_.autopilot)
+        if (!opt_.autopilot) {
             content::PrepareAllScenes();
-        else if (opt_.next || opt_.campaign)
+            content::SoundDesigns();  // the front end's
+        } else if (opt_.next || opt_.campaign)
             content::PrepareScene(MConstants::MenuScene);
         lockedTruck_ = profile.CarsList[static_cast<std::size_t>(truck_ - 1)].isLocked;
         if (lockedTruck_ && !opt_.unlocked)
@@ -120,6 +123,8 @@ public:
                 fmt::format("level {} of the {} mode is locked: levels 1 to {} are open (--unlocked plays it)",
                             opt_.level, ModeName(mode), last));
 
+        // The stored sound setting, as the menu scene's entry applies it: sound off is silence.
+        AudioListener::SetVolume(profile.isSoundOn ? 1.0f : 0.0f);
         int level = opt_.level;
         int retriesLeft = opt_.retries;
         int campaignRetries = 0;

@@ -16,7 +16,7 @@ public:
     void FixedUpdate() override;
 
     void resetTime();
-    // Seconds shown: left on a timed level, else played.
+    // What the clock shows now: seconds left on a timed run, else seconds so far.
     float shownTime() const { return tempTime; }
 
     // "mm : ss" from seconds, each part truncated toward zero ("02 : 05" for 125.7).
