@@ -12,6 +12,7 @@
 #include "LogRoute.h"
 #include "RunWatcher.h"
 #include "Runtime.h"
+#include "report/PlayerDriver.h"
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
@@ -285,7 +286,8 @@ private:
     }
 
     RunSummary Drive(GAME_MODES mode, int level) {
-        Autopilot pilot;
+        report::PlayerDriver driver(opt_.skill.empty() ? std::nullopt : report::SkillNamed(opt_.skill), opt_.seed);
+        Autopilot& pilot = driver.pilot();
         pilot.SetCrash(opt_.crash);
         // The watcher reads the pilot's index: both would walk the same objects at the same moments.
         auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); }, &pilot.index());
@@ -294,7 +296,7 @@ private:
         const double start = Time::unscaledTime();
         for (;;) {
             if (opt_.autopilot) {
-                pilot.Drive(static_cast<float>(kHeadlessFrame));
+                driver.Drive(static_cast<float>(kHeadlessFrame));
             } else if (!front_->Poll()) {
                 if (front_->inputEnded()) Say("end of input: the run stops");
                 break;  // the player quit
