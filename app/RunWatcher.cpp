@@ -87,7 +87,8 @@ bool RunWatcher::Observe() {
     if (hud && hud->gameOverMenu && hud->gameOverMenu->activeInHierarchy()) {
         ended_ = true;
         endTime_ = Time::time();
-        piecesDelivered_ = MConstants::isPlayerWin ? PiecesOnTruck() : 0;
+        piecesAboard_ = PiecesOnTruck();
+        piecesDelivered_ = MConstants::isPlayerWin ? piecesAboard_ : 0;
         say_(fmt::format("{}         clock {}  isPlayerWin={} isGoodDown={} isTimeOver={} isPassengerMissed={}",
                          MConstants::isPlayerWin ? "won " : "lost", Clock(), MConstants::isPlayerWin,
                          MConstants::isGoodDown, MConstants::isTimeOver, MConstants::isPassengerMissed));
@@ -181,6 +182,7 @@ RunSummary RunWatcher::Summary(const std::string& mode, int level, int truck) co
     s.cargoDrops = cargoDrops_;
     s.piecesLoaded = piecesLoaded_;
     s.piecesDelivered = piecesDelivered_;
+    s.piecesAboard = ended_ ? piecesAboard_ : PiecesOnTruck();
     s.pickedUp = picked_;
     s.laps = laps_;
     s.gameSeconds = (ended_ ? endTime_ : Time::time()) - startTime_;

@@ -24,6 +24,7 @@ struct RunSummary {
     int cargoDrops = 0;
     int piecesLoaded = 0;     // the most cargo pieces aboard at once (the snow heap is one)
     int piecesDelivered = 0;  // pieces still on the truck at a win
+    int piecesAboard = 0;     // pieces on the truck as the run ended, won or not
     bool pickedUp = false;
     int laps = 0;
     std::string clock;
@@ -74,6 +75,7 @@ private:
     int goodsBefore_ = 0;
     int piecesLoaded_ = 0;
     int piecesDelivered_ = 0;
+    int piecesAboard_ = 0;
     bool picked_ = false;
     bool pickPending_ = false;  // the pick-up flag was seen clear during this run
     double startTime_ = 0;
