@@ -89,6 +89,8 @@ bool RunWatcher::Observe() {
         endTime_ = Time::time();
         piecesAboard_ = PiecesOnTruck();
         piecesDelivered_ = MConstants::isPlayerWin ? piecesAboard_ : 0;
+        won_ = MConstants::isPlayerWin;
+        ending_ = Ending();
         say_(fmt::format("{}         clock {}  isPlayerWin={} isGoodDown={} isTimeOver={} isPassengerMissed={}",
                          MConstants::isPlayerWin ? "won " : "lost", Clock(), MConstants::isPlayerWin,
                          MConstants::isGoodDown, MConstants::isTimeOver, MConstants::isPassengerMissed));
@@ -168,7 +170,7 @@ RunSummary RunWatcher::Summary(const std::string& mode, int level, int truck) co
     s.level = level;
     s.truck = truck;
     s.finished = ended_;
-    s.won = ended_ && MConstants::isPlayerWin;
+    s.won = ended_ && won_;
     s.isPlayerWin = MConstants::isPlayerWin;
     s.isGameOver = MConstants::isGameOver;
     s.isGoodDown = MConstants::isGoodDown;
@@ -177,7 +179,7 @@ RunSummary RunWatcher::Summary(const std::string& mode, int level, int truck) co
     s.clock = Clock();
     s.checkpoints = checkpoints_;
     s.resets = resets_;
-    s.ending = ended_ ? Ending() : "";
+    s.ending = ending_;
     s.coins = coins_;
     s.cargoDrops = cargoDrops_;
     s.piecesLoaded = piecesLoaded_;

@@ -76,6 +76,10 @@ private:
     int piecesLoaded_ = 0;
     int piecesDelivered_ = 0;
     int piecesAboard_ = 0;
+    // As the game-over screen opened, which decides the run then: a win whose 2 s wait was
+    // cut short by the clock running out shows a loss, though the win's flag is set after.
+    bool won_ = false;
+    std::string ending_;
     bool picked_ = false;
     bool pickPending_ = false;  // the pick-up flag was seen clear during this run
     double startTime_ = 0;

@@ -163,8 +163,10 @@ std::string SummaryTable(const Analysis& a) {
         }
         out += "\n";
     }
-    out += "(truck N: the runs played before buying it, on average)\n\nwin rate per level";
+    out += "(truck N: the runs played before buying it, on average)\n\n";
+    out += fmt::format("{:<8} {:>9}", "campaign", "level");
     for (const auto& s : a.skills) out += fmt::format(" {:>7}", s);
+    out += "   (win rate)";
     out += "\n";
     for (const char* mode : kModes)
         for (int level = 1; level <= a.levels; ++level) {

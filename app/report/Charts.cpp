@@ -154,7 +154,7 @@ std::string Script(const Analysis& a, const std::vector<std::string>& reasons) {
     gp +=
         "set output 'failures.png'\nset multiplot layout 1,2 title 'Failure reasons per level (all skills)'\n"
         "set style data histograms\nset style histogram rowstacked\nset style fill solid 0.8 border -1\n"
-        "set boxwidth 0.8\nset xrange [*:*]\nset yrange [0:*]\n";
+        "set boxwidth 0.8\nset xrange [*:*]\nset yrange [0:*]\nset key inside top left\nset xtics font ',8'\n";
     for (const char* mode : kModes) {
         gp += fmt::format("set title '{} campaign'\nset xlabel 'level'\nset ylabel 'runs lost'\n", mode);
         if (reasons.empty()) {
@@ -167,7 +167,7 @@ std::string Script(const Analysis& a, const std::vector<std::string>& reasons) {
                 fmt::format("{}'failures-{}.dat' using {}:xtic(1) title '{}'", r ? ", " : "", mode, r + 2, reasons[r]);
         gp += "\n";
     }
-    gp += "unset multiplot\nset style data lines\n";
+    gp += "unset multiplot\nset style data lines\nset key outside right top\nset xtics font ''\n";
     // Gold and cash after each level, against the prices.
     auto balance = [&](const std::string& file, const std::string& what, int column0,
                        const std::vector<std::pair<std::string, int>>& prices) {
@@ -177,13 +177,17 @@ std::string Script(const Analysis& a, const std::vector<std::string>& reasons) {
             "campaign "
             "{} to {}'\nset ylabel '{}'\nset xrange [0.5:{}.5]\nset yrange [0:*]\nset logscale y\nset yrange [100:*]\n",
             file, what, a.levels, a.levels + 1, 2 * a.levels, what, 2 * a.levels);
+        // Each price line is named where it starts, over the line.
+        for (const auto& [name, price] : prices)
+            gp += fmt::format("set label '{}' at graph 0.01, first {} offset 0,0.6 tc rgb 'gray30' font ',8'\n", name,
+                              price);
         gp += "plot ";
         for (int i = 0; i < n; ++i)
             gp += fmt::format("{}'balance.dat' using 1:{} with linespoints lw 2 title '{}'", i ? ", " : "", column0 + i,
                               a.skills[static_cast<std::size_t>(i)]);
         for (const auto& [name, price] : prices)
-            gp += fmt::format(", {} with lines dt 2 lc rgb 'gray40' title '{}'", price, name);
-        gp += "\nunset logscale y\nset terminal pngcairo size 1100,420\n";
+            gp += fmt::format(", {} with lines dt 2 lc rgb 'gray40' notitle", price);
+        gp += "\nunset label\nunset logscale y\nset terminal pngcairo size 1100,420\n";
     };
     std::vector<std::pair<std::string, int>> goldPrices, cashPrices;
     for (const auto& t : a.economy.trucks) goldPrices.push_back({fmt::format("truck {} ({})", t.id, t.price), t.price});
