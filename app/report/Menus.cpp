@@ -48,7 +48,6 @@ void Menus::Tap(const std::string& name) {
             fmt::format("no button \"{}\" on {} (its buttons: {})", name, s.Title(), s.ButtonNames()));
     Button* target = b->coveredBy ? b->coveredBy.get() : b->button.get();
     target->Press();
-    Step();
 }
 
 void Menus::AwaitMenu(const std::string& menu) {

@@ -22,8 +22,8 @@ protected:
     void Frames(int n);
     // Runs the menu scene until nothing visible has changed for a second with no cover up.
     Screen Settle();
-    // Taps the button of that name on the screen (or the widget lying over it); throws when the
-    // screen has none.
+    // Taps the button of that name on the screen (or the widget lying over it), between two
+    // frames; throws when the screen has none.
     void Tap(const std::string& name);
     void AwaitMenu(const std::string& menu);
     // From any menu to the mode's level list (free drive: its garage), closing pop-ups on the way.
