@@ -1,6 +1,13 @@
 #include "report/CampaignPlayer.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <functional>
 #include <memory>
@@ -297,7 +304,16 @@ private:
 }  // namespace
 
 int PlayCampaign(const CampaignOptions& options) {
+    // A campaign ends with the report that started it (a kill of the report, or Ctrl-C), so
+    // no orphan writes on while the report is started again.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     try {
+        std::filesystem::create_directories(options.folder);
+        const std::string lockPath = options.folder + "/campaign.lock";
+        const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0)
+            throw std::runtime_error("another process is playing this campaign (" + lockPath + ")");
+        // Held (and so left open) to the end of the process.
         Journal journal(options.folder);
         if (journal.Done()) return 0;
         {

@@ -73,6 +73,12 @@ void Menus::CloseSubMenu(const Screen& s) {
 }
 
 void Menus::ToLevelList(GAME_MODES mode) {
+    // Free drive loads the cargo of the level last chosen, so the way there always passes the
+    // level campaign's list, which chooses its selection: the same after a resume as before.
+    if (mode == GAME_MODES::FREE && !(ReadScreen().menu == "VEHICLE_MENU" && MConstants::CurrentGameMode == mode)) {
+        ToLevelList(GAME_MODES::LEVEL);
+        Tap("BackButton");
+    }
     const char* target = mode == GAME_MODES::FREE ? "VEHICLE_MENU" : "ENVIORNMENT_SELECTION";
     for (int i = 0; i < 40; ++i) {
         const Screen s = Settle();
