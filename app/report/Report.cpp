@@ -165,14 +165,16 @@ int RunReport(const ReportOptions& o) {
 
         std::vector<CampaignJob> pending;
         std::vector<std::string> journals;
-        std::size_t runsBefore = 0, finished = 0;
+        std::size_t finishedRuns = 0, runsBefore = 0, finished = 0;
         for (const Skill& s : skills)
             for (int i = 1; i <= o.campaigns; ++i) {
                 const std::string folder = fmt::format("{}/campaigns/{}-{}", o.out, s.name, i);
                 Journal journal(folder);
                 journals.push_back(journal.runsPath());
+                const std::size_t lines = Journal::ReadLines(journal.runsPath()).size();
+                runsBefore += lines;  // a campaign cut short keeps its whole lines
                 if (journal.Done()) {
-                    runsBefore += Journal::ReadLines(journal.runsPath()).size();
+                    finishedRuns += lines;
                     ++finished;
                     continue;
                 }
@@ -186,7 +188,7 @@ int RunReport(const ReportOptions& o) {
         const auto start = std::chrono::steady_clock::now();
         ProgressBar bar(journals.size(), runsBefore, o.levels);
         const JobsOutcome outcome = RunJobs(
-            pending, jobs, [&](std::size_t done, std::size_t runs) { bar.Show(finished + done, runsBefore + runs); });
+            pending, jobs, [&](std::size_t done, std::size_t runs) { bar.Show(finished + done, finishedRuns + runs); });
         bar.End();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!outcome.failures.empty()) {
