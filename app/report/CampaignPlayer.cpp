@@ -70,7 +70,10 @@ public:
             switch (plan.kind) {
                 case Plan::Kind::Done: return;
                 case Plan::Kind::VideoUnlock:
-                    if (!UnlockByVideo(ModeOf(plan.mode), plan.level)) abandoned_.insert(plan.mode);
+                    if (UnlockByVideo(ModeOf(plan.mode), plan.level))
+                        pending_.push_back({"level video", 0, plan.level, 0, 0});
+                    else
+                        abandoned_.insert(plan.mode);
                     continue;
                 case Plan::Kind::Play:
                 case Plan::Kind::FreeDrive: Play(plan); continue;
