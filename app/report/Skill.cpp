@@ -24,17 +24,17 @@ std::vector<Skill> Build() {
 
     Skill casual;
     casual.name = "casual";
-    casual.tuning.cruiseKmh = 42;
-    casual.tuning.cornerKmh = 20;
-    casual.tuning.arrivalKmh = 28;
-    casual.tuning.maxBrake = 0.35f;
-    casual.tuning.slowing = 2.5f;
-    casual.tuning.lateralG = 0.4f;
+    casual.tuning.cruiseKmh = 47;
+    casual.tuning.cornerKmh = 25;
+    casual.tuning.arrivalKmh = 30;
+    casual.tuning.maxBrake = 0.55f;
+    casual.tuning.slowing = 3.5f;
+    casual.tuning.lateralG = 0.55f;
     casual.tuning.stuckSeconds = 8;
     casual.tuning.upsideDownSeconds = 2.5f;
-    casual.steerNoise = 0.28f;
+    casual.steerNoise = 0.42f;
     casual.noiseSeconds = 1.0f;
-    casual.reactionSeconds = 0.3f;
+    casual.reactionSeconds = 0.45f;
     casual.retries = 3;
     casual.watchesVideos = true;
 
