@@ -34,8 +34,9 @@ TEST(ReportAnalysis, WarnsWhereTheCurveBreaks) {
     RunRecord bought = Played("expert", 1, 2, 2, "won", 3100);
     bought.purchases.push_back({"truck", 2, 0, -2500, 0});
     const std::vector<RunRecord> runs{
-        Played("novice", 1, 1, 1, "won", 1400),  Played("novice", 1, 2, 2, "lost", 1400), Played("novice", 1, 3, 2, "lost", 1400),
-        Played("novice", 1, 4, 2, "won", 2300),  Played("expert", 1, 1, 1, "won", 3000),  bought,
+        Played("novice", 1, 1, 1, "won", 1400),  Played("novice", 1, 2, 2, "lost", 1400),
+        Played("novice", 1, 3, 2, "lost", 1400), Played("novice", 1, 4, 2, "won", 2300),
+        Played("expert", 1, 1, 1, "won", 3000),  bought,
         Played("expert", 2, 1, 1, "won", 3000),  Played("expert", 2, 2, 2, "won", 6000),
     };
     const Analysis a = Analyse(runs, {*SkillNamed("novice"), *SkillNamed("expert")}, 2, economy);

@@ -31,7 +31,8 @@ std::string Get(const std::string& path) {
 std::vector<nlohmann::json> Results(const std::string& dir) { return JsonLines(Get(dir + "/results.jsonl")); }
 
 CommandResult Report(const std::string& out, const std::string& args, const std::string& content = "") {
-    return RunKravenholt((content.empty() ? "" : "--content-dir '" + content + "' ") + "report --out '" + out + "' " + args);
+    return RunKravenholt((content.empty() ? "" : "--content-dir '" + content + "' ") + "report --out '" + out + "' " +
+                         args);
 }
 
 TEST(ReportCommand, BadArgumentsAndAnUnwritableFolderStopBeforeAnyRun) {
@@ -62,11 +63,24 @@ TEST(ReportCommand, BadArgumentsAndAnUnwritableFolderStopBeforeAnyRun) {
     }
     // A folder that holds a report made with other settings is not mixed with this one.
     fs::create_directories(out);
-    std::ofstream(out + "/report.json") << R"({"seed":2,"levels":20,"content":"0"})" << "\n";
+    std::ofstream(out + "/report.json") << R"({"seed":2,"levels":20,"content":"0"})"
+                                        << "\n";
     const CommandResult other = Report(out, "--campaigns 1 --seed 3");
     EXPECT_EQ(other.exitCode, 2) << other.err;
     EXPECT_NE(other.err.find("holds a report made with other settings"), std::string::npos) << other.err;
     EXPECT_FALSE(fs::exists(out + "/campaigns"));
+}
+
+// The charts are the report's last step: without their program the runs are kept, and the
+// report says what to install.
+TEST(ReportCommand, WithoutGnuplotTheRunsAreKeptAndTheReportSaysWhy) {
+    TempDir dir;
+    const CommandResult r =
+        Report(dir.file("r"), "--campaigns 1 --levels 1 --skill expert --gnuplot '" + dir.file("no-gnuplot") + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("apt install gnuplot-nox"), std::string::npos) << r.err;
+    EXPECT_GE(Results(dir.file("r")).size(), 2u) << "level 1 of both campaigns";
+    EXPECT_NE(r.out.find("win rate"), std::string::npos) << "the summary is printed";
 }
 
 // Every run of a tiny report, played again alone with `play` on a profile that followed the same
@@ -91,10 +105,10 @@ TEST(ReportCommand, ATinyReportEqualsTheSameRunsPlayedOneByOne) {
         const bool watches = r["skill"] != "novice";
         // The truck the campaign had bought, lent: the replay's profile has not shopped.
         const CommandResult alone = RunKravenholt(
-            "--data-dir '" + folder[campaign] + "' play --autopilot --json --unlocked --mode " + r["mode"].get<std::string>() +
-            " --level " + std::to_string(r["level"].get<int>()) + " --truck " + std::to_string(r["truck"].get<int>()) +
-            " --skill " + r["skill"].get<std::string>() + " --seed " + std::to_string(r["seed"].get<std::uint64_t>()) +
-            (watches ? " --revive accept --double-reward" : ""));
+            "--data-dir '" + folder[campaign] + "' play --autopilot --json --unlocked --mode " +
+            r["mode"].get<std::string>() + " --level " + std::to_string(r["level"].get<int>()) + " --truck " +
+            std::to_string(r["truck"].get<int>()) + " --skill " + r["skill"].get<std::string>() + " --seed " +
+            std::to_string(r["seed"].get<std::uint64_t>()) + (watches ? " --revive accept --double-reward" : ""));
         ASSERT_EQ(alone.exitCode, 0) << alone.err;
         const auto p = nlohmann::json::parse(alone.out);
         const std::string what = campaign + " run " + std::to_string(r["run"].get<int>());
@@ -148,7 +162,8 @@ TEST(ReportCommand, AHalvedClockLowersTheLevelsWinRateAndRaisesItsWarning) {
     int level = 0;
     double most = 0;
     for (const auto& r : baseRuns)
-        if (r["mode"] == "level" && r["level"] >= 2 && r["timed"] == true && r["survival"] == false && r["result"] == "won") {
+        if (r["mode"] == "level" && r["level"] >= 2 && r["timed"] == true && r["survival"] == false &&
+            r["result"] == "won") {
             const double share = r["seconds"].get<double>() / r["clock"].get<double>();
             if (share > most) most = share, level = r["level"];
         }
@@ -205,11 +220,13 @@ TEST(ReportCommand, AKilledReportResumesToTheSameResults) {
     auto lines = [&] {
         std::size_t n = 0;
         if (fs::exists(out + "/campaigns"))
-            for (const auto& c : fs::directory_iterator(out + "/campaigns")) n += JsonLines(Get(c.path().string() + "/runs.jsonl")).size();
+            for (const auto& c : fs::directory_iterator(out + "/campaigns"))
+                n += JsonLines(Get(c.path().string() + "/runs.jsonl")).size();
         return n;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (lines() < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (lines() < 4 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
