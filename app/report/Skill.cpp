@@ -24,6 +24,7 @@ std::vector<Skill> Build() {
 
     Skill casual;
     casual.name = "casual";
+    // Nearly as quick and rough, but quicker to see a stuck truck, and patient with a level.
     casual.tuning.cruiseKmh = 47;
     casual.tuning.cornerKmh = 25;
     casual.tuning.arrivalKmh = 30;
