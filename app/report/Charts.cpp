@@ -214,10 +214,14 @@ std::string Page(const Analysis& a, const std::string& summary) {
         "</title>\n<style>body{font-family:sans-serif;max-width:1150px;margin:1em auto}img{max-width:100%}"
         "pre{background:#f4f4f4;padding:.6em;overflow-x:auto}.warn{color:#a00}</style></head><body>\n"
         "<h1>Kravenholt: the designer's report</h1>\n";
+    std::string played;
+    for (const auto& s : a.skills)
+        played += fmt::format("{}{} campaigns of the {} skill", played.empty() ? "" : ", ",
+                              a.campaigns.count(s) ? a.campaigns.at(s) : 0, s);
     html += fmt::format(
-        "<p>Skills: {}; levels 1 to {} of each campaign. The runs are in "
-        "<a href=\"results.jsonl\">results.jsonl</a>.</p>\n",
-        Html(fmt::format("{}", fmt::join(a.skills, ", "))), a.levels);
+        "<p>{}, each the level campaign then the mountain campaign from a first start, levels 1 to {}. The runs "
+        "are in <a href=\"results.jsonl\">results.jsonl</a>.</p>\n",
+        Html(played), a.levels);
     html += "<h2>Warnings</h2>\n";
     if (a.warnings.empty())
         html += "<p>None: the curve does not break.</p>\n";
