@@ -7,6 +7,7 @@
 
 #include <fmt/core.h>
 #include <fmt/ranges.h>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -68,7 +69,9 @@ void LevelData(const Analysis& a, const std::string& dir) {
 }
 
 // Losses per level by how they ended, all skills together; the reasons in a fixed order.
-std::vector<std::string> FailureData(const Analysis& a, const std::string& dir) {
+// `most`: the tallest stack, which the histogram's autoscale does not see.
+std::vector<std::string> FailureData(const Analysis& a, const std::string& dir, int& most) {
+    most = 0;
     std::set<std::string> reasons;
     for (const auto& [skill, modes] : a.perLevel)
         for (const auto& [mode, levels] : modes)
@@ -81,6 +84,7 @@ std::vector<std::string> FailureData(const Analysis& a, const std::string& dir) 
         text += "\n";
         for (int level = 1; level <= a.levels; ++level) {
             text += std::to_string(level);
+            int stack = 0;
             for (const auto& r : order) {
                 int n = 0;
                 for (const auto& s : a.skills) {
@@ -88,7 +92,9 @@ std::vector<std::string> FailureData(const Analysis& a, const std::string& dir) 
                     if (auto it = losses.find(r); it != losses.end()) n += it->second;
                 }
                 text += fmt::format(" {}", n);
+                stack += n;
             }
+            most = std::max(most, stack);
             text += "\n";
         }
         Write(fmt::format("{}/failures-{}.dat", dir, mode), text);
@@ -124,7 +130,7 @@ void TruckData(const Analysis& a, const std::string& dir) {
     Write(dir + "/trucks.dat", text);
 }
 
-std::string Script(const Analysis& a, const std::vector<std::string>& reasons) {
+std::string Script(const Analysis& a, const std::vector<std::string>& reasons, int mostLost) {
     const int n = static_cast<int>(a.skills.size());
     std::string gp =
         "# Drawn by `kravenholt report`; run again with `gnuplot report.gp` in this folder.\n"
@@ -151,10 +157,12 @@ std::string Script(const Analysis& a, const std::vector<std::string>& reasons) {
             "set yrange [0:*]\nset arrow 1 from graph 0, first 100 to graph 1, first 100 nohead dt 2\n", "time");
     gp += "unset arrow 1\n";
     // Failures: stacked bars of the reasons.
-    gp +=
-        "set output 'failures.png'\nset multiplot layout 1,2 title 'Failure reasons per level (all skills)'\n"
-        "set style data histograms\nset style histogram rowstacked\nset style fill solid 0.8 border -1\n"
-        "set boxwidth 0.8\nset xrange [*:*]\nset yrange [0:*]\nset key inside top left\nset xtics font ',8'\n";
+    gp += fmt::format(
+        "set output 'failures.png'\nset terminal pngcairo size 1100,480\nset multiplot layout 1,2 title 'Failure "
+        "reasons per level (all skills)'\nset style data histograms\nset style histogram rowstacked\nset style fill "
+        "solid 0.8 border -1\nset boxwidth 0.8\nset xrange [*:*]\nset yrange [0:{}]\nset key outside below "
+        "horizontal\nset xtics font ',8'\n",
+        mostLost + mostLost / 8 + 1);
     for (const char* mode : kModes) {
         gp += fmt::format("set title '{} campaign'\nset xlabel 'level'\nset ylabel 'runs lost'\n", mode);
         if (reasons.empty()) {
@@ -167,7 +175,9 @@ std::string Script(const Analysis& a, const std::vector<std::string>& reasons) {
                 fmt::format("{}'failures-{}.dat' using {}:xtic(1) title '{}'", r ? ", " : "", mode, r + 2, reasons[r]);
         gp += "\n";
     }
-    gp += "unset multiplot\nset style data lines\nset key outside right top\nset xtics font ''\n";
+    gp +=
+        "unset multiplot\nset style data lines\nset key outside right top\nset xtics font ''\n"
+        "set terminal pngcairo size 1100,420\n";
     // Gold and cash after each level, against the prices.
     auto balance = [&](const std::string& file, const std::string& what, int column0,
                        const std::vector<std::pair<std::string, int>>& prices) {
@@ -272,10 +282,11 @@ void WriteCharts(const Analysis& a, const std::string& dir, const std::string& g
     const std::string charts = dir + "/charts";
     fs::create_directories(charts);
     LevelData(a, charts);
-    const auto reasons = FailureData(a, charts);
+    int mostLost = 0;
+    const auto reasons = FailureData(a, charts, mostLost);
     BalanceData(a, charts);
     TruckData(a, charts);
-    Write(charts + "/report.gp", Script(a, reasons));
+    Write(charts + "/report.gp", Script(a, reasons, mostLost));
     RunGnuplot(gnuplot, charts);
     Write(dir + "/index.html", Page(a, SummaryTable(a)));
 }
