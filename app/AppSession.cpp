@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Autopilot.h"
+#include "FrameLoop.h"
 #include "FrontEnd.h"
 #include "LogRoute.h"
 #include "RunWatcher.h"
@@ -19,6 +20,7 @@
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
+#include "content/SoundData.h"
 #include "platform/Address.h"
 #include "platform/Application.h"
 #include "platform/DesktopOpener.h"
@@ -32,7 +34,6 @@ namespace kh::app {
 
 namespace {
 
-constexpr double kHeadlessFrame = 0.02;  // one physics step per frame
 constexpr int kQuietFrames = 150;        // 3 s of game time without a visible change: settled
 constexpr int kMaxSettleFrames = 20000;
 
@@ -47,7 +48,9 @@ const char* ModeWord(GAME_MODES m) {
 class AppSession {
 public:
     AppSession(const CommonOptions& common, const AppOptions& opt)
-        : opt_(opt), log_(opt.log && !opt.quiet), rt_(common.dataDir, opt.interactive ? std::make_unique<SteadyClock>() : nullptr) {
+        : opt_(opt),
+          log_(opt.log && !opt.quiet),
+          rt_(common.dataDir, opt.interactive ? std::make_unique<SteadyClock>() : nullptr) {
         StartUp();
     }
     AppSession(const AppSession&) = delete;
@@ -58,7 +61,18 @@ public:
         // A profile that cannot be saved from the start (a folder another process holds, a
         // file left alone) is refused before the player is shown a fresh one.
         if (std::string problem = SaveProblem(true); !problem.empty()) throw std::runtime_error(problem);
-        return opt_.interactive ? RunInteractive() : RunScripted();
+        if (opt_.interactive) return RunInteractive();
+        // Scripted presses (and the autopilot's drives) in the window: each frame polls it, paced
+        // to real time, and draws; then the window is the player's.
+        if (!opt_.quiet && FrontChoiceNamed(opt_.front) == FrontChoice::Window) {
+            front_ = MakeFrontEnd({FrontChoice::Window, opt_.json, opt_.windowScript});
+            loop_.SetFront(front_.get());
+            shown_ = true;
+        }
+        const int code = RunScripted();
+        if (!shown_ || code != 0 || Quitting()) return code;
+        shown_ = false;
+        return RunInteractive();
     }
 
 private:
@@ -68,6 +82,7 @@ private:
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
         content::PrepareAllScenes();  // the menus can reach every scene: bad designer data fails here
+        if (opt_.interactive) content::SoundDesigns();  // the front end's sounds
         if (opt_.openLinks) rt_.engine().app().urlOpener = DesktopOpener();
         Random::InitState(opt_.seed);
         rt_.engine().Build([] {
@@ -79,16 +94,22 @@ private:
         AdOptions ads = opt_.ads;
         ads.answerRevive = !opt_.interactive;  // by hand, the player answers on the dialog
         ads_ = std::make_unique<AdsRun>(rt_.engine(), ads, opt_.seed, [this](const std::string& l) { Say(l); });
+        loop_.Watch(*ads_);
         // The promo owner lives for the whole app run too; the profile owner is the menu
         // scene's to create.
         if (!PromoDataController::Instance) GameObject::Instantiate(content::PromoOwnerPrefab());
         SceneManager::LoadScene(MConstants::MenuScene);
     }
 
+    // By hand the lines go to the front end's log pane: printed over a terminal view they
+    // would scramble it.
     void Say(const std::string& line) {
         if (opt_.json || opt_.quiet) return;
         BeforeReport();
-        fmt::print("{}\n", line);
+        if (front_)
+            front_->Log(line);
+        else
+            fmt::print("{}\n", line);
     }
 
     // The menu scene's first frame creates the profile owner.
@@ -116,14 +137,13 @@ private:
         if (front_) front_->ShowNotice(std::move(text));
     }
 
-    bool Quitting() const { return Engine::Current().app().quitRequested; }
+    bool Quitting() const { return Engine::Current().app().quitRequested || playerQuit_; }
 
     void Step() {
-        if (opt_.interactive)
-            rt_.engine().RunFrame();
-        else
-            rt_.engine().Step(kHeadlessFrame);
-        ads_->Observe();
+        // Scripted in the window, each frame also reads its input and draws it.
+        if (shown_ && !loop_.Poll()) playerQuit_ = true;
+        loop_.Step();
+        if (shown_) loop_.Draw();
     }
 
     // What left the app since the last look: opened addresses and shares.
@@ -198,7 +218,8 @@ private:
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used == 0 || used != text.size() || !std::isfinite(v)) throw BadPress("\"" + name + "\": \"" + text + "\" is not a number");
+            if (used == 0 || used != text.size() || !std::isfinite(v))
+                throw BadPress("\"" + name + "\": \"" + text + "\" is not a number");
             return v;
         };
         if (kind == "swipe") {
@@ -229,17 +250,23 @@ private:
             GameObject* o = GameObject::Find(widget);
             Slider* slider = o ? o->GetComponent<Slider>() : nullptr;
             if (!slider || c == std::string::npos)
-                throw BadPress(fmt::format("no slider \"{}\" on this screen ({}); a slide is slide:WIDGET:VALUE", widget, ReadScreen().Title()));
-            Say("> " + name);
-            slider->SetValue(number(rest.substr(c + 1)));
+                throw BadPress(fmt::format("no slider \"{}\" on this screen ({}); a slide is slide:WIDGET:VALUE",
+                                           widget, ReadScreen().Title()));
+            const float value = number(rest.substr(c + 1));
+            Say(fmt::format("> slide {} to {:.2f}",
+                            ReadScreen().heading == "SETTINGS" ? "the sensitivity" : "the slider", value));
+            slider->SetValue(value);
             return true;
         }
         return false;
     }
 
     static std::optional<KeyCode> KeyNamed(const std::string& k) {
-        static const std::pair<const char*, KeyCode> keys[] = {
-            {"R", KeyCode::R}, {"LeftShift", KeyCode::LeftShift}, {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Return", KeyCode::Return}};
+        static const std::pair<const char*, KeyCode> keys[] = {{"R", KeyCode::R},
+                                                               {"LeftShift", KeyCode::LeftShift},
+                                                               {"Escape", KeyCode::Escape},
+                                                               {"Space", KeyCode::Space},
+                                                               {"Return", KeyCode::Return}};
         for (const auto& [n, code] : keys)
             if (k == n) return code;
         return std::nullopt;
@@ -258,15 +285,17 @@ private:
         const Screen s = ReadScreen();
         const ScreenButton* b = s.Find(name);
         if (!b || !b->button)
-            throw BadPress(fmt::format("no button \"{}\" on this screen ({}); its buttons: {}", name, s.Title(),
-                                       s.ButtonNames()));
-        Say("> press " + name);
+            throw BadPress(
+                fmt::format("no button \"{}\" on this screen ({}); its buttons: {}", name, s.Title(), s.ButtonNames()));
+        // Said as the player reads the button, not by its name.
+        // A panel that is its own start button reads by its hint ("TAP TO START").
+        Say("> tap " + (b->caption.size() > 32 && !b->details.empty() ? b->details.front() : b->caption));
         Button* target = b->button.get();
         if (b->coveredBy) {
-            Say(fmt::format("  the tap lands on {}, which lies over {}", b->coveredBy->gameObject().name, name));
+            Say(fmt::format("  the tap lands on {}, which lies over {}", b->coverCaption, b->caption));
             target = b->coveredBy.get();
         }
-        if (!target->Press()) Say(fmt::format("  {} ignores the tap", target->gameObject().name));
+        if (!target->Press()) Say(fmt::format("  {} ignores the tap", b->caption));
     }
 
     // Starts the run on its start panel and lets the autopilot drive it to the game-over screen.
@@ -277,12 +306,13 @@ private:
         const double start = Time::time();
         const std::string scene = SceneManager::GetActiveScene().name;
         for (;;) {
-            pilot.Drive(static_cast<float>(kHeadlessFrame));
+            pilot.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
             Step();
             if (SceneManager::GetActiveScene().name != scene) return;
             if (watcher.Observe()) break;
             if (Time::time() - start > opt_.maxGameSeconds)
-                throw std::runtime_error(fmt::format("the run did not end in {:.0f} s of game time", opt_.maxGameSeconds));
+                throw std::runtime_error(
+                    fmt::format("the run did not end in {:.0f} s of game time", opt_.maxGameSeconds));
         }
         const int level = MConstants::CurrentLevelNumber;
         const auto& p = PlayerDataController::Instance->playerData;
@@ -297,8 +327,8 @@ private:
             fmt::print("{}\n", j.dump());
         }
         Say(fmt::format("  run: {} mode, level {}: {}{}, clock {}, reward {}, cash +{}, xp +{}", r.mode, r.level,
-                        r.won ? "won" : "lost", r.ending.empty() ? "" : " (" + r.ending + ")", r.clock, r.reward, r.cash,
-                        r.experience));
+                        r.won ? "won" : "lost", r.ending.empty() ? "" : " (" + r.ending + ")", r.clock, r.reward,
+                        r.cash, r.experience));
         Observe();
     }
 
@@ -316,10 +346,11 @@ private:
 
     // Played by hand in the window or the terminal view, until the app quits or the player does.
     int RunInteractive() {
-        front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        if (!front_) front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        loop_.SetFront(front_.get());
         std::unique_ptr<RunWatcher> watcher;
         int scene = -1;
-        while (!Quitting() && front_->Poll()) {
+        while (!Quitting() && loop_.Poll()) {
             Step();
             // Each driving scene loaded is watched, so every run's lines reach the log: a retry
             // loads the same scene again and is a run of its own.
@@ -337,10 +368,14 @@ private:
             // Shown as soon as a write has failed, without waiting for the ones under way.
             if (notice_.empty())
                 if (std::string problem = SaveProblem(false); !problem.empty()) Notice(problem);
-            front_->Frame();
-            if (opt_.json) Observe();
+            loop_.Draw();
+            if (opt_.json)
+                Observe();
+            else
+                ReportOutside();  // into the log pane
         }
         BeforeReport();  // the run's lines are printed as the view closes
+        loop_.SetFront(nullptr);
         front_.reset();
         if (!notice_.empty()) throw std::runtime_error(notice_);
         return 0;
@@ -352,9 +387,12 @@ private:
     std::size_t sharesSeen_ = 0;
     Runtime rt_;
     std::unique_ptr<AdsRun> ads_;
+    FrameLoop loop_{rt_.engine(), !opt_.interactive};
     std::string shownKey_;
     std::string notice_;  // by hand: the failed save on screen
     std::unique_ptr<FrontEnd> front_;
+    bool shown_ = false;       // scripted in the window: Step polls and draws it
+    bool playerQuit_ = false;  // the player closed the window meanwhile
 };
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "FrontEnd.h"
 
-#include <chrono>
-#include <stdexcept>
-#include <cstdlib>
 #include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
 
+#include "content/SoundData.h"
 #include "platform/Engine.h"
 #include "platform/Module.h"
+#include "platform/audio/SoundSystem.h"
 
 namespace kh::app {
 
@@ -20,7 +22,15 @@ double Now() {
 FrontEnd::FrontEnd(double frameSeconds, double drawSeconds) : frameSeconds_(frameSeconds), drawSeconds_(drawSeconds) {
     nextFrame_ = nextDraw_ = Now();
     // Keys read before the first drawing need to know where they land.
-    model_ = BuildViewModel();
+    BuildViewModel(model_);
+}
+
+FrontEnd::~FrontEnd() = default;
+
+audio::SoundSystem& FrontEnd::StartSound(int sampleRate) {
+    soundDevice_.reset();
+    sound_ = std::make_unique<audio::SoundSystem>(content::SoundDesigns(), sampleRate);
+    return *sound_;
 }
 
 double FrontEnd::SecondsToNextFrame() const { return nextFrame_ - Now(); }
@@ -29,22 +39,30 @@ void FrontEnd::FrameStarted() {
     const double now = Now();
     // A late frame starts the beat again instead of running frames back to back to catch up.
     nextFrame_ = now - nextFrame_ > frameSeconds_ ? now + frameSeconds_ : nextFrame_ + frameSeconds_;
-    if (backHeld_) {
-        Engine::Current().input().Release(KeyCode::Escape);
-        backHeld_ = false;
-    }
+    InputState& in = Engine::Current().input();
+    for (KeyCode k : tapped_) in.Release(k);
+    tapped_.clear();
+    // A drag moves for the frame after it went down, then the finger leaves.
+    if (dragFrames_ == 1) in.Lift();
+    if (dragFrames_ > 0) --dragFrames_;
     if (model_.driving.present && model_.overlay == Overlay::None) driver_.Apply();
 }
 
 void FrontEnd::Frame() {
+    // Every frame, drawn or not: what was played in it is heard at once.
+    if (sound_) sound_->Update();
     const double now = Now();
     if (now < nextDraw_) return;
     nextDraw_ = now - nextDraw_ > drawSeconds_ ? now + drawSeconds_ : nextDraw_ + drawSeconds_;
-    model_ = BuildViewModel();
+    // Built in place, so that a frame reuses the lists' room; the focus starts again on a new screen.
+    BuildViewModel(model_);
     model_.notice = notice_;
-    const std::string where = model_.screen.Title();
-    if (where != focusScreen_) {
-        focusScreen_ = where;
+    if (!model_.screen.SamePlace(focusScreen_)) {
+        focusScreen_.scene = model_.screen.scene;
+        focusScreen_.menu = model_.screen.menu;
+        focusScreen_.subMenu = model_.screen.subMenu;
+        focusScreen_.exitDialog = model_.screen.exitDialog;
+        focusScreen_.layer = model_.screen.layer;
         focus_ = 0;
     }
     const int count = static_cast<int>(model_.screen.buttons.size());
@@ -68,9 +86,28 @@ void FrontEnd::Tap(const ScreenButton& b) {
     if (target) target->Press();
 }
 
-void FrontEnd::BackKey() {
-    Engine::Current().input().Press(KeyCode::Escape);
-    backHeld_ = true;
+void FrontEnd::BackKey() { TapKey(KeyCode::Escape); }
+
+void FrontEnd::TapKey(KeyCode key) {
+    Engine::Current().input().Press(key);
+    tapped_.push_back(key);
+}
+
+void FrontEnd::Drag(float dx, float dy) {
+    Engine::Current().input().Swipe(dx, dy);
+    dragFrames_ = 2;
+}
+
+bool FrontEnd::SliderFocused() const {
+    const auto& buttons = model_.screen.buttons;
+    return focus_ >= 0 && focus_ < static_cast<int>(buttons.size()) && buttons[static_cast<std::size_t>(focus_)].slider;
+}
+
+bool FrontEnd::StepSlider(int steps) {
+    if (!SliderFocused()) return false;
+    Slider& s = *model_.screen.buttons[static_cast<std::size_t>(focus_)].slider;
+    if (s.interactable) s.SetValue(s.value() + (s.maxValue - s.minValue) * static_cast<float>(steps) / 20);
+    return true;
 }
 
 FrontChoice FrontChoiceNamed(const std::string& name) {

@@ -8,12 +8,24 @@
 
 #include "KeyboardDriver.h"
 #include "ViewModel.h"
+#include "platform/Input.h"
+
+namespace kh::audio {
+class SoundSystem;
+}
 
 namespace kh::app {
 
+// A front end's open sound device (a module's): closed when it goes, before the sounds it
+// renders from.
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+};
+
 class FrontEnd {
 public:
-    virtual ~FrontEnd() = default;
+    virtual ~FrontEnd();
 
     // Waits until the next frame is due, reading input meanwhile; false once the player
     // quits (Q, the window closed, Ctrl-C, the input ended).
@@ -25,6 +37,12 @@ public:
     // A message that stays on screen from the next drawing on (a failed save).
     void ShowNotice(std::string text) { notice_ = std::move(text); }
     virtual bool inputEnded() const { return false; }
+
+    // The game's sounds for a device at `sampleRate` (made from content/data/sounds.json), fed
+    // from the engine after each frame from now on; the device renders from it on its own thread.
+    audio::SoundSystem& StartSound(int sampleRate);
+    // The device that renders from StartSound's system, kept open while the front end lives.
+    void KeepSoundDevice(std::unique_ptr<SoundDevice> device) { soundDevice_ = std::move(device); }
 
 protected:
     explicit FrontEnd(double frameSeconds, double drawSeconds);
@@ -40,6 +58,13 @@ protected:
     void Tap(const ScreenButton& b);
     // The back key, down for one frame.
     void BackKey();
+    // A key down for one frame (the garage camera's R).
+    void TapKey(KeyCode key);
+    // One finger dragged by (dx, dy) pixels for one frame, then lifted (turns the garage camera).
+    void Drag(float dx, float dy);
+    // The focused entry when it is a slider: moves it by `steps` twentieths of its range.
+    bool StepSlider(int steps);
+    bool SliderFocused() const;
 
     ViewModel model_;  // the last one drawn
     std::string notice_;
@@ -49,16 +74,19 @@ protected:
 private:
     double frameSeconds_, drawSeconds_;
     double nextFrame_ = 0, nextDraw_ = 0;
-    std::string focusScreen_;
-    bool backHeld_ = false;
+    Screen focusScreen_;  // where the focus was set: its place only
+    std::vector<KeyCode> tapped_;  // released as the next frame starts
+    int dragFrames_ = 0;           // 2: a finger went down this frame, 1: lift it
+    std::unique_ptr<audio::SoundSystem> sound_;
+    std::unique_ptr<SoundDevice> soundDevice_;  // after sound_: closed first
 };
 
 enum class FrontChoice { Auto, Window, Terminal };
 
 struct FrontOptions {
     FrontChoice choice = FrontChoice::Auto;
-    bool json = false;          // stdout is for JSON: the view goes to the terminal device
-    std::string windowScript;   // test hook: synthetic events and screenshots (window only)
+    bool json = false;         // stdout is for JSON: the view goes to the terminal device
+    std::string windowScript;  // test hook: synthetic events and screenshots (window only)
 };
 
 // "window", "terminal" or "auto"; throws std::invalid_argument on anything else.

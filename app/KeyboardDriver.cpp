@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "level/HudMenuManager.h"
 #include "level/TruckSpawnManager.h"
+#include "platform/Ui.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "results/PauseMenuManager.h"
 
@@ -54,6 +56,12 @@ bool KeyboardDriver::Action(char key) {
         else if (key == 'x') pause->Continue();
         else return false;
         return true;
+    }
+    if (key == 'c') {
+        // The HUD's camera button, while it is shown (the finish hides it).
+        auto* hud = HudMenuManager::instance.get();
+        auto* button = hud && hud->cemeraBtn && hud->cemeraBtn->activeInHierarchy() ? hud->cemeraBtn->GetComponent<Button>() : nullptr;
+        return button && button->Press();
     }
     auto* spawner = TruckSpawnManager::instance.get();
     if (!spawner || (key != 'r' && key != 'p')) return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Autopilot.h"
+#include "FrameLoop.h"
 #include "FrontEnd.h"
 #include "LogRoute.h"
 #include "RunWatcher.h"
@@ -18,10 +19,12 @@
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
+#include "content/SoundData.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
 #include "menu/MainMenuManager.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -33,7 +36,6 @@ namespace kh::app {
 
 namespace {
 
-constexpr double kHeadlessFrame = 0.02;  // one physics step per frame
 
 struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -74,6 +76,7 @@ public:
             AdOptions ads = opt.ads;
             ads.answerRevive = opt.autopilot;  // by hand, the player answers on the dialog
             ads_ = std::make_unique<AdsRun>(e, ads, opt.seed, [this](const std::string& l) { Say(l); });
+            loop_.Watch(*ads_);
         } catch (const std::invalid_argument& bad) {
             throw BadArguments(bad.what());
         }
@@ -100,9 +103,10 @@ public:
         CheckLevel(mode, opt_.level);
         // Designer data is read before a scene needs it, for every scene the run can reach: by
         // hand the menus lead anywhere, --next and --campaign go through the level list.
-        if (!opt_.autopilot)
+        if (!opt_.autopilot) {
             content::PrepareAllScenes();
-        else if (opt_.next || opt_.campaign)
+            content::SoundDesigns();  // the front end's
+        } else if (opt_.next || opt_.campaign)
             content::PrepareScene(MConstants::MenuScene);
         lockedTruck_ = profile.CarsList[static_cast<std::size_t>(truck_ - 1)].isLocked;
         if (lockedTruck_ && !opt_.unlocked)
@@ -119,6 +123,8 @@ public:
                 fmt::format("level {} of the {} mode is locked: levels 1 to {} are open (--unlocked plays it)",
                             opt_.level, ModeName(mode), last));
 
+        // The stored sound setting, as the menu scene's entry applies it: sound off is silence.
+        AudioListener::SetVolume(profile.isSoundOn ? 1.0f : 0.0f);
         int level = opt_.level;
         int retriesLeft = opt_.retries;
         int campaignRetries = 0;
@@ -228,18 +234,18 @@ private:
     }
 
     void AwaitScene(const std::string& name) {
-        const int before = sceneLoads_;
+        const int before = loop_.sceneLoads();
         for (int i = 0; i < 2000; ++i) {
             Step();
-            if (SceneManager::GetActiveScene().name == name && sceneLoads_ != before) return;
+            if (SceneManager::GetActiveScene().name == name && loop_.sceneLoads() != before) return;
         }
         throw std::runtime_error("the scene " + name + " did not load");
     }
 
     void AwaitNewScene() {
-        const int before = sceneLoads_;
-        for (int i = 0; i < 2000 && sceneLoads_ == before; ++i) Step();
-        if (sceneLoads_ == before) throw std::runtime_error("the scene did not reload");
+        const int before = loop_.sceneLoads();
+        for (int i = 0; i < 2000 && loop_.sceneLoads() == before; ++i) Step();
+        if (loop_.sceneLoads() == before) throw std::runtime_error("the scene did not reload");
     }
 
     // Presses start on the mission panel once the scene has run its first frame.
@@ -251,25 +257,15 @@ private:
     }
 
     void Step() {
-        Engine& e = rt_.engine();
-        // Kept in a member: a scene name past the short-string size would cost an allocation
-        // a frame, and assigning into the same string reuses its buffer.
-        sceneBefore_ = e.activeScene().name;
-        const int id = e.activeScene().buildIndex;
         // A locked truck tried with --unlocked is the selection only for the first frame of a
         // new scene, where the spawn reads it, so no save of the run records it as selected.
         auto& p = PlayerDataController::Instance->playerData;
         const int selected = p.CurrentSelectedVehicle;
-        const bool lend = lockedTruck_ && sceneJustLoaded_;
+        const bool lend = lockedTruck_ && loop_.sceneJustLoaded();
         if (lend) p.CurrentSelectedVehicle = truck_;
-        if (opt_.autopilot)
-            e.Step(kHeadlessFrame);
-        else
-            e.RunFrame();
+        const bool revived = loop_.Step();
         if (lend) p.CurrentSelectedVehicle = selected;
-        sceneJustLoaded_ = e.activeScene().buildIndex != id || e.activeScene().name != sceneBefore_;
-        if (sceneJustLoaded_) ++sceneLoads_;
-        if (ads_->Observe()) reviveAccepted_ = true;
+        if (revived) reviveAccepted_ = true;
     }
 
     // The game-over screen's double-reward button, then the frames its video plays.
@@ -291,22 +287,27 @@ private:
         pilot.SetCrash(opt_.crash);
         // The watcher reads the pilot's index: both would walk the same objects at the same moments.
         auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); }, &pilot.index());
-        if (!opt_.autopilot && !front_) front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        // The autopilot drives headless, or in the window when one is asked for (paced to real
+        // time by the window, its steps as headless).
+        const bool shown = opt_.autopilot && FrontChoiceNamed(opt_.front) == FrontChoice::Window;
+        if ((!opt_.autopilot || shown) && !front_) {
+            front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+            loop_.SetFront(front_.get());
+        }
         // Unscaled: the pause menu slows game time to a crawl, and the limit must still end a paused run.
         const double start = Time::unscaledTime();
         for (;;) {
-            if (opt_.autopilot) {
-                driver.Drive(static_cast<float>(kHeadlessFrame));
-            } else if (!front_->Poll()) {
+            if (!loop_.Poll()) {
                 if (front_->inputEnded()) Say("end of input: the run stops");
                 break;  // the player quit
             }
-            const int loads = sceneLoads_;
+            if (opt_.autopilot) driver.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
+            const int loads = loop_.sceneLoads();
             Step();
             // A revived run goes on to be won.
             if (std::exchange(reviveAccepted_, false)) pilot.SetCrash(false);
-            if (front_) front_->Frame();
-            if (sceneLoads_ != loads) {
+            loop_.Draw();
+            if (loop_.sceneLoads() != loads) {
                 // The pause menu's retry reloaded the level, or its exit left for the menu.
                 if (SceneManager::GetActiveScene().name == MConstants::MenuScene) {
                     Say("left the run for the menu");
@@ -339,6 +340,7 @@ private:
     int Finish(int code) {
         // The summary shows what was saved: it is on disk (or known to have failed) first.
         const std::string problem = SaveProblem(true);
+        loop_.SetFront(nullptr);
         front_.reset();  // the view gives the terminal back (and its lines) before the summary
         const RunSummary& last = runs_.back();
         if (opt_.json) {
@@ -366,12 +368,10 @@ private:
     LogRoute log_;
     Runtime rt_;
     std::unique_ptr<AdsRun> ads_;
+    FrameLoop loop_{rt_.engine(), opt_.autopilot};
     bool reviveAccepted_ = false;
     int truck_ = 1;
     bool lockedTruck_ = false;
-    bool sceneJustLoaded_ = false;
-    std::string sceneBefore_;  // the active scene's name as a frame starts
-    int sceneLoads_ = 0;
     std::vector<RunSummary> runs_;
     std::unique_ptr<FrontEnd> front_;
 };

@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "content/DesignerData.h"
 #include "content/SceneParts.h"
+#include "content/ShowroomDisplay.h"
 #include "effects/BlinkText.h"
 #include "garage/OrbitCameraMenu.h"
 #include "garage/VehicleMenuManager.h"
@@ -15,6 +16,7 @@
 #include "menu/SenstivityController.h"
 #include "menu/SettingMenuManger.h"
 #include "platform/Animation.h"
+#include "platform/Rendering.h"
 
 namespace kh::content {
 
@@ -42,8 +44,9 @@ Garage& GarageOf(GameObject& menu) {
 }
 
 // A row of two bars: index 0 the value after one more upgrade, index 1 the value now.
-std::vector<Ref<Image>> BarRow(GameObject& parent, const std::string& name) {
+std::vector<Ref<Image>> BarRow(GameObject& parent, const std::string& name, const std::string& stat) {
     auto& row = Child(parent, name);
+    Label(row, "Name", stat);
     std::vector<Ref<Image>> bars;
     for (const char* part : {"AfterUpgrade", "Now"}) bars.emplace_back(&Child(row, part).AddComponent<Image>());
     return bars;
@@ -69,10 +72,10 @@ void BuildTruckGarage(GameObject& menu, MainMenuManager& nav, const GarageDesign
     g.FullyUpgradedButton = &Child(menu, "FullyUpgraded");
     Label(*g.FullyUpgradedButton, "Sign", "FULLY UPGRADED");
     auto& stats = Child(menu, "Stats");
-    g.SpeedBars = BarRow(stats, "SpeedBars");
-    g.AccBars = BarRow(stats, "AccBars");
-    g.CtrlBars = BarRow(stats, "CtrlBars");
-    g.N2oBars = BarRow(stats, "N2oBars");
+    g.SpeedBars = BarRow(stats, "SpeedBars", "SPEED");
+    g.AccBars = BarRow(stats, "AccBars", "ACCELERATION");
+    g.CtrlBars = BarRow(stats, "CtrlBars", "CONTROL");
+    g.N2oBars = BarRow(stats, "N2oBars", "NITRO");
     Button& coins = Captioned(menu, "FreeCoinsButton", "FREE COINS", [&g] { g.ShowRewardedAdd(); });
     auto& hint = Label(coins.gameObject(), "WatchHint", "WATCH A VIDEO");
     coins.gameObject().AddComponent<BlinkText>().flashingText = &hint;
@@ -123,10 +126,12 @@ void BuildSettings(GameObject& sub, const GarageDesign& design) {
     s.toggleSound = &toggle("SoundToggle", "SOUND", [&s] { s.ToggleSound(); });
     s.toggleQuality = &toggle("QualityToggle", "HIGH QUALITY", [&s] { s.ToggleQuality(); });
     auto& wait = Child(sub, "QualityWait", false);
+    Modal(wait);
     Label(wait, "WaitText", design.qualityWait);
     s.qualityDialog = &wait;
     s.highQualityWarning = &Label(wait, "HighQualityWarning", design.highQualityWarning).gameObject();
 
+    Label(sub, "SensitivityCaption", "CAMERA SENSITIVITY");
     auto& sliderObj = Child(sub, "SensitivitySlider");
     auto& slider = sliderObj.AddComponent<Slider>();
     slider.minValue = design.sensitivityMin;
@@ -134,6 +139,7 @@ void BuildSettings(GameObject& sub, const GarageDesign& design) {
     auto& sens = sliderObj.AddComponent<SenstivityController>();
     sens.slr = &slider;
     slider.onValueChanged.AddListener([&sens](float v) { sens.OnValueChanged(v); });
+    wait.transform().SetAsLastSibling();  // the wait covers the panel's widgets
 }
 
 }  // namespace
@@ -187,11 +193,13 @@ GarageDesign LoadGarageDesign(std::size_t profileTrucks) {
 void BuildGarage(GameObject& menu, MainMenuManager& nav, const GarageDesign& design) {
     auto& showroom = Child(menu, "Showroom");
     std::vector<Ref<GameObject>> cars;
+    const std::vector<TruckDesign> specs = LoadTruckSpecs();
     for (std::size_t i = 0; i < design.trucks.size(); ++i) {
         auto& car = Child(showroom, "Truck" + std::to_string(i + 1), false);
         car.transform().SetPosition(design.trucks[i].position);
         car.AddComponent<Animator>().enabled = false;
         Label(car, "TruckName", design.trucks[i].name);
+        if (i < specs.size()) ShowroomModel(car, specs[i]);
         cars.emplace_back(&car);
     }
     auto& driveOff = Child(showroom, "DriveOffPoint");
@@ -199,6 +207,7 @@ void BuildGarage(GameObject& menu, MainMenuManager& nav, const GarageDesign& des
     auto& focus = Child(showroom, "ShowroomFocus");
     focus.transform().SetPosition(design.showroomFocus);
     auto& camera = Child(showroom, "ShowroomCamera");
+    camera.AddComponent<Camera>().nearClipPlane = 0.05f;
     auto& orbit = camera.AddComponent<OrbitCameraMenu>();
     orbit.target = &focus;
     orbit.distance = design.camera.distance;
@@ -236,7 +245,9 @@ bool BuildGaragePopup(GameObject& sub, SubMenuNames which, MainMenuManager& nav,
         }
         case SubMenuNames::OUT_OF_CASH: {
             auto& p = sub.AddComponent<OutOfCashMenu>();
+            Label(sub, "HaveCaption", "YOU HAVE");
             p.totalCoins = &Label(sub, "TotalCoins");
+            Label(sub, "MissingCaption", "STILL MISSING");
             p.requiredCoins = &Label(sub, "MissingCoins");
             p.goldSign = &Label(sub, "GoldSign", "GOLD").gameObject();
             p.cashSign = &Label(sub, "CashSign", "CASH").gameObject();

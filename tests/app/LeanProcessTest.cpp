@@ -1,5 +1,5 @@
-// What a run of the command loads: the window (SDL2), the terminal view (ncurses) and the web
-// request (libcurl) are modules, opened only by the runs that use them. Read from the dynamic
+// What a run of the command loads: the window (SDL2), the terminal view (ncurses, and SDL2 for
+// its sound) and the web request (libcurl) are modules, opened only by the runs that use them. Read from the dynamic
 // loader's own record of the files it opened (LD_DEBUG=files).
 #include <gtest/gtest.h>
 
@@ -70,11 +70,15 @@ TEST(LeanProcess, EachRunLoadsOnlyTheModulesItUses) {
         TempDir dir;
         const auto loaded = LoadedBy(c.args, c.feed, dir);
         EXPECT_EQ(loaded.count("kravenholt-window.so") == 1, c.window) << c.name;
-        EXPECT_EQ(AnyStartsWith(loaded, "libSDL2") || AnyStartsWith(loaded, "libGL"), c.window) << c.name;
+        // The terminal view's sound is SDL2's audio too; only the window draws with GL.
+        EXPECT_EQ(AnyStartsWith(loaded, "libSDL2"), c.window || c.terminal) << c.name;
+        EXPECT_EQ(AnyStartsWith(loaded, "libGL"), c.window) << c.name;
         EXPECT_EQ(loaded.count("kravenholt-terminal.so") == 1, c.terminal) << c.name;
         EXPECT_EQ(AnyStartsWith(loaded, "libncurses"), c.terminal) << c.name;
         EXPECT_EQ(loaded.count("kravenholt-web.so") == 1, c.web) << c.name;
         EXPECT_EQ(AnyStartsWith(loaded, "libcurl"), c.web) << c.name;
+        // Text is measured and set with FreeType only in the window.
+        EXPECT_EQ(AnyStartsWith(loaded, "libfreetype"), c.window) << c.name;
     }
     ::unsetenv("KRAVENHOLT_CONNECTIVITY_PROBE_URL");
     EXPECT_GE(probe.requests(), 1);  // the probe's run really sent its request
@@ -87,7 +91,7 @@ TEST(LeanProcess, ARunReadsOnlyTheDesignerFilesOfTheScenesItCanReach) {
     TempDir content, data;
     std::filesystem::create_directories(content.file("data"));
     for (const char* file :
-         {"materials.json", "trucks.json", "offroad_levels.json", "player_defaults.json", "promo_defaults.json"})
+         {"materials.json", "trucks.json", "offroad_levels.json", "player_defaults.json", "promo_defaults.json", "ui.json"})
         std::filesystem::copy_file(std::filesystem::path(KH_CONTENT_DIR) / "data" / file, content.file("data/") + file);
     const std::string run = "--content-dir " + content.path() + " play --level 1 --autopilot --json --data-dir ";
     const auto one = kh::test::RunKravenholt(run + data.file("one"));
