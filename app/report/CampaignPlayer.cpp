@@ -235,6 +235,9 @@ private:
     // kept once what they changed is saved.
     void LeaveRun(RunRecord& run) {
         const bool gameOver = ReadScreen().layer == "game over";
+        // The rate prompt of a new level lies over the screen's buttons: the player declines it
+        // for good, as most do.
+        if (gameOver && ReadScreen().Find("NeverButton")) Tap("NeverButton");
         if (gameOver && run.result == "won" && skill_.watchesVideos && ReadScreen().Find("DoubleRewardButton")) {
             Tap("DoubleRewardButton");
             for (int i = 0; i < 60; ++i) Step();
