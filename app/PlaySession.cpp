@@ -13,6 +13,7 @@
 #include "LogRoute.h"
 #include "RunWatcher.h"
 #include "Runtime.h"
+#include "report/PlayerDriver.h"
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
@@ -284,7 +285,8 @@ private:
     }
 
     RunSummary Drive(GAME_MODES mode, int level) {
-        Autopilot pilot;
+        report::PlayerDriver driver(opt_.skill.empty() ? std::nullopt : report::SkillNamed(opt_.skill), opt_.seed);
+        Autopilot& pilot = driver.pilot();
         pilot.SetCrash(opt_.crash);
         // The watcher reads the pilot's index: both would walk the same objects at the same moments.
         auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); }, &pilot.index());
@@ -302,7 +304,7 @@ private:
                 if (front_->inputEnded()) Say("end of input: the run stops");
                 break;  // the player quit
             }
-            if (opt_.autopilot) pilot.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
+            if (opt_.autopilot) driver.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
             const int loads = loop_.sceneLoads();
             Step();
             // A revived run goes on to be won.
