@@ -70,16 +70,16 @@ TEST(MissionStatementController, LabelsShowTheLevelsMissionOrTheFreeDriveLine) {
         rig.engine.Step(0.02);
         auto* mission = GameObject::FindObjectOfType<MissionStatementController>();
         ASSERT_NE(mission, nullptr);
-        ASSERT_EQ(mission->missionText.size(), 1u);
-        EXPECT_EQ(mission->missionText[0]->text, c.text);
+        // The start panel's and the HUD's line.
+        ASSERT_EQ(mission->missionText.size(), 2u);
+        for (const auto& label : mission->missionText) EXPECT_EQ(label->text, c.text);
         if (c.mode == GAME_MODES::FREE) continue;
         // Every label gets the mission, however many there are.
-        Text* second = nullptr;
-        rig.engine.Build([&] { second = &GameObject::Create("SecondMissionText").AddComponent<Text>(); });
-        mission->missionText.push_back(second);
+        Text* extra = nullptr;
+        rig.engine.Build([&] { extra = &GameObject::Create("ExtraMissionText").AddComponent<Text>(); });
+        mission->missionText.push_back(extra);
         mission->SetMissionText();
-        EXPECT_EQ(mission->missionText[0]->text, c.text);
-        EXPECT_EQ(second->text, c.text);
+        for (const auto& label : mission->missionText) EXPECT_EQ(label->text, c.text);
     }
 }
 
