@@ -196,28 +196,67 @@ RoadDesign LayRoad(const std::vector<Vector3>& points, bool loop, const TerrainD
     return road;
 }
 
+// The surface height at (x, z) over the stretch from section i to the next, if it lies on it.
+bool RoadDesign::OnStretch(std::size_t i, float x, float z, float& height) const {
+    const std::size_t n = sections.size();
+    const RoadSection& a = sections[i];
+    const RoadSection& b = sections[(i + 1) % n];
+    const float dx = b.centre.x - a.centre.x, dz = b.centre.z - a.centre.z, len2 = dx * dx + dz * dz;
+    if (len2 <= 0) return false;
+    // A little past either end too: on the outside of a curve, a point may lie beyond both of
+    // its neighbouring stretches' ends.
+    const float t = ((x - a.centre.x) * dx + (z - a.centre.z) * dz) / len2;
+    if (t < -0.25f || t > 1.25f) return false;
+    const float cx = a.centre.x + dx * t, cz = a.centre.z + dz * t;
+    const float rx = a.right.x + (b.right.x - a.right.x) * t, rz = a.right.z + (b.right.z - a.right.z) * t;
+    const float u = (x - cx) * rx + (z - cz) * rz;
+    if (std::fabs(u) > width / 2) return false;
+    height = a.centre.y + (b.centre.y - a.centre.y) * t + (a.bank + (b.bank - a.bank) * t) * u;
+    return true;
+}
+
+std::size_t RoadDesign::Stretches() const {
+    const std::size_t n = sections.size();
+    return loop ? n : (n > 0 ? n - 1 : 0);
+}
+
 bool RoadDesign::SurfaceAt(float x, float z, float& height) const {
     bool found = false;
-    const std::size_t n = sections.size();
-    const std::size_t pairs = loop ? n : (n > 0 ? n - 1 : 0);
-    for (std::size_t i = 0; i < pairs; ++i) {
-        const RoadSection& a = sections[i];
-        const RoadSection& b = sections[(i + 1) % n];
-        const float dx = b.centre.x - a.centre.x, dz = b.centre.z - a.centre.z, len2 = dx * dx + dz * dz;
-        if (len2 <= 0) continue;
-        // A little past either end too: on the outside of a curve, a point may lie beyond both of
-        // its neighbouring stretches' ends.
-        const float t = ((x - a.centre.x) * dx + (z - a.centre.z) * dz) / len2;
-        if (t < -0.25f || t > 1.25f) continue;
-        const float cx = a.centre.x + dx * t, cz = a.centre.z + dz * t;
-        const float rx = a.right.x + (b.right.x - a.right.x) * t, rz = a.right.z + (b.right.z - a.right.z) * t;
-        const float u = (x - cx) * rx + (z - cz) * rz;
-        if (std::fabs(u) > width / 2) continue;
-        const float h = a.centre.y + (b.centre.y - a.centre.y) * t + (a.bank + (b.bank - a.bank) * t) * u;
-        if (!found || h > height) height = h;
-        found = true;
-    }
+    for (std::size_t i = 0; i < Stretches(); ++i)
+        if (float h = 0; OnStretch(i, x, z, h) && (!found || h > height)) height = h, found = true;
     return found;
+}
+
+bool RoadDesign::SurfaceNear(float x, float z, RoadHint& hint, float& height) const {
+    const std::size_t pairs = Stretches();
+    if (pairs == 0) return false;
+    if (hint.clear > 0) {
+        const float dx = x - hint.x, dz = z - hint.z;
+        if (dx * dx + dz * dz < hint.clear * hint.clear) return false;
+        hint.clear = 0;
+    }
+    // A few stretches either way of the last one found, then the whole road once the point has
+    // left them (a car that came off the road, or first asks).
+    constexpr std::size_t kReach = 4;
+    if (hint.stretch < pairs)
+        for (std::size_t k = 0; k <= 2 * kReach; ++k) {
+            const std::size_t i = hint.stretch + pairs + k - kReach;
+            if (!loop && (i < pairs || i >= 2 * pairs)) continue;
+            if (OnStretch(i % pairs, x, z, height)) {
+                hint.stretch = i % pairs;
+                return true;
+            }
+        }
+    const std::size_t nearest = Nearest(x, z);
+    hint.stretch = std::min(nearest, pairs - 1);
+    if (SurfaceAt(x, z, height)) return true;
+    // Off the road: every point of its surface lies within half its width and a few metres of a
+    // section's middle, so none is nearer than this to (x, z).
+    const float dx = sections[nearest].centre.x - x, dz = sections[nearest].centre.z - z;
+    hint.x = x;
+    hint.z = z;
+    hint.clear = std::sqrt(dx * dx + dz * dz) - width / 2 - 2 * kSampleStep;
+    return false;
 }
 
 std::size_t RoadDesign::Nearest(float x, float z) const {

@@ -22,6 +22,12 @@ struct RoadSection {
     float leftReach = 0, leftLow = 0, rightReach = 0, rightLow = 0;
 };
 
+// Where a point that moves along or beside a road was last found, for the next look.
+struct RoadHint {
+    std::size_t stretch = static_cast<std::size_t>(-1);  // from a section to the next; none yet
+    float x = 0, z = 0, clear = 0;  // a point off the road and how far round it the road is not
+};
+
 struct RoadDesign {
     float width = kRoadWidth;
     bool loop = false;  // the last section joins the first
@@ -31,10 +37,17 @@ struct RoadDesign {
     // The surface height at (x, z) where that lies between the road's edges (the highest, where
     // two stretches of a road overlap).
     bool SurfaceAt(float x, float z, float& height) const;
+    // The same (the first found where stretches overlap), looked for about where `hint` says
+    // and setting it: cheap for a point that moves a little between calls.
+    bool SurfaceNear(float x, float z, RoadHint& hint, float& height) const;
     // The rise per metre along the road about its point nearest to (x, z), over `span` metres.
     float GradeAt(float x, float z, float span = 10) const;
     // Index of the section nearest to (x, z) on the ground.
     std::size_t Nearest(float x, float z) const;
+
+private:
+    std::size_t Stretches() const;
+    bool OnStretch(std::size_t i, float x, float z, float& height) const;
 };
 
 // Lays a road through `points` (x and z count) over `terrain`, reaching `before` metres back

@@ -82,7 +82,7 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
         for (const auto& c : design.freeCoins) BuildCoin(free, c, ++n);
         n = 0;
         for (const auto& w : design.freeWater) BuildWater(free, w, ++n, materials);
-        BuildRoamingCars(free);
+        BuildRoamingCars(free, design.terrain);
         looks::ScatterScenery(free, Vector3::zero(), 420, design.freeWater, design.terrain, climate, 99);
         manager.freeMode = &free;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the scene builders: the parts a driving scene is built from, one file each
 // (ground and road, level objects, lap race, HUD and screens). Not for game code.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign&
 // winter level's road then rumbles under the wheels as snow does.
 void LayRoadWhenShown(GameObject& level, const LevelDesign& design, const MaterialsDesign& materials, looks::Climate climate);
 void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsDesign& materials);
+// The ground a car drives on over a level: its road's surface, the terrain off it.
+std::function<float(float, float)> GroundOf(const RoadDesign& road, const TerrainDesign& terrain);
 
 // Level objects (ScenesLevel.cpp).
 void BuildCoin(GameObject& level, const Vector3& at, int n);
@@ -48,13 +51,13 @@ Level& BuildLevel(const LevelDesign& design, const TerrainDesign& terrain, HudMe
                   const MaterialsDesign& materials, looks::Climate climate);
 
 // The lap race (ScenesRace.cpp); its finish area ends the run through the HUD's parking indicator.
-void BuildRace(GameObject& levelObj, Level& level, const LevelDesign& design, HudMenuManager& hud,
+void BuildRace(GameObject& levelObj, Level& level, const LevelDesign& design, const TerrainDesign& terrain, HudMenuManager& hud,
                const MaterialsDesign& materials, looks::Climate climate);
 
 // Scenery and helpers that are no part of a level (ScenesProps.cpp): the parked demo trucks,
 // one model per truck, and free drive's roaming computer car on its own loop.
 void BuildDemoTrucks(std::size_t trucks);
-void BuildRoamingCars(GameObject& freeMode);
+void BuildRoamingCars(GameObject& freeMode, const TerrainDesign& terrain);
 
 // The HUD and the screens over the run (ScenesHud.cpp).
 HudMenuManager& BuildHud(MobileDrivingButtons& buttons);

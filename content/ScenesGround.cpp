@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 
 #include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
@@ -190,6 +191,16 @@ void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsD
     auto& bedObj = BuildBox(level, "WaterBed" + std::to_string(n), bed, "Water");
     SetSurface(*bedObj.GetComponent<BoxCollider>(), materials.waterBed);
     looks::Show(bedObj, MeshShape::Box, bed.size, looks::Paint("water_bed", {0.25f, 0.22f, 0.16f, 1}, SurfacePattern::Mottled));
+}
+
+std::function<float(float, float)> GroundOf(const RoadDesign& road, const TerrainDesign& terrain) {
+    // Shared by every car of the level; each car's copy keeps its own hint.
+    auto r = std::make_shared<const RoadDesign>(road);
+    auto t = std::make_shared<const TerrainDesign>(terrain);
+    return [r, t, hint = RoadHint{}](float x, float z) mutable {
+        float h = 0;
+        return r->SurfaceNear(x, z, hint, h) ? h : t->HeightAt(x, z);
+    };
 }
 
 }  // namespace kh::content::scenes

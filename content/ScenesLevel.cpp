@@ -118,14 +118,14 @@ void BuildPickup(GameObject& level, const PickupDesign& design) {
     }
 }
 
-void BuildTraffic(GameObject& level, const Pose& pose, int n) {
+void BuildTraffic(GameObject& level, const Pose& pose, int n, const std::function<float(float, float)>& ground) {
     auto& car = Child(level, "TrafficCar" + std::to_string(n));
     Place(car, pose);
     car.AddComponent<Rigidbody>().SetKinematic(true);
     auto& body = car.AddComponent<BoxCollider>();
     body.size = {2, 1.6f, 4.5f};
     body.center = {0, 0.8f, 0};
-    car.AddComponent<TrafficCar>();
+    car.AddComponent<TrafficCar>().ground = ground;
     looks::CarLook(car, {0.2f, 0.42f, 0.85f, 1}, body.size);
     car.AddComponent<TrafficAI>();
     // Ahead of the car, from a little over the road (where a truck's chassis is low) up: clear
@@ -255,7 +255,7 @@ Level& BuildLevel(const LevelDesign& design, const TerrainDesign& terrain, HudMe
     for (int i = 1; i <= 4; ++i) level.CamerasList.push_back(&Child(obj, "CountdownCamera" + std::to_string(i), false));
 
     if (design.race)
-        BuildRace(obj, level, design, hud, materials, climate);
+        BuildRace(obj, level, design, terrain, hud, materials, climate);
     else
         BuildChain(obj, design, materials, climate);
     int n = 0;
@@ -275,7 +275,10 @@ Level& BuildLevel(const LevelDesign& design, const TerrainDesign& terrain, HudMe
     for (const auto& c : design.coins) BuildCoin(obj, c, ++n);
     if (design.pickup) BuildPickup(obj, *design.pickup);
     n = 0;
-    for (const auto& t : design.traffic) BuildTraffic(obj, t, ++n);
+    if (!design.traffic.empty()) {
+        const auto ground = GroundOf(design.road, terrain);
+        for (const auto& t : design.traffic) BuildTraffic(obj, t, ++n, ground);
+    }
     looks::Scenery(obj, design, terrain, climate,
                    static_cast<unsigned>(design.number * 7919) + static_cast<unsigned>(climate));
     if (design.lvlEnv == LVL_ENV::WINTER_04 || design.lvlEnv == LVL_ENV::WINTER_05) AddSnowRoads(obj);
