@@ -193,10 +193,18 @@ TEST(ReportCommand, AClockCutBelowTheLevelsWinsLowersItsWinRateAndRaisesItsWarni
     ASSERT_EQ(after.exitCode, 0) << after.err;
     const double was = WinRate(Results(dir.file("before")), level), is = WinRate(Results(dir.file("after")), level);
     EXPECT_LT(is, was - 30) << "level " << level;
+    // The page warns of the drop to the new rate (the data as it stands may warn of a smaller one).
     const std::string warning = "level campaign, level " + limit + ": the novice win rate drops";
-    EXPECT_EQ(Get(dir.file("before/index.html")).find(warning), std::string::npos);
-    EXPECT_NE(Get(dir.file("after/index.html")).find(warning), std::string::npos) << after.out;
-    EXPECT_NE(after.out.find(warning), std::string::npos) << "the summary on stdout warns too";
+    const auto line = [&](const std::string& text) {
+        const std::size_t at = text.find(warning);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find_first_of("<\n", at) - at);
+    };
+    const std::string rate = " to " + std::to_string(std::lround(is)) + "%";
+    const std::string warned = line(Get(dir.file("after/index.html")));
+    ASSERT_GE(warned.size(), rate.size()) << after.out;
+    EXPECT_EQ(warned.substr(warned.size() - rate.size()), rate) << warned;
+    EXPECT_NE(line(Get(dir.file("before/index.html"))), warned);
+    EXPECT_EQ(line(after.out), warned) << "the summary on stdout warns too";
 }
 
 // Processes whose command line names `dir`: campaigns still playing there.
