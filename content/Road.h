@@ -25,7 +25,8 @@ struct RoadSection {
 // Where a point that moves along or beside a road was last found, for the next look.
 struct RoadHint {
     std::size_t stretch = static_cast<std::size_t>(-1);  // from a section to the next; none yet
-    float x = 0, z = 0, clear = 0;  // a point off the road and how far round it the road is not
+    // A point off the road and how far round it the road is not.
+    float x = 0, z = 0, clear = 0;
 };
 
 struct RoadDesign {

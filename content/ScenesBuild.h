@@ -51,8 +51,8 @@ Level& BuildLevel(const LevelDesign& design, const TerrainDesign& terrain, HudMe
                   const MaterialsDesign& materials, looks::Climate climate);
 
 // The lap race (ScenesRace.cpp); its finish area ends the run through the HUD's parking indicator.
-void BuildRace(GameObject& levelObj, Level& level, const LevelDesign& design, const TerrainDesign& terrain, HudMenuManager& hud,
-               const MaterialsDesign& materials, looks::Climate climate);
+void BuildRace(GameObject& levelObj, Level& level, const LevelDesign& design, const TerrainDesign& terrain,
+               HudMenuManager& hud, const MaterialsDesign& materials, looks::Climate climate);
 
 // Scenery and helpers that are no part of a level (ScenesProps.cpp): the parked demo trucks,
 // one model per truck, and free drive's roaming computer car on its own loop.

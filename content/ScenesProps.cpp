@@ -55,11 +55,13 @@ void BuildRoamingCars(GameObject& freeMode, const TerrainDesign& terrain) {
     auto& loop = Child(freeMode, "RoamingLoop");
     auto& path = loop.AddComponent<WaypointPath>();
     for (const Vector3 d : {Vector3{0, 0, 0}, Vector3{60, 0, 0}, Vector3{60, 0, 60}, Vector3{0, 0, 60}})
-        path.points.push_back(kRoamingLoop + d + Vector3{0, terrain.HeightAt(kRoamingLoop.x + d.x, kRoamingLoop.z + d.z), 0});
+        path.points.push_back(kRoamingLoop + d +
+                              Vector3{0, terrain.HeightAt(kRoamingLoop.x + d.x, kRoamingLoop.z + d.z), 0});
     auto& spawner = Child(freeMode, "RoamingCarSpawner");
     spawner.transform().SetPosition(path.points.front());
     auto& creator = spawner.AddComponent<EnemySelfCreater>();
-    creator.eneyVehicle = {RoamingCar("RoamingPickup", "pickup_paint", ground), RoamingCar("RoamingVan", "van_paint", ground)};
+    creator.eneyVehicle = {RoamingCar("RoamingPickup", "pickup_paint", ground),
+                           RoamingCar("RoamingVan", "van_paint", ground)};
     creator.waypointsContainer = &path;
 }
 

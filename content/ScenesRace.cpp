@@ -16,8 +16,8 @@ namespace kh::content::scenes {
 
 // A lap race: the loop, the checker and the line across it, the finish area beside the
 // line, the prepared wreck that blows up in a crash, and the computer cars.
-void BuildRace(GameObject& levelObj, Level& level, const LevelDesign& design, const TerrainDesign& terrain, HudMenuManager& hud,
-               const MaterialsDesign& materials, looks::Climate climate) {
+void BuildRace(GameObject& levelObj, Level& level, const LevelDesign& design, const TerrainDesign& terrain,
+               HudMenuManager& hud, const MaterialsDesign& materials, looks::Climate climate) {
     const RaceDesign& race = *design.race;
     auto& pathObj = Child(levelObj, "RacePath");
     auto& path = pathObj.AddComponent<WaypointPath>();

@@ -17,6 +17,8 @@ struct FirstTouch : btTriangleCallback {
     const btConvexShape* convex = nullptr;
     btTransform convexT;
     btVector3 lo, hi;  // the convex shape's bounds, widened by the triangles' margin
+    btVector3 axis[3];        // the shape's own axes
+    btScalar from[3], to[3];  // its core's extent along each
     btScalar margin = 0;
     bool found = false;
     TriggerConcaveAlgorithm::Touch touch;
@@ -29,9 +31,26 @@ struct FirstTouch : btTriangleCallback {
         thi.setMax(t[1]);
         thi.setMax(t[2]);
         if (!TestAabbAgainstAabb2(tlo, thi, lo, hi)) return;
+        const btScalar margins = convex->getMargin() + margin;
+        // Along each of the shape's own axes, the triangle wholly past its extent: apart (a box
+        // turned on the ground has bounds far wider than itself).
+        for (int i = 0; i < 3; ++i) {
+            const btScalar a = axis[i].dot(t[0]), b = axis[i].dot(t[1]), c = axis[i].dot(t[2]);
+            if (std::min({a, b, c}) > to[i] + margins || std::max({a, b, c}) < from[i] - margins) return;
+        }
+        // Wholly on one side of the triangle's plane, further than the margins, the shape cannot
+        // touch it: a support point each way settles that for a trigger over a slope, where the
+        // bounds meet many triangles the shape does not, without GJK's walk.
+        if (btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]); !n.fuzzyZero()) {
+            n.normalize();
+            const btVector3 low =
+                convexT(convex->localGetSupportVertexWithoutMarginNonVirtual(-n * convexT.getBasis()));
+            const btVector3 high =
+                convexT(convex->localGetSupportVertexWithoutMarginNonVirtual(n * convexT.getBasis()));
+            if (n.dot(low - t[0]) > margins || n.dot(high - t[0]) < -margins) return;
+        }
         btTriangleShape triangle(t[0], t[1], t[2]);
         triangle.setMargin(margin);
-        const btScalar margins = convex->getMargin() + margin;
         btGjkEpaSolver2::sResults r;
         if (btGjkEpaSolver2::Distance(convex, convexT, &triangle, btTransform::getIdentity(),
                                       convexT.getOrigin() - (t[0] + t[1] + t[2]) / 3, r)) {
@@ -103,6 +122,12 @@ bool TriggerConcaveAlgorithm::Touches(const btConvexShape& convex, const btTrans
     first.convexT = convexT;
     first.margin = concave.getMargin();
     convex.getAabb(convexT, first.lo, first.hi);
+    for (int i = 0; i < 3; ++i) {
+        const btVector3 a = convexT.getBasis().getColumn(i), local = btMatrix3x3::getIdentity().getColumn(i);
+        first.axis[i] = a;
+        first.from[i] = a.dot(convexT(convex.localGetSupportVertexWithoutMarginNonVirtual(-local)));
+        first.to[i] = a.dot(convexT(convex.localGetSupportVertexWithoutMarginNonVirtual(local)));
+    }
     const btVector3 reach(first.margin, first.margin, first.margin);
     first.lo -= reach;
     first.hi += reach;
