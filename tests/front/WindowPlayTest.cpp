@@ -228,9 +228,9 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
                              "down D\n"
                              "wait 0.4\n"
                              "up D\n"
-                             // Down the slope from the start to the flat at its foot: nose down, the
-                             // truck's tail rail would hide the load from the chase camera.
-                             "wait 2.5\n"
+                             // Down the slope from the start and on up the hill beyond: nose down,
+                             // the truck's tail rail would hide the load from the chase camera.
+                             "wait 4\n"
                              "shot " << (out / "driving.png").string() << "\n"
                              "up W\n"
                              "tap P\n"
