@@ -25,6 +25,11 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "promo/PromoDataController.h"
+#include "replay/Ghost.h"
+#include "replay/HandClock.h"
+#include "replay/InputLog.h"
+#include "replay/Keeper.h"
+#include "replay/Recorder.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
 
@@ -47,8 +52,15 @@ const char* ModeWord(GAME_MODES m) {
 class AppSession {
 public:
     AppSession(const CommonOptions& common, const AppOptions& opt)
-        : opt_(opt), log_(opt.log && !opt.quiet), rt_(common.dataDir, opt.interactive ? std::make_unique<SteadyClock>() : nullptr) {
+        : opt_(opt), log_(opt.log && !opt.quiet), rt_(common.dataDir) {
         StartUp();
+        // The dry run of the presses keeps nothing.
+        if (!opt.quiet) {
+            keeper_ = std::make_unique<replay::Keeper>(opt.recordFile, rt_.dataDir());
+            recorder_ = std::make_unique<replay::Recorder>(replay::SessionSetup{
+                opt.seed, opt.ads.behaviour, opt.ads.net, opt.ads.revive, !opt.interactive});
+            recorder_->finished = [this](const replay::Replay& r) { keeper_->Keep(r); };
+        }
     }
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
@@ -119,11 +131,19 @@ private:
     bool Quitting() const { return Engine::Current().app().quitRequested; }
 
     void Step() {
-        if (opt_.interactive)
-            rt_.engine().RunFrame();
-        else
-            rt_.engine().Step(kHeadlessFrame);
+        const double dt = opt_.interactive ? handClock_.Next() : kHeadlessFrame;
+        if (recorder_) recorder_->BeforeStep(dt);
+        rt_.engine().Step(dt);
         ads_->Observe();
+        if (recorder_) recorder_->AfterStep();
+    }
+
+    // The runs' replays are written, or why not is told (a --record file not written fails the app).
+    void KeepReplays() {
+        if (!recorder_) return;
+        recorder_->Stop();
+        if (std::string ghost = keeper_->GhostProblem(); !ghost.empty()) fmt::print(stderr, "kravenholt app: {}\n", ghost);
+        if (std::string problem = keeper_->RecordProblem(); !problem.empty()) throw std::runtime_error(problem);
     }
 
     // What left the app since the last look: opened addresses and shares.
@@ -231,7 +251,9 @@ private:
             if (!slider || c == std::string::npos)
                 throw BadPress(fmt::format("no slider \"{}\" on this screen ({}); a slide is slide:WIDGET:VALUE", widget, ReadScreen().Title()));
             Say("> " + name);
-            slider->SetValue(number(rest.substr(c + 1)));
+            const float value = number(rest.substr(c + 1));
+            replay::InputLog::Slide(*o, value);
+            slider->SetValue(value);
             return true;
         }
         return false;
@@ -266,6 +288,7 @@ private:
             Say(fmt::format("  the tap lands on {}, which lies over {}", b->coveredBy->gameObject().name, name));
             target = b->coveredBy.get();
         }
+        replay::InputLog::Tap(target->gameObject());
         if (!target->Press()) Say(fmt::format("  {} ignores the tap", target->gameObject().name));
     }
 
@@ -311,12 +334,14 @@ private:
         }
         if (Quitting()) Say("the app quits");
         if (!opt_.quiet) BeforeReport();  // the last presses' saves decide the exit code too
+        KeepReplays();
         return 0;
     }
 
     // Played by hand in the window or the terminal view, until the app quits or the player does.
     int RunInteractive() {
         front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        replay::ShowGhost(*front_, opt_.ghostFile, rt_.dataDir());
         std::unique_ptr<RunWatcher> watcher;
         int scene = -1;
         while (!Quitting() && front_->Poll()) {
@@ -343,6 +368,7 @@ private:
         BeforeReport();  // the run's lines are printed as the view closes
         front_.reset();
         if (!notice_.empty()) throw std::runtime_error(notice_);
+        KeepReplays();
         return 0;
     }
 
@@ -355,6 +381,9 @@ private:
     std::string shownKey_;
     std::string notice_;  // by hand: the failed save on screen
     std::unique_ptr<FrontEnd> front_;
+    replay::HandClock handClock_;
+    std::unique_ptr<replay::Keeper> keeper_;
+    std::unique_ptr<replay::Recorder> recorder_;  // after the keeper, whose writers it feeds
 };
 
 }  // namespace

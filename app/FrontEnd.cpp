@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Module.h"
+#include "replay/InputLog.h"
 
 namespace kh::app {
 
@@ -42,6 +43,7 @@ void FrontEnd::Frame() {
     nextDraw_ = now - nextDraw_ > drawSeconds_ ? now + drawSeconds_ : nextDraw_ + drawSeconds_;
     model_ = BuildViewModel();
     model_.notice = notice_;
+    if (decorate_) decorate_(model_);
     const std::string where = model_.screen.Title();
     if (where != focusScreen_) {
         focusScreen_ = where;
@@ -63,12 +65,16 @@ void FrontEnd::PressFocused() {
 }
 
 void FrontEnd::Tap(const ScreenButton& b) {
+    if (replay::InputLog::Locked()) return;
     // A widget lying over the button takes the tap, as on the phone.
     Button* target = b.coveredBy ? b.coveredBy.get() : b.button.get();
-    if (target) target->Press();
+    if (!target) return;
+    replay::InputLog::Tap(target->gameObject());
+    target->Press();
 }
 
 void FrontEnd::BackKey() {
+    if (replay::InputLog::Locked()) return;
     Engine::Current().input().Press(KeyCode::Escape);
     backHeld_ = true;
 }

@@ -2,6 +2,7 @@
 // A front end draws the view model and hands the player's input back through the engine's
 // input state, the widgets' taps and the driving buttons. The session runs the frames:
 // Poll, one engine frame, then Frame.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     // A message that stays on screen from the next drawing on (a failed save).
     void ShowNotice(std::string text) { notice_ = std::move(text); }
     virtual bool inputEnded() const { return false; }
+    // Called on every model built to be drawn, before it is drawn (the ghost's truck).
+    void Decorate(std::function<void(ViewModel&)> add) { decorate_ = std::move(add); }
 
 protected:
     explicit FrontEnd(double frameSeconds, double drawSeconds);
@@ -51,6 +54,7 @@ private:
     double nextFrame_ = 0, nextDraw_ = 0;
     std::string focusScreen_;
     bool backHeld_ = false;
+    std::function<void(ViewModel&)> decorate_;
 };
 
 enum class FrontChoice { Auto, Window, Terminal };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "level/HudMenuManager.h"
 #include "level/TruckSpawnManager.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "replay/InputLog.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "results/PauseMenuManager.h"
 
@@ -48,15 +51,28 @@ void KeyboardDriver::Apply() const {
 bool KeyboardDriver::Paused() { return OpenPauseMenu() != nullptr; }
 
 bool KeyboardDriver::Action(char key) {
+    if (replay::InputLog::Locked()) return false;
     if (PauseMenuManager* pause = OpenPauseMenu()) {
+        if (key != 'p' && key != 'r' && key != 'x') return false;
+        replay::InputLog::Key(key);
         if (key == 'p') pause->Resume();
         else if (key == 'r') pause->Retry();
-        else if (key == 'x') pause->Continue();
-        else return false;
+        else pause->Continue();
         return true;
     }
     auto* spawner = TruckSpawnManager::instance.get();
-    if (!spawner || (key != 'r' && key != 'p')) return false;
+    if (!spawner) return false;
+    if (key == 'c') {
+        // The HUD's camera button: shown while the run goes on, hidden at the finish.
+        auto* hud = HudMenuManager::instance.get();
+        auto* camera = GameObject::FindObjectOfType<VehicleCamera>();
+        if (!camera || !hud || !hud->cemeraBtn || !hud->cemeraBtn->activeInHierarchy()) return false;
+        replay::InputLog::Key(key);
+        camera->ChangeCamera();
+        return true;
+    }
+    if (key != 'r' && key != 'p') return false;
+    replay::InputLog::Key(key);
     if (key == 'r') spawner->ResetCar();
     else spawner->PauseGame();
     return true;

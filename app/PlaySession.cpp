@@ -17,6 +17,12 @@
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
+#include "replay/Ghost.h"
+#include "replay/HandClock.h"
+#include "replay/InputLog.h"
+#include "replay/KeyScript.h"
+#include "replay/Keeper.h"
+#include "replay/Recorder.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
@@ -62,7 +68,7 @@ const char* ModeName(GAME_MODES m) {
 class Session {
 public:
     Session(const CommonOptions& common, const PlayOptions& opt)
-        : opt_(opt), log_(opt.log), rt_(common.dataDir, opt.autopilot ? nullptr : std::make_unique<SteadyClock>()) {
+        : opt_(opt), headless_(opt.autopilot || !opt.keysFile.empty()), log_(opt.log), rt_(common.dataDir) {
         content::RegisterScenes();
         Engine& e = rt_.engine();
         e.Build([] {
@@ -71,7 +77,7 @@ public:
         });
         try {
             AdOptions ads = opt.ads;
-            ads.answerRevive = opt.autopilot;  // by hand, the player answers on the dialog
+            ads.answerRevive = headless_;  // by hand, the player answers on the dialog
             ads_ = std::make_unique<AdsRun>(e, ads, opt.seed, [this](const std::string& l) { Say(l); });
         } catch (const std::invalid_argument& bad) {
             throw BadArguments(bad.what());
@@ -80,6 +86,19 @@ public:
         if (!PlayerDataController::Instance) throw std::runtime_error("the profile could not be loaded");
         CheckSaved();
         Random::InitState(opt.seed);
+        if (!opt.keysFile.empty()) {
+            try {
+                keys_ = std::make_unique<replay::KeyScript>(replay::KeyScript::Read(opt.keysFile));
+            } catch (const std::invalid_argument& bad) {
+                throw BadArguments(bad.what());
+            }
+        }
+        if (opt.keepReplays || !opt.recordFile.empty()) {
+            keeper_ = std::make_unique<replay::Keeper>(opt.recordFile, opt.keepReplays ? rt_.dataDir() : "");
+            recorder_ = std::make_unique<replay::Recorder>(
+                replay::SessionSetup{opt.seed, opt.ads.behaviour, opt.ads.net, opt.ads.revive, headless_});
+            recorder_->finished = [this](const replay::Replay& r) { keeper_->Keep(r); };
+        }
     }
 
     int Run() {
@@ -99,7 +118,7 @@ public:
         CheckLevel(mode, opt_.level);
         // Designer data is read before a scene needs it, for every scene the run can reach: by
         // hand the menus lead anywhere, --next and --campaign go through the level list.
-        if (!opt_.autopilot)
+        if (!headless_)
             content::PrepareAllScenes();
         else if (opt_.next || opt_.campaign)
             content::PrepareScene(MConstants::MenuScene);
@@ -246,6 +265,7 @@ private:
         Step();
         auto* ready = GameObject::FindObjectOfType<ReadyToGO>();
         if (!ready) throw std::runtime_error("the driving scene has no start panel");
+        replay::InputLog::Start();
         ready->StartGame();
     }
 
@@ -261,14 +281,14 @@ private:
         const int selected = p.CurrentSelectedVehicle;
         const bool lend = lockedTruck_ && sceneJustLoaded_;
         if (lend) p.CurrentSelectedVehicle = truck_;
-        if (opt_.autopilot)
-            e.Step(kHeadlessFrame);
-        else
-            e.RunFrame();
+        const double dt = headless_ ? kHeadlessFrame : handClock_.Next();
+        if (recorder_) recorder_->BeforeStep(dt);
+        e.Step(dt);
         if (lend) p.CurrentSelectedVehicle = selected;
         sceneJustLoaded_ = e.activeScene().buildIndex != id || e.activeScene().name != sceneBefore_;
         if (sceneJustLoaded_) ++sceneLoads_;
         if (ads_->Observe()) reviveAccepted_ = true;
+        if (recorder_) recorder_->AfterStep();
     }
 
     // The game-over screen's double-reward button, then the frames its video plays.
@@ -289,11 +309,16 @@ private:
         pilot.SetCrash(opt_.crash);
         // The watcher reads the pilot's index: both would walk the same objects at the same moments.
         auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); }, &pilot.index());
-        if (!opt_.autopilot && !front_) front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        if (!headless_ && !front_) {
+            front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+            replay::ShowGhost(*front_, opt_.ghostFile, rt_.dataDir());
+        }
         // Unscaled: the pause menu slows game time to a crawl, and the limit must still end a paused run.
         const double start = Time::unscaledTime();
         for (;;) {
-            if (opt_.autopilot) {
+            if (keys_) {
+                keys_->Drive(static_cast<float>(kHeadlessFrame));
+            } else if (opt_.autopilot) {
                 pilot.Drive(static_cast<float>(kHeadlessFrame));
             } else if (!front_->Poll()) {
                 if (front_->inputEnded()) Say("end of input: the run stops");
@@ -335,8 +360,14 @@ private:
     }
 
     int Finish(int code) {
+        if (recorder_) recorder_->Stop();
         // The summary shows what was saved: it is on disk (or known to have failed) first.
-        const std::string problem = SaveProblem(true);
+        std::string problem = SaveProblem(true);
+        if (keeper_) {
+            if (const std::string ghost = keeper_->GhostProblem(); !ghost.empty())
+                fmt::print(stderr, "kravenholt play: {}\n", ghost);
+            if (problem.empty()) problem = keeper_->RecordProblem();
+        }
         front_.reset();  // the view gives the terminal back (and its lines) before the summary
         const RunSummary& last = runs_.back();
         if (opt_.json) {
@@ -347,11 +378,7 @@ private:
             }
             fmt::print("{}\n", j.dump());
         } else {
-            for (const auto& r : runs_)
-                fmt::print("summary: {} mode, level {}: {}{}, clock {} resets {} coins {} reward {} cash +{} xp +{}{}\n",
-                           r.mode, r.level, !r.finished ? "unfinished" : r.won ? "won" : "lost",
-                           r.ending.empty() ? "" : " (" + r.ending + ")", r.clock, r.resets, r.coins, r.reward, r.cash,
-                           r.experience, r.reason.empty() ? "" : ", \"" + r.reason + "\"");
+            for (const auto& r : runs_) fmt::print("{}\n", r.Line());
             fmt::print("profile: gold {} last unlocked level {} (mountain {}), selected {} (mountain {})\n", last.gold,
                        last.lastUnlockedLevel, last.lastUnlockedMountainLevel, last.selectedLevel,
                        last.selectedMountainLevel);
@@ -361,6 +388,7 @@ private:
     }
 
     PlayOptions opt_;
+    bool headless_;  // the autopilot or a key script drives, one physics step a frame
     LogRoute log_;
     Runtime rt_;
     std::unique_ptr<AdsRun> ads_;
@@ -372,6 +400,10 @@ private:
     int sceneLoads_ = 0;
     std::vector<RunSummary> runs_;
     std::unique_ptr<FrontEnd> front_;
+    replay::HandClock handClock_;
+    std::unique_ptr<replay::KeyScript> keys_;
+    std::unique_ptr<replay::Keeper> keeper_;
+    std::unique_ptr<replay::Recorder> recorder_;  // after the keeper, whose writers it feeds
 };
 
 }  // namespace

@@ -123,7 +123,7 @@ struct View {
     }
 };
 
-void Quad(SDL_Renderer* r, const View& v, const ViewBox& b, Rgb c, float grow = 0) {
+void Quad(SDL_Renderer* r, const View& v, const ViewBox& b, Rgb c, float grow = 0, Uint8 alpha = 255) {
     const float s = std::sin(b.heading), co = std::cos(b.heading);
     const float hw = b.halfWidth + grow, hl = b.halfLength + grow;
     // Corners: along the box's forward (sin, cos) and right (cos, -sin).
@@ -131,7 +131,7 @@ void Quad(SDL_Renderer* r, const View& v, const ViewBox& b, Rgb c, float grow = 
     SDL_Vertex vert[4];
     for (int i = 0; i < 4; ++i) {
         vert[i].position = v.At(b.x + ax[i] * co + az[i] * s, b.z - ax[i] * s + az[i] * co);
-        vert[i].color = {c.r, c.g, c.b, 255};
+        vert[i].color = {c.r, c.g, c.b, alpha};
         vert[i].tex_coord = {0, 0};
     }
     const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -157,6 +157,7 @@ char KeyChar(SDL_Keycode k) {
         case SDLK_p: return 'p';
         case SDLK_r: return 'r';
         case SDLK_x: return 'x';
+        case SDLK_c: return 'c';
         default: return 0;
     }
 }
@@ -437,6 +438,12 @@ void WindowFront::Draw(const ViewModel& m) {
             Ring(r, v, cp.x, cp.z, cp.radius, cp.armed ? kArmed : cp.finish ? kFinish : kCheck, cp.armed ? 4 : 2);
         for (const auto& b : d.traffic) Quad(r, v, b, kTraffic);
         for (const auto& b : d.computerCars) Quad(r, v, b, kComputer);
+        // A recorded run's truck, see-through, under the player's.
+        if (d.hasGhost) {
+            Quad(r, v, d.ghost, kTruck, 0, 90);
+            const SDL_FPoint g = v.At(d.ghost.x, d.ghost.z);
+            w.marks["ghost"] = {g.x, g.y};
+        }
         Quad(r, v, d.truck, kTruck);
         // The cab end shows the heading.
         const float s = std::sin(d.truck.heading), c = std::cos(d.truck.heading);

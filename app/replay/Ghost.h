@@ -1,0 +1,40 @@
+#pragma once
+// The ghost: a recorded run's truck drawn beside the player's, where it was as long after its
+// start press as the player's run is now. It follows the replay's pose of every second, in a
+// straight line between two.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ViewModel.h"
+#include "replay/ReplayFile.h"
+
+namespace kh::app {
+class FrontEnd;
+}
+
+namespace kh::app::replay {
+
+class GhostTrack {
+public:
+    explicit GhostTrack(const Replay& r);
+    // Where the truck was `seconds` after its start press: x, z and heading as the view draws
+    // them; nullopt when the replay kept no pose of it.
+    std::optional<ViewBox> At(double seconds) const;
+    int mode() const { return mode_; }
+    int level() const { return level_; }
+
+private:
+    struct Point {
+        double seconds;
+        float x, z, heading;
+    };
+    std::vector<Point> points_;
+    int mode_, level_;
+};
+
+// Draws on `front` the ghost of each level played: the truck of `file` when the run is its
+// level, else the level's kept best run from the data folder, if there is one.
+void ShowGhost(FrontEnd& front, const std::string& file, const std::string& dataDir);
+
+}  // namespace kh::app::replay
