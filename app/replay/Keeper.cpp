@@ -16,7 +16,9 @@ struct Keeper::Target {
 };
 
 std::string GhostPath(const std::string& dataDir, int mode, int level) {
-    const char* word = mode == static_cast<int>(GAME_MODES::MOUNTAIN_LEVELS) ? "mountain" : "level";
+    const char* word = mode == static_cast<int>(GAME_MODES::MOUNTAIN_LEVELS) ? "mountain"
+                       : mode == static_cast<int>(GAME_MODES::FREE)          ? "free"
+                                                                              : "level";
     return fmt::format("{}/ghosts/{}-{}.replay", dataDir, word, level);
 }
 

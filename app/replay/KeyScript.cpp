@@ -55,7 +55,17 @@ KeyScript::KeyScript(const std::string& text, const std::string& name) {
 
 void KeyScript::Type(const std::string& key) {
     if (key == "hands") hands_ = Hands::Follow;
-    else if (key == "hands-fast") hands_ = Hands::Fast;
+    else if (key == "hands-fast") {
+        // Our driver as a reckless player: twice the speed into the turns, braking late and hard.
+        Autopilot::Tuning t;
+        t.cruiseKmh = 70;
+        t.cornerKmh = 40;
+        t.arrivalKmh = 50;
+        t.lateralG = 0.9f;
+        t.slowing = 6;
+        pilot_ = std::make_unique<Autopilot>(t);
+        hands_ = Hands::Fast;
+    }
     else if (key == "hands-off") hands_ = Hands::Off;
     else if (key == "space") driver_.Step(' ');
     else if (!KeyboardDriver::Action(key[0]) && !KeyboardDriver::Paused()) driver_.Step(key[0]);
@@ -73,7 +83,6 @@ void KeyScript::FollowHands(float dt) {
     if (steer > driver_.steer()) driver_.Step('d');
     else if (steer < driver_.steer()) driver_.Step('a');
     float throttle = b->brake > 0.01f ? -1.0f : b->gas >= 0.75f ? 1.0f : b->gas >= 0.25f ? 0.5f : 0.0f;
-    if (hands_ == Hands::Fast) throttle = 1;
     if (throttle > driver_.throttle()) driver_.Step('w');
     else if (throttle < driver_.throttle()) driver_.Step('s');
 }

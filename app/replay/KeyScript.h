@@ -4,7 +4,8 @@
 // of the game's real time after the start press, then keys as the terminal reads them (w s a
 // d steps, `space`, r p x c), or `hands` / `hands-fast` / `hands-off`: from then on the
 // throttle and steering keys follow our driver's wishes as a player's hands would, one step of
-// each at most every 0.2 s (`hands-fast` holds the throttle down). `#` starts a comment.
+// each at most every 0.2 s (`hands-fast`: as a reckless player, fast into the turns and
+// braking late). `#` starts a comment.
 #include <memory>
 #include <string>
 #include <vector>
