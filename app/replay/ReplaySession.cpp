@@ -74,8 +74,9 @@ GameObject* Widget(const std::string& path) {
     return nullptr;
 }
 
+// Every digit: two poses that part may differ in the last bits only.
 std::string Where(const Pose& p) {
-    return p.present ? fmt::format("({:.2f}, {:.2f}, {:.2f})", p.position[0], p.position[1], p.position[2]) : "nowhere";
+    return p.present ? fmt::format("({}, {}, {})", p.position[0], p.position[1], p.position[2]) : "nowhere";
 }
 
 class ReplayRun {
@@ -297,14 +298,14 @@ private:
             return;
         }
         const Keyframe& want = r_.keyframes[i];
-        const std::uint32_t before = i == 0 ? 0 : r_.keyframes[i - 1].frame;
+        const std::string before = i == 0 ? "at its start" : fmt::format("at step {}", r_.keyframes[i - 1].frame);
         if (!SameBits(k.truck, want.truck))
-            Part(fmt::format("the truck's pose parted from the recording at step {} ({:.0f} s in; it was as recorded at "
-                             "step {}): recorded at {}, now at {}",
+            Part(fmt::format("the truck's pose parted from the recording at step {} ({:.0f} s in; it was as recorded "
+                             "{}): recorded at {}, now at {}",
                              want.frame, want.seconds, before, Where(want.truck), Where(k.truck)));
         else if (k.cargo != want.cargo)
-            Part(fmt::format("the cargo parted from the recording at step {} ({:.0f} s in; it was as recorded at step "
-                             "{}), the truck still as recorded",
+            Part(fmt::format("the cargo parted from the recording at step {} ({:.0f} s in; it was as recorded {}), the "
+                             "truck still as recorded",
                              want.frame, want.seconds, before));
     }
 

@@ -63,6 +63,7 @@ TEST(ReplayCommand, EveryLevelRecordedByTheAutopilotReplaysAsItEndedInOneProcess
             o.mode = name;
             o.level = n;
             o.autopilot = o.unlocked = o.json = true;
+            o.truck = 1 + played % 5;  // the locked ones lent to the run, as --unlocked does
             o.recordFile = dir.file("run.replay");
             const auto [code, out] = Quietly([&] { return kh::app::RunPlay({dir.path()}, o); });
             ASSERT_EQ(code, 0) << name << " level " << n << "\n" << out;

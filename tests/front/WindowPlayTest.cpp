@@ -83,9 +83,10 @@ constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kA
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0; }
 
-// The app in the window under Xvfb, played by `script`; what it printed, and its exit status.
+// The app (or `command`) in the window under Xvfb, played by `script`; what it printed, and its
+// exit status.
 std::pair<int, std::string> RunWindow(const std::string& script, const std::string& dataDir,
-                                      const std::string& env = "") {
+                                      const std::string& env = "", const std::string& command = "app") {
     // The X11 and GL driver libraries keep allocations that LeakSanitizer reports from unloaded
     // modules; our own code's leaks are found by every other test under the sanitizers.
     // -noreset: a server that resets as the app leaves signals xvfb-run again, and if that lands
@@ -93,7 +94,7 @@ std::pair<int, std::string> RunWindow(const std::string& script, const std::stri
     const std::string cmd = env +
                             " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
                             "timeout -k 10 180 xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
-                            std::string(KH_KRAVENHOLT_EXE) + "' app --front window --window-script '" + script +
+                            std::string(KH_KRAVENHOLT_EXE) + "' " + command + " --front window --window-script '" + script +
                             "' --data-dir '" + dataDir + "' 2>&1";
     std::string printed;
     int status = -1;
@@ -277,6 +278,49 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
     EXPECT_EQ(Count(printed, "revive offer"), 0) << "the app answered for the player\n" << printed;
     EXPECT_EQ(Count(printed, "start        clock"), 2) << printed;
     EXPECT_EQ(Count(printed, "lost         clock"), 2) << printed;
+}
+
+// The level's best run, kept in the data folder, drives beside the player as a see-through
+// truck: here a recorded careful drive of level 1 goes off while the player's truck stands.
+TEST(WindowPlay, TheLevelsBestRunDrivesBesideThePlayerAsAGhost) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    kh::test::TempDir dir;
+    fs::create_directories(dir.file("ghosts"));
+    fs::copy_file(std::string(KH_TEST_DATA_DIR) + "/replays/careful.replay", dir.file("ghosts/level-1.replay"));
+    const std::string shot = dir.file("ghost.png"), script = dir.file("window.script");
+    std::ofstream(script) << "until MAIN_MENU\nclick PlayButton\nuntil MODE_SELCT_MENU\nclick LevelCampaignButton\n"
+                             "until ENVIORNMENT_SELECTION\nclick Level1\nuntil VEHICLE_MENU\nclick PlayButton\n"
+                             "until start panel\ntap Return\nuntil driving\nwait 5\nshot "
+                          << shot << "\nquit\n";
+    const auto [status, printed] = RunWindow(script, dir.path());
+    EXPECT_EQ(status, 0) << printed;
+    const Picture picture(shot);
+    const auto m = Marks(shot);
+    ASSERT_GT(picture.width, 0) << printed;
+    ASSERT_TRUE(m.contains("ghost")) << m.dump();
+    const double dx = m["ghost"][0].get<double>() - m["truck"][0].get<double>(),
+                 dy = m["ghost"][1].get<double>() - m["truck"][1].get<double>();
+    EXPECT_GT(dx * dx + dy * dy, 30.0 * 30.0) << "the ghost drove on\n" << m.dump();
+    // The truck's red, mixed with what lies under it.
+    const Rgb under = picture.At(m["ghost"][0].get<int>(), m["ghost"][1].get<int>());
+    EXPECT_GT(under.r, under.g + 40) << under.r << " " << under.g << " " << under.b;
+    EXPECT_NE(under, kTruck) << "see-through";
+}
+
+// A replay watched in the window at real time: the window's keys do not reach the game, so
+// the run still ends as recorded.
+TEST(WindowPlay, AReplayInTheWindowTakesNoKeysAndEndsAsRecorded) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    kh::test::TempDir dir;
+    const std::string replay = dir.file("run.replay"), script = dir.file("window.script");
+    const auto recorded = kh::test::RunKravenholt("play --autopilot --max-seconds 3 --record " + replay + " --data-dir " +
+                                                  dir.path());
+    ASSERT_EQ(recorded.exitCode, 1) << "a run given up after 3 s\n" << recorded.out;
+    std::ofstream(script) << "until driving\ntap R\nwait 0.3\ntap P\nwait 0.3\ntap C\ndown W\nwait 5\n";
+    const auto [status, printed] = RunWindow(script, dir.path(), "", "play --replay '" + replay + "'");
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_NE(printed.find("replay: ended as recorded"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("reset 1"), std::string::npos) << printed;
 }
 
 }  // namespace
