@@ -53,12 +53,13 @@ class AppSession {
 public:
     AppSession(const CommonOptions& common, const AppOptions& opt)
         : opt_(opt), log_(opt.log && !opt.quiet), rt_(common.dataDir) {
+        if (!opt.ghostFile.empty()) replay::CheckGhostFile(opt.ghostFile);
         StartUp();
         // The dry run of the presses keeps nothing.
         if (!opt.quiet) {
             keeper_ = std::make_unique<replay::Keeper>(opt.recordFile, rt_.dataDir());
-            recorder_ = std::make_unique<replay::Recorder>(replay::SessionSetup{
-                opt.seed, opt.ads.behaviour, opt.ads.net, opt.ads.revive, !opt.interactive});
+            recorder_ = std::make_unique<replay::Recorder>(
+                replay::SessionSetup{opt.seed, opt.ads.behaviour, opt.ads.net, opt.ads.revive, !opt.interactive});
             recorder_->finished = [this](const replay::Replay& r) { keeper_->Keep(r); };
         }
     }
@@ -142,7 +143,8 @@ private:
     void KeepReplays() {
         if (!recorder_) return;
         recorder_->Stop();
-        if (std::string ghost = keeper_->GhostProblem(); !ghost.empty()) fmt::print(stderr, "kravenholt app: {}\n", ghost);
+        if (std::string ghost = keeper_->GhostProblem(); !ghost.empty())
+            fmt::print(stderr, "kravenholt app: {}\n", ghost);
         if (std::string problem = keeper_->RecordProblem(); !problem.empty()) throw std::runtime_error(problem);
     }
 

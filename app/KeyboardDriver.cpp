@@ -4,9 +4,9 @@
 
 #include "level/HudMenuManager.h"
 #include "level/TruckSpawnManager.h"
+#include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "replay/InputLog.h"
-#include "platform/vehicle/MobileDrivingButtons.h"
 #include "results/PauseMenuManager.h"
 
 namespace kh::app {
@@ -55,9 +55,11 @@ bool KeyboardDriver::Action(char key) {
     if (PauseMenuManager* pause = OpenPauseMenu()) {
         if (key != 'p' && key != 'r' && key != 'x') return false;
         replay::InputLog::Key(key);
-        if (key == 'p') pause->Resume();
-        else if (key == 'r') pause->Retry();
-        else pause->Continue();
+        switch (key) {
+            case 'p': pause->Resume(); break;
+            case 'r': pause->Retry(); break;
+            default: pause->Continue(); break;
+        }
         return true;
     }
     auto* spawner = TruckSpawnManager::instance.get();

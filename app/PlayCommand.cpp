@@ -38,14 +38,18 @@ std::vector<Command> PlayCommands(CLI::App& cli, CommonOptions& common) {
     AddFrontOptions(*play, opt->front, opt->windowScript);
     play->add_flag("--double-reward", opt->doubleReward, "After a win, press the game-over screen's double-reward video button");
     AddAdOptions(*play, opt->ads);
-    play->add_option("--record", opt->recordFile, "Write the run's replay to FILE (with --retry or --next, the last run's)");
-    play->add_option("--ghost", opt->ghostFile,
-                     "By hand in the window: draw the truck of the replay FILE beside yours (else the level's best run)");
-    play->add_option("--keys", opt->keysFile,
+    play->add_option("--record", opt->recordFile,
+                     "Write the run's replay to FILE (with --retry or --next, the last run's)");
+    play->add_option(
+        "--ghost", opt->ghostFile,
+        "By hand in the window: draw the truck of the replay FILE beside yours (else the level's best run)");
+    CLI::Option* keys = play->add_option("--keys", opt->keysFile,
                      "Drive headless by keys typed at moments of the run, from FILE (lines: SECONDS KEY...)");
-    CLI::Option* replayFile = play->add_option("--replay", replay->file,
-                                               "Play the replay FILE again with no input of its own and check that it ends "
-                                               "as recorded (with --front, at real time)");
+    keys->excludes(autopilot);
+    CLI::Option* replayFile =
+        play->add_option("--replay", replay->file,
+                         "Play the replay FILE again with no input of its own and check that it ends "
+                         "as recorded (with --front, at real time)");
     // A replay sets itself up as it was recorded: of the options only these go with it.
     for (CLI::Option* o : play->get_options())
         if (o != replayFile && o->get_name() != "--help" && o->get_name() != "--json" && o->get_name() != "--log" &&

@@ -17,12 +17,6 @@
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
-#include "replay/Ghost.h"
-#include "replay/HandClock.h"
-#include "replay/InputLog.h"
-#include "replay/KeyScript.h"
-#include "replay/Keeper.h"
-#include "replay/Recorder.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
@@ -30,6 +24,12 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "replay/Ghost.h"
+#include "replay/HandClock.h"
+#include "replay/InputLog.h"
+#include "replay/Keeper.h"
+#include "replay/KeyScript.h"
+#include "replay/Recorder.h"
 #include "results/GameOverMenuManager.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
@@ -86,12 +86,11 @@ public:
         if (!PlayerDataController::Instance) throw std::runtime_error("the profile could not be loaded");
         CheckSaved();
         Random::InitState(opt.seed);
-        if (!opt.keysFile.empty()) {
-            try {
-                keys_ = std::make_unique<replay::KeyScript>(replay::KeyScript::Read(opt.keysFile));
-            } catch (const std::invalid_argument& bad) {
-                throw BadArguments(bad.what());
-            }
+        try {
+            if (!opt.keysFile.empty()) keys_ = std::make_unique<replay::KeyScript>(replay::KeyScript::Read(opt.keysFile));
+            if (!opt.ghostFile.empty()) replay::CheckGhostFile(opt.ghostFile);
+        } catch (const std::invalid_argument& bad) {
+            throw BadArguments(bad.what());
         }
         if (opt.keepReplays || !opt.recordFile.empty()) {
             keeper_ = std::make_unique<replay::Keeper>(opt.recordFile, opt.keepReplays ? rt_.dataDir() : "");

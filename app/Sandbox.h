@@ -1,8 +1,8 @@
 #pragma once
 // A copy of the data folder's records and settings in a fresh folder under the temporary
 // folder, where `app` tries its scripted presses first, so a bad one saves nothing (or an empty
-// one, where a replay plays on the profile it carries). Removed at the end; each one holds a lock of its own while it lives, so that the folders of runs that
-// were killed are told apart and swept by the next one.
+// one, where a replay plays on the profile it carries). Removed at the end; each one holds a lock of its own while it
+// lives, so that the folders of runs that were killed are told apart and swept by the next one.
 #include <string>
 
 namespace kh::app {

@@ -16,18 +16,20 @@
 namespace kh::content {
 
 // Every static of a run's state that is a value (not a handle or a designer constant).
-#define KH_RUN_STATICS(X)                                                                           \
-    X(MConstants::CurrentLevelNumber) X(MConstants::doublreward) X(MConstants::isPlayerWin)          \
-    X(MConstants::isGameOver) X(MConstants::isGoodDown) X(MConstants::isPassengerPicked)             \
-    X(MConstants::isPassengerMissed) X(MConstants::isGameStarted) X(MConstants::isTimeOver)          \
-    X(MConstants::ISNATIVE_AD_LOADED) X(MConstants::CurrentGameMode) X(VehicleSettings::behaviorIndex) \
-    X(VehicleSettings::useAccelerometerForSteering) X(VehicleSettings::useSteeringWheelForSteering)  \
-    X(VehicleSettings::isResetting) X(MainMenuManager::isRankUp) X(MainMenuManager::isGoToGrage)     \
-    X(MainMenuManager::isGoToMountain) X(MainMenuManager::isGoToCampaign)                            \
-    X(MainMenuManager::isModeScreen) X(OutOfCashMenu::isCarBuy) X(OutOfCashMenu::isCarUpgrade)       \
-    X(AdsManager::isUnLockLevel) X(AdsManager::isRevive) X(AdsManager::IsDoubleCoin)                 \
-    X(AdConstants::limitAds) X(AdConstants::sawCompleteRewardedAd) X(HudMenuManager::sensitivity)      \
-    X(ReadyToGO::count)
+#define KH_RUN_STATICS(X)                                                                                            \
+    X(MConstants::CurrentLevelNumber)                                                                                \
+    X(MConstants::doublreward) X(MConstants::isPlayerWin) X(MConstants::isGameOver) X(MConstants::isGoodDown)        \
+        X(MConstants::isPassengerPicked) X(MConstants::isPassengerMissed) X(MConstants::isGameStarted)               \
+            X(MConstants::isTimeOver) X(MConstants::ISNATIVE_AD_LOADED) X(MConstants::CurrentGameMode)               \
+                X(VehicleSettings::behaviorIndex) X(VehicleSettings::useAccelerometerForSteering)                    \
+                    X(VehicleSettings::useSteeringWheelForSteering) X(VehicleSettings::isResetting)                  \
+                        X(MainMenuManager::isRankUp) X(MainMenuManager::isGoToGrage)                                 \
+                            X(MainMenuManager::isGoToMountain) X(MainMenuManager::isGoToCampaign)                    \
+                                X(MainMenuManager::isModeScreen) X(OutOfCashMenu::isCarBuy)                          \
+                                    X(OutOfCashMenu::isCarUpgrade) X(AdsManager::isUnLockLevel)                      \
+                                        X(AdsManager::isRevive) X(AdsManager::IsDoubleCoin) X(AdConstants::limitAds) \
+                                            X(AdConstants::sawCompleteRewardedAd) X(HudMenuManager::sensitivity)     \
+                                                X(ReadyToGO::count)
 
 namespace {
 

@@ -29,11 +29,10 @@ void Read(const std::vector<std::uint8_t>& bytes) {
     }
 }
 
-// The FNV-1a checksum the file ends with, over what comes before it.
+// The checksum the file ends with, made right for what comes before it.
 void MendChecksum(std::vector<std::uint8_t>& b) {
     if (b.size() < 8) return;
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (std::size_t i = 0; i < b.size() - 8; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    const std::uint64_t h = Checksum({b.data(), b.size() - 8});
     for (int i = 0; i < 8; ++i) b[b.size() - 8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(h >> (8 * i));
 }
 

@@ -6,6 +6,7 @@
 
 #include "FrontEnd.h"
 #include "platform/Engine.h"
+#include "platform/FileIO.h"
 #include "platform/Math.h"
 #include "platform/Time.h"
 #include "replay/Keeper.h"
@@ -79,6 +80,14 @@ private:
 };
 
 }  // namespace
+
+void CheckGhostFile(const std::string& file) {
+    try {
+        (void)DecodeReplay(ReadFileCapped(file, kMaxFileBytes));
+    } catch (const std::exception& e) {
+        throw std::invalid_argument("--ghost " + file + " is no replay to draw: " + e.what());
+    }
+}
 
 void ShowGhost(FrontEnd& front, const std::string& file, const std::string& dataDir) {
     auto view = std::make_shared<GhostView>(file, dataDir);

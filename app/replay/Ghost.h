@@ -37,4 +37,7 @@ private:
 // level, else the level's kept best run from the data folder, if there is one.
 void ShowGhost(FrontEnd& front, const std::string& file, const std::string& dataDir);
 
+// Why `file` cannot be a ghost (std::invalid_argument with the reason): no replay to draw.
+void CheckGhostFile(const std::string& file);
+
 }  // namespace kh::app::replay

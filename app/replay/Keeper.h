@@ -3,8 +3,8 @@
 // one), and the data folder's ghosts, one per level: the level's best won run by its time. Both
 // are written atomically on a writer thread of their own, as the save file is.
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "replay/ReplayFile.h"
@@ -41,7 +41,8 @@ private:
 // The ghost file of a level in the data folder: ghosts/level-3.replay, ghosts/mountain-12.replay.
 std::string GhostPath(const std::string& dataDir, int mode, int level);
 
-// The replay in a file, or nullopt (missing, unreadable, no replay of this format).
-std::optional<Replay> ReadReplay(const std::string& path);
+// The replay in a file, or nullopt (missing, unreadable, no replay of this format); without
+// `whole`, as DecodeReplay reads it then.
+std::optional<Replay> ReadReplay(const std::string& path, bool whole = true);
 
 }  // namespace kh::app::replay

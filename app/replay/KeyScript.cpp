@@ -1,7 +1,7 @@
 #include "replay/KeyScript.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -40,13 +40,16 @@ KeyScript::KeyScript(const std::string& text, const std::string& name) {
         } catch (const std::exception&) {
             used = 0;
         }
-        if (used != first.size() || !std::isfinite(line.at) || line.at < 0 || (!lines_.empty() && line.at < lines_.back().at))
-            throw std::invalid_argument(fmt::format("{} line {}: \"{}\" is no moment after the one before", name, number, first));
+        if (used != first.size() || !std::isfinite(line.at) || line.at < 0 ||
+            (!lines_.empty() && line.at < lines_.back().at))
+            throw std::invalid_argument(
+                fmt::format("{} line {}: \"{}\" is no moment after the one before", name, number, first));
         for (std::string k; words >> k;) {
             const bool one = k.size() == 1 && std::string_view("wsadrpxc").find(k[0]) != std::string_view::npos;
             if (!one && k != "space" && k != "hands" && k != "hands-fast" && k != "hands-off")
-                throw std::invalid_argument(fmt::format(
-                    "{} line {}: unknown key \"{}\" (w s a d space r p x c, hands, hands-fast, hands-off)", name, number, k));
+                throw std::invalid_argument(
+                    fmt::format("{} line {}: unknown key \"{}\" (w s a d space r p x c, hands, hands-fast, hands-off)",
+                                name, number, k));
             line.keys.push_back(k);
         }
         lines_.push_back(std::move(line));
@@ -54,7 +57,8 @@ KeyScript::KeyScript(const std::string& text, const std::string& name) {
 }
 
 void KeyScript::Type(const std::string& key) {
-    if (key == "hands") hands_ = Hands::Follow;
+    if (key == "hands")
+        hands_ = Hands::Follow;
     else if (key == "hands-fast") {
         // Our driver as a reckless player: twice the speed into the turns, braking late and hard.
         Autopilot::Tuning t;
@@ -65,10 +69,12 @@ void KeyScript::Type(const std::string& key) {
         t.slowing = 6;
         pilot_ = std::make_unique<Autopilot>(t);
         hands_ = Hands::Fast;
-    }
-    else if (key == "hands-off") hands_ = Hands::Off;
-    else if (key == "space") driver_.Step(' ');
-    else if (!KeyboardDriver::Action(key[0]) && !KeyboardDriver::Paused()) driver_.Step(key[0]);
+    } else if (key == "hands-off")
+        hands_ = Hands::Off;
+    else if (key == "space")
+        driver_.Step(' ');
+    else if (!KeyboardDriver::Action(key[0]) && !KeyboardDriver::Paused())
+        driver_.Step(key[0]);
     look_ = 0;
 }
 
@@ -80,11 +86,15 @@ void KeyScript::FollowHands(float dt) {
     if (look_-- > 0) return;
     look_ = kLookFrames - 1;
     const float steer = std::round(b->steer * 2) / 2;
-    if (steer > driver_.steer()) driver_.Step('d');
-    else if (steer < driver_.steer()) driver_.Step('a');
+    if (steer > driver_.steer())
+        driver_.Step('d');
+    else if (steer < driver_.steer())
+        driver_.Step('a');
     float throttle = b->brake > 0.01f ? -1.0f : b->gas >= 0.75f ? 1.0f : b->gas >= 0.25f ? 0.5f : 0.0f;
-    if (throttle > driver_.throttle()) driver_.Step('w');
-    else if (throttle < driver_.throttle()) driver_.Step('s');
+    if (throttle > driver_.throttle())
+        driver_.Step('w');
+    else if (throttle < driver_.throttle())
+        driver_.Step('s');
 }
 
 void KeyScript::Drive(float dt) {

@@ -1,12 +1,13 @@
 #include "replay/Recorder.h"
 
-#include <nlohmann/json.hpp>
 #include <bit>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
-#include "RunWatcher.h"
-#include "ads/InternetCheck.h"
 #include "SceneIndex.h"
+#include "ads/InternetCheck.h"
+#include "level/HudMenuManager.h"
+#include "level/Timer.h"
 #include "level/TruckSpawnManager.h"
 #include "platform/Engine.h"
 #include "platform/Settings.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "replay/InputLog.h"
+#include "results/GameOverMenuManager.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
 #include "state/ProfileFormat.h"
@@ -27,8 +29,10 @@ bool IsDrivingScene(const std::string& name) {
            name == MConstants::FreeModeEnv;
 }
 
-const char* ModeWord(GAME_MODES m) {
-    return m == GAME_MODES::LEVEL ? "level" : m == GAME_MODES::MOUNTAIN_LEVELS ? "mountain" : "free";
+bool GameOverShown() {
+    const auto* hud = HudMenuManager::instance.get();
+    const GameObject* over = hud ? hud->gameOverMenu.get() : nullptr;
+    return over && over->activeInHierarchy();
 }
 
 Pose PoseOf(const Transform& t) {
@@ -51,10 +55,10 @@ Pose TruckPose() {
 
 // The pieces out in the scene: a load's pieces leave the truck's hierarchy when they start,
 // and the loads of the other trucks and kinds stay inside theirs, inactive.
-void ReadPieces(SceneIndex& index, std::vector<Piece>& out) {
+void ReadPieces(SceneIndex& index, std::vector<Piece>& out, bool inPlay) {
     out.clear();
     index.Refresh();
-    for (const auto& ref : index.cargo()) {
+    for (const auto& ref : inPlay ? index.activeCargo() : index.cargo()) {
         const GameObject* o = ref.get();
         if (!o || o->IsDestroying() || o->transform().parent()) continue;
         Piece p;
@@ -69,11 +73,10 @@ void ReadPieces(SceneIndex& index, std::vector<Piece>& out) {
     }
 }
 
+// FNV-1a over 32-bit words: every bit of every piece counts, a quarter of the byte-wise work.
 std::uint64_t HashPieces(const std::vector<Piece>& pieces) {
     std::uint64_t h = 0xcbf29ce484222325ull;
-    auto mix = [&h](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) h = (h ^ ((v >> (8 * i)) & 0xff)) * 0x100000001b3ull;
-    };
+    auto mix = [&h](std::uint32_t v) { h = (h ^ v) * 0x100000001b3ull; };
     for (const Piece& p : pieces) {
         mix(p.state);
         for (float f : p.pose.position) mix(std::bit_cast<std::uint32_t>(f));
@@ -121,10 +124,33 @@ void InputLog::Slide(const GameObject& slider, float value) {
 
 // ---- the recorder --------------------------------------------------------------------------
 
-Recorder::Recorder(SessionSetup setup, SceneIndex* index)
-    : setup_(std::move(setup)),
-      ownIndex_(index ? nullptr : std::make_unique<SceneIndex>()),
-      index_(index ? *index : *ownIndex_) {
+std::string EndState() {
+    nlohmann::ordered_json j;
+    j["isPlayerWin"] = MConstants::isPlayerWin;
+    j["isGameOver"] = MConstants::isGameOver;
+    j["isGoodDown"] = MConstants::isGoodDown;
+    j["isTimeOver"] = MConstants::isTimeOver;
+    j["isPassengerMissed"] = MConstants::isPassengerMissed;
+    j["isPassengerPicked"] = MConstants::isPassengerPicked;
+    const Timer* timer = Timer::Instance.get();
+    j["clock"] = timer && timer->timerLabel ? timer->timerLabel->text : "";
+    if (const auto* hud = HudMenuManager::instance.get()) {
+        j["resetsLeft"] = hud->playerHealth;
+        j["reason"] = hud->ReasonToFail ? hud->ReasonToFail->text : "";
+        if (auto* screen = hud->gameOverMenu ? hud->gameOverMenu->GetComponent<GameOverMenuManager>() : nullptr) {
+            const auto& o = screen->lastOutcome();
+            j["reward"] = {o.reward, o.cashBonus, o.experienceBonus};
+        }
+    }
+    if (const auto* owner = PlayerDataController::Instance.get()) {
+        const auto& p = owner->playerData;
+        j["profile"] = {p.PlayerGold, p.PlayerCash, p.Rank, p.xpoints, p.LastUnlockedLevel, p.LastUnlockedMountainLevel,
+                        p.currentSelectLevel, p.currentSelectMountainLevel};
+    }
+    return j.dump();
+}
+
+Recorder::Recorder(SessionSetup setup) : setup_(std::move(setup)), index_(std::make_unique<SceneIndex>()) {
     // A quarter of an hour of frames that all differ, and a keyframe a second for as long.
     packer_.Reserve(std::size_t{45000} * 16);
     replay_.keyframes.reserve(1024);
@@ -170,8 +196,8 @@ void Recorder::Begin() {
     r.keyframes.clear();
     r.digest = {};
     packer_.Clear();
-    watcher_ = std::make_unique<RunWatcher>([](const std::string&) {}, &index_);
     beginTime_ = Time::time();
+    startTime_ = endTime_ = -1;
     scene_ = engine.activeScene().buildIndex;
     recording_ = true;
     ended_ = lent_ = false;
@@ -209,8 +235,8 @@ void Recorder::AfterStep() {
             if (driving_ && !byHand_) Begin();
             return;
         }
-        // A retry from the pause menu: the same recording, the new scene's run watched.
-        watcher_ = std::make_unique<RunWatcher>([](const std::string&) {}, &index_);
+        // A retry from the pause menu: the same recording, the new scene's run from its start.
+        startTime_ = -1;
     }
     if (!recording_) return;
     if (!lent_) {
@@ -218,14 +244,16 @@ void Recorder::AfterStep() {
         if (auto* spawner = TruckSpawnManager::instance.get()) replay_.truck = spawner->selectedCarIndex + 1;
         lent_ = true;
     }
-    const bool endedNow = watcher_->Observe();
-    if (replay_.digest.startSeconds < 0 && MConstants::isGameStarted)
-        replay_.digest.startSeconds = static_cast<float>(Time::time() - beginTime_);
-    if (packer_.frames() % kKeyframeEvery == 0) Keep();
-    if (ended_ || endedNow) {
-        ended_ = true;
-        if (afterEnd_++ >= kFramesAfterEnd) Finish();
+    if (startTime_ < 0 && MConstants::isGameStarted) {
+        startTime_ = Time::time();
+        if (replay_.digest.startSeconds < 0) replay_.digest.startSeconds = static_cast<float>(startTime_ - beginTime_);
     }
+    if (packer_.frames() % kKeyframeEvery == 0) Keep();
+    if (!ended_ && GameOverShown()) {
+        ended_ = true;
+        endTime_ = Time::time();
+    }
+    if (ended_ && afterEnd_++ >= kFramesAfterEnd) Finish();
 }
 
 void Recorder::Keep() {
@@ -233,7 +261,7 @@ void Recorder::Keep() {
     k.frame = packer_.frames();
     k.seconds = static_cast<float>(Time::time() - beginTime_);
     k.truck = TruckPose();
-    ReadPieces(index_, replay_.digest.pieces);
+    ReadPieces(*index_, replay_.digest.pieces, true);
     k.cargo = HashPieces(replay_.digest.pieces);
     replay_.keyframes.push_back(k);
     if (keyframe) keyframe(k);
@@ -251,13 +279,11 @@ void Recorder::Finish() {
     r.frameCount = packer_.frames();
     Digest& d = r.digest;
     d.frames = r.frameCount;
-    const RunSummary s = watcher_->Summary(ModeWord(static_cast<GAME_MODES>(r.mode)), r.level, r.truck);
-    d.summary = s.ToJson().dump();
-    d.runSeconds = s.gameSeconds;
-    d.won = s.won;
+    d.summary = EndState();
+    d.won = ended_ && MConstants::isPlayerWin;
+    d.runSeconds = ended_ && startTime_ >= 0 ? endTime_ - startTime_ : 0;
     d.truck = TruckPose();
-    ReadPieces(index_, d.pieces);
-    watcher_.reset();
+    ReadPieces(*index_, d.pieces);
     if (finished) finished(r);
 }
 

@@ -6,7 +6,9 @@
 // handed to `finished` (the --record file, the level's ghost).
 //
 // Per frame the recorder reads the buttons and packs them in place (an unchanged frame adds
-// to a count); every second it keeps the truck's pose; nothing is allocated per frame.
+// to a count) and looks at two flags (the start, the game-over screen); every second it keeps
+// the truck's pose and the cargo's hash. Nothing is allocated per frame, and the run's watching
+// is left to the session: the end is told by its state.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,13 +18,12 @@
 #include "replay/ReplayFile.h"
 
 namespace kh::app {
-class RunWatcher;
 class SceneIndex;
 }  // namespace kh::app
 
 namespace kh::app::replay {
 
-inline constexpr std::uint32_t kKeyframeEvery = 50;  // frames: a second headless
+inline constexpr std::uint32_t kKeyframeEvery = 50;   // frames: a second headless
 inline constexpr std::uint32_t kFramesAfterEnd = 60;  // as the sessions let the screen open
 
 // What a session was started with that a replay needs again.
@@ -34,8 +35,7 @@ struct SessionSetup {
 
 class Recorder {
 public:
-    // `index`, when given, is the session's (it must outlive the recorder); else one of its own.
-    explicit Recorder(SessionSetup setup, SceneIndex* index = nullptr);
+    explicit Recorder(SessionSetup setup);
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -62,23 +62,26 @@ private:
     void Keep();
     Replay replay_;
     SessionSetup setup_;
-    std::unique_ptr<SceneIndex> ownIndex_;
-    SceneIndex& index_;
-    std::unique_ptr<RunWatcher> watcher_;
+    std::unique_ptr<SceneIndex> index_;  // the cargo, looked at every second
     FramePacker packer_;
     bool byHand_ = false;
     bool recording_ = false;
     bool ended_ = false;
     bool lent_ = false;  // the truck number was read after the scene's first frame
     std::uint32_t afterEnd_ = 0;
-    int scene_ = -1;      // build index of the scene the last frame ended in
+    int scene_ = -1;  // build index of the scene the last frame ended in
     bool driving_ = false;
-    double beginTime_ = 0;
+    double beginTime_ = 0, startTime_ = -1, endTime_ = -1;
 };
+
+// The run's end as its state tells it: the outcome flags, the clock, the resets left, the
+// game-over screen's reward and why it was lost, and the profile's counters, as JSON.
+std::string EndState();
 
 // The truck's pose and the cargo pieces' poses and states as a digest and a keyframe read them.
 Pose TruckPose();
-void ReadPieces(SceneIndex& index, std::vector<Piece>& out);
+// `inPlay`: only the pieces active as of the last activation change (a keyframe's look).
+void ReadPieces(SceneIndex& index, std::vector<Piece>& out, bool inPlay = false);
 std::uint64_t HashPieces(const std::vector<Piece>& pieces);
 bool SameBits(const Pose& a, const Pose& b);
 

@@ -1,9 +1,9 @@
 #include "replay/ReplayFile.h"
 
+#include <fmt/format.h>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fmt/format.h>
 
 #include "state/ProfileFormat.h"
 #include "state/RecordFile.h"
@@ -22,7 +22,7 @@
 //   varint count + keyframes (varint frame, f32 seconds, pose, u64 cargo hash)
 //   digest: varint frames, str summary, f64 run seconds, f32 start seconds, u8 won, pose,
 //     varint count + pieces (u8 state, pose)
-//   u64 FNV-1a of everything before it
+//   u64 checksum of everything before it (Checksum)
 // A pose is u8 present, then (when present) f32 position x y z and rotation x y z w.
 // Packed frames: per run a mask byte (kGas, kBrake, kSteer: that f32 follows, changed from the
 // run before; kHandbrake, kButtons: values; kTicks: a varint follows; kEvents: varint count and
@@ -46,12 +46,6 @@ enum Mask : std::uint8_t {
     kButtons = 64,
     kLong = 128
 };
-
-std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (std::uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
-    return h;
-}
 
 class Out {
 public:
@@ -271,6 +265,18 @@ void WriteDigest(Out& o, const Digest& d) {
 
 }  // namespace
 
+std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = (h ^ word) * 0x100000001b3ull;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+    return h;
+}
+
 // ---- packed frames -------------------------------------------------------------------------
 
 void FramePacker::Reserve(std::size_t bytes) {
@@ -371,7 +377,7 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& r) {
     std::vector<std::uint8_t> b;
     b.reserve(1024 + r.profile.size() + r.frames.size() + r.keyframes.size() * 48 + r.digest.pieces.size() * 32);
     Out o(b);
-    b.insert(b.end(), std::begin(kMagic), std::end(kMagic));
+    for (char c : kMagic) o.U8(static_cast<std::uint8_t>(c));
     o.U32(r.format);
     o.Str(r.gameVersion);
     o.U64(r.seed);
@@ -403,11 +409,11 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& r) {
         o.U64(k.cargo);
     }
     WriteDigest(o, r.digest);
-    o.U64(Fnv1a(b));
+    o.U64(Checksum(b));
     return b;
 }
 
-Replay DecodeReplay(std::span<const std::uint8_t> bytes) {
+Replay DecodeReplay(std::span<const std::uint8_t> bytes, bool whole) {
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         throw ReplayError("it is not a replay (it does not start with KHREPLAY)");
     if (bytes.size() > kMaxFileBytes) throw ReplayError(fmt::format("it is larger than {} bytes", kMaxFileBytes));
@@ -421,8 +427,9 @@ Replay DecodeReplay(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < sizeof kMagic + 12) throw ReplayError("it ends before its contents");
     const auto body = bytes.first(bytes.size() - 8);
     std::uint64_t sum = 0;
-    for (int i = 0; i < 8; ++i) sum |= static_cast<std::uint64_t>(bytes[body.size() + static_cast<std::size_t>(i)]) << (8 * i);
-    if (sum != Fnv1a(body)) throw ReplayError("it is damaged or cut short (its checksum does not match)");
+    for (int i = 0; i < 8; ++i)
+        sum |= static_cast<std::uint64_t>(bytes[body.size() + static_cast<std::size_t>(i)]) << (8 * i);
+    if (sum != Checksum(body)) throw ReplayError("it is damaged or cut short (its checksum does not match)");
     in = In(body.subspan(sizeof kMagic + 4));
     r.gameVersion = in.Str("game version", 64);
     r.seed = in.U64("seed");
@@ -450,12 +457,13 @@ Replay DecodeReplay(std::span<const std::uint8_t> bytes) {
     Range(static_cast<double>(r.randomDraws), 0, static_cast<double>(kMaxDraws), "random draws");
     const auto statics = in.Var("run values", 1024);
     if (statics != content::kRunStatics)
-        throw ReplayError(fmt::format("it holds {} run values where this kravenholt keeps {}", statics, content::kRunStatics));
+        throw ReplayError(
+            fmt::format("it holds {} run values where this kravenholt keeps {}", statics, content::kRunStatics));
     for (std::uint32_t& v : r.statics) v = in.U32("run values");
     const auto profile = in.Bytes("profile", state::kMaxRecordFileBytes);
     r.profile.assign(profile.begin(), profile.end());
     try {
-        (void)DecodeProfile(r.profile);
+        if (whole) (void)DecodeProfile(r.profile);
     } catch (const nrbf::FormatError& e) {
         throw ReplayError(fmt::format("its profile cannot be read: {}", e.what()));
     }
@@ -463,7 +471,7 @@ Replay DecodeReplay(std::span<const std::uint8_t> bytes) {
     r.frameCount = static_cast<std::uint32_t>(in.Var("frame count", kMaxFrames));
     const auto frames = in.Bytes("frames", kMaxFileBytes);
     r.frames.assign(frames.begin(), frames.end());
-    {
+    if (whole) {
         // Every frame is read once here, so that playing it never meets a damaged one.
         FrameReader reader(r.frames);
         FrameInput f;

@@ -18,7 +18,7 @@ namespace kh::app::replay {
 inline constexpr std::uint32_t kFormatVersion = 1;
 // Far above a real replay (15 minutes by hand are some hundreds of kilobytes).
 inline constexpr std::size_t kMaxFileBytes = 64u << 20;
-inline constexpr std::uint32_t kMaxFrames = 1u << 22;  // 23 hours at 50 frames a second
+inline constexpr std::uint32_t kMaxFrames = 1u << 22;   // 23 hours at 50 frames a second
 inline constexpr std::uint32_t kMaxFrameTicks = 60000;  // a frame of a minute, in milliseconds
 
 class ReplayError : public std::runtime_error {
@@ -75,9 +75,9 @@ inline constexpr std::uint8_t kPieceActive = 1, kPieceInPlay = 2, kPieceMoving =
 
 struct Digest {
     std::uint32_t frames = 0;
-    std::string summary;       // the run's summary as its JSON
-    double runSeconds = 0;     // from the start press to the end (the summary's gameSeconds)
-    float startSeconds = -1;   // game time of the start press since the recording began; -1 none
+    std::string summary;      // the run's summary as its JSON
+    double runSeconds = 0;    // from the start press to the end (the summary's gameSeconds)
+    float startSeconds = -1;  // game time of the start press since the recording began; -1 none
     bool won = false;
     Pose truck;
     std::vector<Piece> pieces;
@@ -109,8 +109,12 @@ struct Replay {
 };
 
 std::vector<std::uint8_t> EncodeReplay(const Replay& r);
-// ReplayError with the reason on anything that is not a whole replay of this format.
-Replay DecodeReplay(std::span<const std::uint8_t> bytes);
+// ReplayError with the reason on anything that is not a whole replay of this format. Without
+// `whole` its profile and frames are only stepped over, not read (for a look at its end).
+Replay DecodeReplay(std::span<const std::uint8_t> bytes, bool whole = true);
+// What the file ends with, over everything before it: FNV-1a over 64-bit words (as this
+// machine lays them out: little-endian) and then the bytes left.
+std::uint64_t Checksum(std::span<const std::uint8_t> bytes);
 // The digest's bytes as the file holds them: two ends are alike when these are.
 std::vector<std::uint8_t> EncodeDigest(const Digest& d);
 

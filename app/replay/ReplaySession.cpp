@@ -70,7 +70,8 @@ std::string PathOf(const GameObject& o) {
 
 GameObject* Widget(const std::string& path) {
     for (const auto& o : GameObject::All())
-        if (o->activeInHierarchy() && !o->IsDestroying() && path.ends_with(o->name) && PathOf(*o) == path) return o.get();
+        if (o->activeInHierarchy() && !o->IsDestroying() && path.ends_with(o->name) && PathOf(*o) == path)
+            return o.get();
     return nullptr;
 }
 
@@ -96,7 +97,8 @@ public:
         const bool known = r_.scene == MConstants::OffCityEnv || r_.scene == MConstants::MountainEnv ||
                            r_.scene == MConstants::MountainEnv6;
         if (!known || !content::SceneHasLevel(r_.scene, r_.level) || !scene)
-            throw ReplayError(fmt::format("it names a scene and level this game has not (\"{}\", level {})", r_.scene, r_.level));
+            throw ReplayError(
+                fmt::format("it names a scene and level this game has not (\"{}\", level {})", r_.scene, r_.level));
         content::PrepareScene(MConstants::MenuScene);  // a run may leave for the menu
         Engine& e = rt_.engine();
         e.Build([] {
@@ -119,7 +121,8 @@ public:
         if (r_.truck > static_cast<int>(owner->playerData.CarsList.size()))
             throw ReplayError(fmt::format("it drives truck {}, which its profile has not", r_.truck));
         Random::InitState(r_.seed);
-        recorder_ = std::make_unique<Recorder>(SessionSetup{r_.seed, r_.adBehaviour, r_.adNet, r_.adRevive, r_.answerRevive});
+        recorder_ =
+            std::make_unique<Recorder>(SessionSetup{r_.seed, r_.adBehaviour, r_.adNet, r_.adRevive, r_.answerRevive});
         recorder_->BeginByHand();
         recorder_->keyframe = [this](const Keyframe& k) { Compare(k); };
         recorder_->finished = [this](const Replay& done) { ended_ = done.digest; };
@@ -127,12 +130,12 @@ public:
 
     int Run() {
         if (r_.gameVersion != KH_VERSION)
-            fmt::print(stderr, "kravenholt play: {} was recorded by kravenholt {}, this is {}: a run of another version may "
-                               "part from it\n",
+            fmt::print(stderr,
+                       "kravenholt play: {} was recorded by kravenholt {}, this is {}: a run of another version may "
+                       "part from it\n",
                        opt_.file, r_.gameVersion, KH_VERSION);
         StartWhereRecorded();
-        if (!opt_.front.empty())
-            front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        if (!opt_.front.empty()) front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
         Play();
         if (!parted_ && recorder_->recording()) recorder_->Stop();
         if (!parted_ && ended_) CompareEnd();
@@ -187,7 +190,8 @@ private:
         double recorded = 0;  // seconds of the frames played
         while (!parted_ && reader.Next(in, run, events)) {
             for (std::uint32_t k = 0; k < run && !parted_; ++k) {
-                if (front_ && recorded >= std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) {
+                if (front_ &&
+                    recorded >= std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) {
                     InputLock lock;  // the front end shows; only the recording drives
                     if (!front_->Poll()) {
                         Part(fmt::format("the replay was closed at step {}, before its end", frame_));
@@ -219,13 +223,13 @@ private:
         // The truck the recording spawned, for the scene's first frame (the session may have
         // lent a locked one for it only).
         auto* owner = PlayerDataController::Instance.get();
-        const int selected = owner->playerData.CurrentSelectedVehicle;
-        const bool lend = frame_ == 0;
-        if (lend) owner->playerData.CurrentSelectedVehicle = r_.truck;
+        PlayerDataSerializeable* lent = frame_ == 0 && owner ? &owner->playerData : nullptr;
+        const int selected = lent ? lent->CurrentSelectedVehicle : 0;
+        if (lent) lent->CurrentSelectedVehicle = r_.truck;
         const double dt = in.ticks / 1000.0;
         recorder_->BeforeStep(dt);
         rt_.engine().Step(dt);
-        if (lend) owner->playerData.CurrentSelectedVehicle = selected;
+        if (lent) lent->CurrentSelectedVehicle = selected;
         ads_->Observe();
         recorder_->AfterStep();
         ++frame_;
@@ -245,7 +249,8 @@ private:
     void Apply(const Event& ev) {
         switch (ev.kind) {
             case Event::Kind::Key:
-                if (!KeyboardDriver::Action(ev.key)) Part(fmt::format("the key {} pressed before step {} did nothing", ev.key, frame_));
+                if (!KeyboardDriver::Action(ev.key))
+                    Part(fmt::format("the key {} pressed before step {} did nothing", ev.key, frame_));
                 break;
             case Event::Kind::Tap: {
                 GameObject* o = Widget(ev.path);
@@ -300,13 +305,15 @@ private:
         const Keyframe& want = r_.keyframes[i];
         const std::string before = i == 0 ? "at its start" : fmt::format("at step {}", r_.keyframes[i - 1].frame);
         if (!SameBits(k.truck, want.truck))
-            Part(fmt::format("the truck's pose parted from the recording at step {} ({:.0f} s in; it was as recorded "
-                             "{}): recorded at {}, now at {}",
-                             want.frame, want.seconds, before, Where(want.truck), Where(k.truck)));
+            Part(
+                fmt::format("the truck's pose parted from the recording at step {} ({:.0f} s in; it was as recorded "
+                            "{}): recorded at {}, now at {}",
+                            want.frame, want.seconds, before, Where(want.truck), Where(k.truck)));
         else if (k.cargo != want.cargo)
-            Part(fmt::format("the cargo parted from the recording at step {} ({:.0f} s in; it was as recorded {}), the "
-                             "truck still as recorded",
-                             want.frame, want.seconds, before));
+            Part(
+                fmt::format("the cargo parted from the recording at step {} ({:.0f} s in; it was as recorded {}), the "
+                            "truck still as recorded",
+                            want.frame, want.seconds, before));
     }
 
     void CompareEnd() {
@@ -317,7 +324,7 @@ private:
         if (got.frames != want.frames)
             what = fmt::format("the run ended at step {}, the recording at step {}", got.frames, want.frames);
         else if (got.summary != want.summary)
-            what = "the run ended with another summary: " + got.summary + " (recorded: " + want.summary + ")";
+            what = "the run ended in another state: " + got.summary + " (recorded: " + want.summary + ")";
         else if (!SameBits(got.truck, want.truck))
             what = fmt::format("the truck ended at {}, recorded at {}", Where(got.truck), Where(want.truck));
         else
@@ -333,23 +340,23 @@ private:
     int Report() {
         const RunSummary s = watcher_->Summary(ModeOf(), r_.level, r_.truck);
         if (opt_.json) {
-            nlohmann::ordered_json j = nlohmann::ordered_json::parse(r_.digest.summary, nullptr, false);
-            if (j.is_discarded()) j = nlohmann::ordered_json::object();
+            nlohmann::ordered_json j = s.ToJson();
             j["replay"] = parted_ ? nlohmann::ordered_json{{"equal", false}, {"parted", *parted_}}
                                   : nlohmann::ordered_json{{"equal", true}, {"steps", r_.frameCount}};
             fmt::print("{}\n", j.dump());
         } else if (parted_) {
             fmt::print("replay: {}\n", *parted_);
         } else {
-            fmt::print("replay: ended as recorded, {} steps, the truck and cargo as recorded every second and at the "
-                       "end\n{}\n",
-                       r_.frameCount, s.Line());
+            fmt::print(
+                "replay: ended as recorded, {} steps, the truck and cargo as recorded every second and at the "
+                "end\n{}\n",
+                r_.frameCount, s.Line());
         }
         return parted_ ? 1 : 0;
     }
 
     const char* ModeOf() const {
-        return r_.mode == static_cast<int>(GAME_MODES::LEVEL) ? "level"
+        return r_.mode == static_cast<int>(GAME_MODES::LEVEL)             ? "level"
                : r_.mode == static_cast<int>(GAME_MODES::MOUNTAIN_LEVELS) ? "mountain"
                                                                           : "free";
     }
@@ -379,7 +386,8 @@ int RunReplay(const CommonOptions& common, const ReplayOptions& options) {
     try {
         r = DecodeReplay(ReadFileCapped(options.file, kMaxFileBytes));
     } catch (const FileTooLargeError&) {
-        fmt::print(stderr, "kravenholt play: {} is no replay: it is larger than {} bytes\n", options.file, kMaxFileBytes);
+        fmt::print(stderr, "kravenholt play: {} is no replay: it is larger than {} bytes\n", options.file,
+                   kMaxFileBytes);
         return 2;
     } catch (const FileError& e) {
         fmt::print(stderr, "kravenholt play: cannot read the replay: {}\n", e.what());

@@ -125,7 +125,7 @@ TerminalFront::TerminalFront(bool json) : FrontEnd(kFrame, kDraw), json_(json) {
         tty_ = nullptr;
         // Keys from a pipe: never wait for them, the game goes on between keys.
         fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
-        if (!json_) fmt::print("keys: W/S throttle steps, A/D steer steps, Space straight, R reset, P pause; "
+        if (!json_) fmt::print("keys: W/S throttle steps, A/D steer steps, Space straight, R reset, C camera, P pause; "
                                "paused: P resume, R retry, X exit; Q quit\n");
     }
 }

@@ -48,13 +48,15 @@ Replay Read(const std::string& path) { return DecodeReplay(kh::ReadFileCapped(pa
 
 void Write(const std::string& path, const Replay& r) {
     const auto bytes = EncodeReplay(r);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
 }
 
 TEST(ReplayCommand, EveryLevelRecordedByTheAutopilotReplaysAsItEndedInOneProcess) {
     kh::content::RegisterScenes();
     int played = 0;
-    for (auto [mode, name] : {std::pair{GAME_MODES::LEVEL, "level"}, std::pair{GAME_MODES::MOUNTAIN_LEVELS, "mountain"}})
+    for (auto [mode, name] :
+         {std::pair{GAME_MODES::LEVEL, "level"}, std::pair{GAME_MODES::MOUNTAIN_LEVELS, "mountain"}})
         for (int n = 1; n <= MConstants::MAX_LEVELS; ++n) {
             const auto scene = DrivingSceneForMode(mode, n);
             if (!scene || !kh::content::SceneHasLevel(*scene, n)) continue;
@@ -70,7 +72,8 @@ TEST(ReplayCommand, EveryLevelRecordedByTheAutopilotReplaysAsItEndedInOneProcess
             const auto [replayed, said] = Replayed(o.recordFile);
             EXPECT_EQ(replayed, 0) << name << " level " << n << "\n" << said;
             // The won run is the level's ghost too: the same replay.
-            EXPECT_EQ(kh::ReadFileCapped(dir.file(std::string("ghosts/") + name + "-" + std::to_string(n) + ".replay"), kMaxFileBytes),
+            EXPECT_EQ(kh::ReadFileCapped(dir.file(std::string("ghosts/") + name + "-" + std::to_string(n) + ".replay"),
+                                         kMaxFileBytes),
                       kh::ReadFileCapped(o.recordFile, kMaxFileBytes))
                 << name << " level " << n;
             ++played;
@@ -85,7 +88,8 @@ TEST(ReplayCommand, TheCommittedReplaysEndAsRecorded) {
         if (f.path().extension() != ".replay") continue;
         const auto [code, out] = Replayed(f.path().string());
         EXPECT_EQ(code, 0) << f.path().filename().string() << " no longer ends as recorded (if that is meant, "
-                           << "scripts/rerecord-replays records it again):\n" << out;
+                           << "scripts/rerecord-replays records it again):\n"
+                           << out;
         ++replays;
     }
     EXPECT_EQ(replays, 5);
@@ -95,9 +99,10 @@ TEST(ReplayCommand, KeysFromAPipeInTheTerminalViewReplayAsRecordedHeadless) {
     kh::test::TempDir dir;
     const std::string file = dir.file("keys.replay");
     // Throttle up, a curve, the camera, a reset, a pause and its end; then the input ends.
-    const auto played = RunKravenholtFed("play --level 1 --front terminal --record " + file + " --data-dir " + dir.path(),
-                                         "(printf w; sleep 1; printf wd; sleep 1; printf a; sleep 0.5; printf c; sleep 0.5; "
-                                         "printf r; sleep 1; printf p; sleep 1; printf p; sleep 0.5)");
+    const auto played =
+        RunKravenholtFed("play --level 1 --front terminal --record " + file + " --data-dir " + dir.path(),
+                         "(printf w; sleep 1; printf wd; sleep 1; printf a; sleep 0.5; printf c; sleep 0.5; "
+                         "printf r; sleep 1; printf p; sleep 1; printf p; sleep 0.5)");
     ASSERT_EQ(played.exitCode, 1) << "the input ended: the run did not\n" << played.out << played.err;
     ASSERT_NE(played.out.find("reset 1"), std::string::npos) << played.out;
     ASSERT_NE(played.out.find("PAUSED"), std::string::npos) << played.out;
@@ -111,8 +116,9 @@ TEST(ReplayCommand, KeysFromAPipeInTheTerminalViewReplayAsRecordedHeadless) {
 TEST(ReplayCommand, AnAppRunFromTheGaragesPlayButtonReplaysAsRecorded) {
     kh::test::TempDir dir;
     const std::string file = dir.file("app.replay");
-    const auto app = RunKravenholt("app --autopilot --press PlayButton,LevelCampaignButton,Level1,PlayButton --record " + file +
-                                   " --data-dir " + dir.path());
+    const auto app =
+        RunKravenholt("app --autopilot --press PlayButton,LevelCampaignButton,Level1,PlayButton --record " + file +
+                      " --data-dir " + dir.path());
     ASSERT_EQ(app.exitCode, 0) << app.out << app.err;
     const auto replayed = RunKravenholt("play --replay " + file + " --json");
     ASSERT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
@@ -120,7 +126,8 @@ TEST(ReplayCommand, AnAppRunFromTheGaragesPlayButtonReplaysAsRecorded) {
     EXPECT_EQ(j["replay"]["equal"], true);
     EXPECT_EQ(j["result"], "won");
     EXPECT_NE(app.out.find(std::string("reward ") + std::to_string(j["reward"].get<int>())), std::string::npos)
-        << "the app's own reward, drawn from the random numbers the menus left\n" << app.out;
+        << "the app's own reward, drawn from the random numbers the menus left\n"
+        << app.out;
 }
 
 // A run's frames as a session met them, to change and pack again.
@@ -181,7 +188,8 @@ TEST(ReplayCommand, FilesThatCannotBeReplayedEndWithTwoAndTheReason) {
         {"--replay " + dir.file("missing.replay"), "kravenholt play: cannot read the replay"},
         {"--replay " + dir.file("text.replay"), "cannot be replayed: it is not a replay"},
         {"--replay " + dir.file("cut.replay"), "cannot be replayed: it is damaged or cut short"},
-        {"--replay " + dir.file("newer.replay"), "cannot be replayed: it is in replay format 2, and this kravenholt reads format 1 only"},
+        {"--replay " + dir.file("newer.replay"),
+         "cannot be replayed: it is in replay format 2, and this kravenholt reads format 1 only"},
         {"--replay " + kReplays + "/careful.replay --level 2", "--level excludes --replay"},
     };
     for (const auto& c : cases) {
@@ -206,9 +214,11 @@ TEST(ReplayCommand, AReplayOfAnotherVersionSaysSoAndPlays) {
 
 TEST(ReplayCommand, ARecordFileThatCannotBeWrittenFailsTheRunWithTheReason) {
     kh::test::TempDir dir;
-    const auto r = RunKravenholt("play --autopilot --record " + dir.file("no/such/folder.replay") + " --data-dir " + dir.path());
+    const auto r =
+        RunKravenholt("play --autopilot --record " + dir.file("no/such/folder.replay") + " --data-dir " + dir.path());
     EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_NE(r.err.find("the replay " + dir.file("no/such/folder.replay") + " was not written"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the replay " + dir.file("no/such/folder.replay") + " was not written"), std::string::npos)
+        << r.err;
 }
 
 }  // namespace

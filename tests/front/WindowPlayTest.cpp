@@ -94,8 +94,8 @@ std::pair<int, std::string> RunWindow(const std::string& script, const std::stri
     const std::string cmd = env +
                             " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
                             "timeout -k 10 180 xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
-                            std::string(KH_KRAVENHOLT_EXE) + "' " + command + " --front window --window-script '" + script +
-                            "' --data-dir '" + dataDir + "' 2>&1";
+                            std::string(KH_KRAVENHOLT_EXE) + "' " + command + " --front window --window-script '" +
+                            script + "' --data-dir '" + dataDir + "' 2>&1";
     std::string printed;
     int status = -1;
     if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -313,8 +313,8 @@ TEST(WindowPlay, AReplayInTheWindowTakesNoKeysAndEndsAsRecorded) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
     kh::test::TempDir dir;
     const std::string replay = dir.file("run.replay"), script = dir.file("window.script");
-    const auto recorded = kh::test::RunKravenholt("play --autopilot --max-seconds 3 --record " + replay + " --data-dir " +
-                                                  dir.path());
+    const auto recorded =
+        kh::test::RunKravenholt("play --autopilot --max-seconds 3 --record " + replay + " --data-dir " + dir.path());
     ASSERT_EQ(recorded.exitCode, 1) << "a run given up after 3 s\n" << recorded.out;
     std::ofstream(script) << "until driving\ntap R\nwait 0.3\ntap P\nwait 0.3\ntap C\ndown W\nwait 5\n";
     const auto [status, printed] = RunWindow(script, dir.path(), "", "play --replay '" + replay + "'");

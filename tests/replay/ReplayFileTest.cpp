@@ -41,8 +41,10 @@ std::vector<Frame> SampleFrames() {
     for (int i = 0; i < 300; ++i) f.push_back({{}, Held(0.5f, 0)});
     f.push_back({{{Event::Kind::Key, 'p', {}, 0}}, Held(0.5f, 0)});  // the same input, after a key
     for (int i = 0; i < 3; ++i) f.push_back({{}, Held(0.5f, -0.25f * static_cast<float>(i))});
-    f.push_back({{{Event::Kind::Tap, 0, "HUD/GameOverMenu/RetryButton", 0}, {Event::Kind::Start, 0, {}, 0},
-                  {Event::Kind::Reset, 0, {}, 0}, {Event::Kind::Slide, 0, "Pause/SensitivitySlider", 1.5f}},
+    f.push_back({{{Event::Kind::Tap, 0, "HUD/GameOverMenu/RetryButton", 0},
+                  {Event::Kind::Start, 0, {}, 0},
+                  {Event::Kind::Reset, 0, {}, 0},
+                  {Event::Kind::Slide, 0, "Pause/SensitivitySlider", 1.5f}},
                  Held(0, 1, 17)});
     FrameInput braking = Held(0, 1, 16);
     braking.brake = 1;
@@ -159,21 +161,27 @@ TEST(ReplayFile, AnythingButAWholeReplayOfThisFormatIsRefusedWithItsReason) {
         {"a physics step of nothing", [](Replay& r) { r.clock.time.fixedDeltaTime = 0; }, "physics step"},
         {"more frames than packed", [](Replay& r) { r.frameCount += 1; }, "fewer than it says"},
         {"fewer frames than packed", [](Replay& r) { r.frameCount -= 1; }, "more than it says"},
-        {"no profile", [](Replay& r) { r.profile = {1, 2, 3}; }, "profile cannot be read"},
+        {"no profile",
+         [](Replay& r) {
+             r.profile = {1, 2, 3};
+         },
+         "profile cannot be read"},
         {"endless random draws", [](Replay& r) { r.randomDraws = 1ull << 40; }, "random draws"},
         {"no frames before the run", [](Replay& r) { r.preFrames = 0; }, "frames before the run"},
         {"a mode the game has not", [](Replay& r) { r.mode = 7; }, "mode"},
         {"a pose that is no number", [](Replay& r) { r.digest.truck.position[1] = NAN; }, "end pose"},
         {"keyframes out of order", [](Replay& r) { r.keyframes[1].frame = 50; }, "out of order"},
         {"an end before its frames", [](Replay& r) { r.digest.frames = 3; }, "does not follow"},
-        {"an unknown key", [](Replay& r) {
+        {"an unknown key",
+         [](Replay& r) {
              FramePacker p;
              p.AddEvent({Event::Kind::Key, 'z', {}, 0});
              p.Add(Held(0, 0));
              r.frames = p.Finish();
              r.frameRuns = r.frameCount = r.digest.frames = 1;
              r.keyframes.clear();
-         }, "unknown key"},
+         },
+         "unknown key"},
         {"frames cut short", [](Replay& r) { r.frames.pop_back(); }, "ends inside"},
     };
     for (const auto& h : hostile) {
@@ -206,8 +214,8 @@ TEST(ReplayKeeper, ALevelsGhostIsItsFastestWonRunAndTheRecordFileTheLastRun) {
     {
         Keeper keeper(dir.file("last.replay"), dir.path());
         keeper.Keep(Won(40));
-        keeper.Keep(Won(50));         // slower
-        keeper.Keep(Won(10, false));  // lost
+        keeper.Keep(Won(50));          // slower
+        keeper.Keep(Won(10, false));   // lost
         keeper.Keep(Won(5, true, 0));  // free drive: no ghost
         EXPECT_EQ(keeper.RecordProblem(), "");
         EXPECT_EQ(keeper.GhostProblem(), "");
@@ -228,7 +236,8 @@ TEST(ReplayKeeper, ARecordFileThatCannotBeWrittenSaysWhy) {
     Keeper keeper(dir.file("no-such-folder/run.replay"), "");
     keeper.Keep(Won(40));
     const std::string problem = keeper.RecordProblem();
-    EXPECT_NE(problem.find("the replay " + dir.file("no-such-folder/run.replay") + " was not written"), std::string::npos)
+    EXPECT_NE(problem.find("the replay " + dir.file("no-such-folder/run.replay") + " was not written"),
+              std::string::npos)
         << problem;
 }
 
