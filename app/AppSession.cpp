@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Autopilot.h"
+#include "FrameLoop.h"
 #include "FrontEnd.h"
 #include "LogRoute.h"
 #include "RunWatcher.h"
@@ -26,7 +27,6 @@
 #include "platform/Random.h"
 #include "promo/PromoDataController.h"
 #include "replay/Ghost.h"
-#include "replay/HandClock.h"
 #include "replay/InputLog.h"
 #include "replay/Keeper.h"
 #include "replay/Recorder.h"
@@ -37,7 +37,6 @@ namespace kh::app {
 
 namespace {
 
-constexpr double kHeadlessFrame = 0.02;  // one physics step per frame
 constexpr int kQuietFrames = 150;        // 3 s of game time without a visible change: settled
 constexpr int kMaxSettleFrames = 20000;
 
@@ -61,6 +60,7 @@ public:
             recorder_ = std::make_unique<replay::Recorder>(
                 replay::SessionSetup{opt.seed, opt.ads.behaviour, opt.ads.net, opt.ads.revive, !opt.interactive});
             recorder_->finished = [this](const replay::Replay& r) { keeper_->Keep(r); };
+            loop_.Record(recorder_.get());
         }
     }
     AppSession(const AppSession&) = delete;
@@ -92,16 +92,22 @@ private:
         AdOptions ads = opt_.ads;
         ads.answerRevive = !opt_.interactive;  // by hand, the player answers on the dialog
         ads_ = std::make_unique<AdsRun>(rt_.engine(), ads, opt_.seed, [this](const std::string& l) { Say(l); });
+        loop_.Watch(*ads_);
         // The promo owner lives for the whole app run too; the profile owner is the menu
         // scene's to create.
         if (!PromoDataController::Instance) GameObject::Instantiate(content::PromoOwnerPrefab());
         SceneManager::LoadScene(MConstants::MenuScene);
     }
 
+    // By hand the lines go to the front end's log pane: printed over a terminal view they
+    // would scramble it.
     void Say(const std::string& line) {
         if (opt_.json || opt_.quiet) return;
         BeforeReport();
-        fmt::print("{}\n", line);
+        if (front_)
+            front_->Log(line);
+        else
+            fmt::print("{}\n", line);
     }
 
     // The menu scene's first frame creates the profile owner.
@@ -131,13 +137,7 @@ private:
 
     bool Quitting() const { return Engine::Current().app().quitRequested; }
 
-    void Step() {
-        const double dt = opt_.interactive ? handClock_.Next() : kHeadlessFrame;
-        if (recorder_) recorder_->BeforeStep(dt);
-        rt_.engine().Step(dt);
-        ads_->Observe();
-        if (recorder_) recorder_->AfterStep();
-    }
+    void Step() { loop_.Step(); }
 
     // The runs' replays are written, or why not is told (a --record file not written fails the app).
     void KeepReplays() {
@@ -220,7 +220,8 @@ private:
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used == 0 || used != text.size() || !std::isfinite(v)) throw BadPress("\"" + name + "\": \"" + text + "\" is not a number");
+            if (used == 0 || used != text.size() || !std::isfinite(v))
+                throw BadPress("\"" + name + "\": \"" + text + "\" is not a number");
             return v;
         };
         if (kind == "swipe") {
@@ -251,9 +252,11 @@ private:
             GameObject* o = GameObject::Find(widget);
             Slider* slider = o ? o->GetComponent<Slider>() : nullptr;
             if (!slider || c == std::string::npos)
-                throw BadPress(fmt::format("no slider \"{}\" on this screen ({}); a slide is slide:WIDGET:VALUE", widget, ReadScreen().Title()));
-            Say("> " + name);
+                throw BadPress(fmt::format("no slider \"{}\" on this screen ({}); a slide is slide:WIDGET:VALUE",
+                                           widget, ReadScreen().Title()));
             const float value = number(rest.substr(c + 1));
+            Say(fmt::format("> slide {} to {:.2f}",
+                            ReadScreen().heading == "SETTINGS" ? "the sensitivity" : "the slider", value));
             replay::InputLog::Slide(*o, value);
             slider->SetValue(value);
             return true;
@@ -262,8 +265,11 @@ private:
     }
 
     static std::optional<KeyCode> KeyNamed(const std::string& k) {
-        static const std::pair<const char*, KeyCode> keys[] = {
-            {"R", KeyCode::R}, {"LeftShift", KeyCode::LeftShift}, {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Return", KeyCode::Return}};
+        static const std::pair<const char*, KeyCode> keys[] = {{"R", KeyCode::R},
+                                                               {"LeftShift", KeyCode::LeftShift},
+                                                               {"Escape", KeyCode::Escape},
+                                                               {"Space", KeyCode::Space},
+                                                               {"Return", KeyCode::Return}};
         for (const auto& [n, code] : keys)
             if (k == n) return code;
         return std::nullopt;
@@ -282,16 +288,18 @@ private:
         const Screen s = ReadScreen();
         const ScreenButton* b = s.Find(name);
         if (!b || !b->button)
-            throw BadPress(fmt::format("no button \"{}\" on this screen ({}); its buttons: {}", name, s.Title(),
-                                       s.ButtonNames()));
-        Say("> press " + name);
+            throw BadPress(
+                fmt::format("no button \"{}\" on this screen ({}); its buttons: {}", name, s.Title(), s.ButtonNames()));
+        // Said as the player reads the button, not by its name.
+        // A panel that is its own start button reads by its hint ("TAP TO START").
+        Say("> tap " + (b->caption.size() > 32 && !b->details.empty() ? b->details.front() : b->caption));
         Button* target = b->button.get();
         if (b->coveredBy) {
-            Say(fmt::format("  the tap lands on {}, which lies over {}", b->coveredBy->gameObject().name, name));
+            Say(fmt::format("  the tap lands on {}, which lies over {}", b->coverCaption, b->caption));
             target = b->coveredBy.get();
         }
         replay::InputLog::Tap(target->gameObject());
-        if (!target->Press()) Say(fmt::format("  {} ignores the tap", target->gameObject().name));
+        if (!target->Press()) Say(fmt::format("  {} ignores the tap", b->caption));
     }
 
     // Starts the run on its start panel and lets the autopilot drive it to the game-over screen.
@@ -302,12 +310,13 @@ private:
         const double start = Time::time();
         const std::string scene = SceneManager::GetActiveScene().name;
         for (;;) {
-            pilot.Drive(static_cast<float>(kHeadlessFrame));
+            pilot.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
             Step();
             if (SceneManager::GetActiveScene().name != scene) return;
             if (watcher.Observe()) break;
             if (Time::time() - start > opt_.maxGameSeconds)
-                throw std::runtime_error(fmt::format("the run did not end in {:.0f} s of game time", opt_.maxGameSeconds));
+                throw std::runtime_error(
+                    fmt::format("the run did not end in {:.0f} s of game time", opt_.maxGameSeconds));
         }
         const int level = MConstants::CurrentLevelNumber;
         const auto& p = PlayerDataController::Instance->playerData;
@@ -322,8 +331,8 @@ private:
             fmt::print("{}\n", j.dump());
         }
         Say(fmt::format("  run: {} mode, level {}: {}{}, clock {}, reward {}, cash +{}, xp +{}", r.mode, r.level,
-                        r.won ? "won" : "lost", r.ending.empty() ? "" : " (" + r.ending + ")", r.clock, r.reward, r.cash,
-                        r.experience));
+                        r.won ? "won" : "lost", r.ending.empty() ? "" : " (" + r.ending + ")", r.clock, r.reward,
+                        r.cash, r.experience));
         Observe();
     }
 
@@ -343,10 +352,11 @@ private:
     // Played by hand in the window or the terminal view, until the app quits or the player does.
     int RunInteractive() {
         front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        loop_.SetFront(front_.get());
         replay::ShowGhost(*front_, opt_.ghostFile, rt_.dataDir());
         std::unique_ptr<RunWatcher> watcher;
         int scene = -1;
-        while (!Quitting() && front_->Poll()) {
+        while (!Quitting() && loop_.Poll()) {
             Step();
             // Each driving scene loaded is watched, so every run's lines reach the log: a retry
             // loads the same scene again and is a run of its own.
@@ -364,10 +374,14 @@ private:
             // Shown as soon as a write has failed, without waiting for the ones under way.
             if (notice_.empty())
                 if (std::string problem = SaveProblem(false); !problem.empty()) Notice(problem);
-            front_->Frame();
-            if (opt_.json) Observe();
+            loop_.Draw();
+            if (opt_.json)
+                Observe();
+            else
+                ReportOutside();  // into the log pane
         }
         BeforeReport();  // the run's lines are printed as the view closes
+        loop_.SetFront(nullptr);
         front_.reset();
         if (!notice_.empty()) throw std::runtime_error(notice_);
         KeepReplays();
@@ -380,10 +394,10 @@ private:
     std::size_t sharesSeen_ = 0;
     Runtime rt_;
     std::unique_ptr<AdsRun> ads_;
+    FrameLoop loop_{rt_.engine(), !opt_.interactive};
     std::string shownKey_;
     std::string notice_;  // by hand: the failed save on screen
     std::unique_ptr<FrontEnd> front_;
-    replay::HandClock handClock_;
     std::unique_ptr<replay::Keeper> keeper_;
     std::unique_ptr<replay::Recorder> recorder_;  // after the keeper, whose writers it feeds
 };

@@ -1,9 +1,9 @@
 #include "FrontEnd.h"
 
-#include <chrono>
-#include <stdexcept>
-#include <cstdlib>
 #include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "platform/Engine.h"
 #include "platform/Module.h"
@@ -30,10 +30,12 @@ void FrontEnd::FrameStarted() {
     const double now = Now();
     // A late frame starts the beat again instead of running frames back to back to catch up.
     nextFrame_ = now - nextFrame_ > frameSeconds_ ? now + frameSeconds_ : nextFrame_ + frameSeconds_;
-    if (backHeld_) {
-        Engine::Current().input().Release(KeyCode::Escape);
-        backHeld_ = false;
-    }
+    InputState& in = Engine::Current().input();
+    for (KeyCode k : tapped_) in.Release(k);
+    tapped_.clear();
+    // A drag moves for the frame after it went down, then the finger leaves.
+    if (dragFrames_ == 1) in.Lift();
+    if (dragFrames_ > 0) --dragFrames_;
     if (model_.driving.present && model_.overlay == Overlay::None) driver_.Apply();
 }
 
@@ -75,8 +77,29 @@ void FrontEnd::Tap(const ScreenButton& b) {
 
 void FrontEnd::BackKey() {
     if (replay::InputLog::Locked()) return;
-    Engine::Current().input().Press(KeyCode::Escape);
-    backHeld_ = true;
+    TapKey(KeyCode::Escape);
+}
+
+void FrontEnd::TapKey(KeyCode key) {
+    Engine::Current().input().Press(key);
+    tapped_.push_back(key);
+}
+
+void FrontEnd::Drag(float dx, float dy) {
+    Engine::Current().input().Swipe(dx, dy);
+    dragFrames_ = 2;
+}
+
+bool FrontEnd::SliderFocused() const {
+    const auto& buttons = model_.screen.buttons;
+    return focus_ >= 0 && focus_ < static_cast<int>(buttons.size()) && buttons[static_cast<std::size_t>(focus_)].slider;
+}
+
+bool FrontEnd::StepSlider(int steps) {
+    if (!SliderFocused()) return false;
+    Slider& s = *model_.screen.buttons[static_cast<std::size_t>(focus_)].slider;
+    if (s.interactable) s.SetValue(s.value() + (s.maxValue - s.minValue) * static_cast<float>(steps) / 20);
+    return true;
 }
 
 FrontChoice FrontChoiceNamed(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "KeyboardDriver.h"
 #include "ViewModel.h"
+#include "platform/Input.h"
 
 namespace kh::app {
 
@@ -43,6 +44,13 @@ protected:
     void Tap(const ScreenButton& b);
     // The back key, down for one frame.
     void BackKey();
+    // A key down for one frame (the garage camera's R).
+    void TapKey(KeyCode key);
+    // One finger dragged by (dx, dy) pixels for one frame, then lifted (turns the garage camera).
+    void Drag(float dx, float dy);
+    // The focused entry when it is a slider: moves it by `steps` twentieths of its range.
+    bool StepSlider(int steps);
+    bool SliderFocused() const;
 
     ViewModel model_;  // the last one drawn
     std::string notice_;
@@ -53,7 +61,8 @@ private:
     double frameSeconds_, drawSeconds_;
     double nextFrame_ = 0, nextDraw_ = 0;
     std::string focusScreen_;
-    bool backHeld_ = false;
+    std::vector<KeyCode> tapped_;  // released as the next frame starts
+    int dragFrames_ = 0;           // 2: a finger went down this frame, 1: lift it
     std::function<void(ViewModel&)> decorate_;
 };
 
@@ -61,8 +70,8 @@ enum class FrontChoice { Auto, Window, Terminal };
 
 struct FrontOptions {
     FrontChoice choice = FrontChoice::Auto;
-    bool json = false;          // stdout is for JSON: the view goes to the terminal device
-    std::string windowScript;   // test hook: synthetic events and screenshots (window only)
+    bool json = false;         // stdout is for JSON: the view goes to the terminal device
+    std::string windowScript;  // test hook: synthetic events and screenshots (window only)
 };
 
 // "window", "terminal" or "auto"; throws std::invalid_argument on anything else.

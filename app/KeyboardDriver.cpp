@@ -5,7 +5,7 @@
 #include "level/HudMenuManager.h"
 #include "level/TruckSpawnManager.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
-#include "platform/vehicle/VehicleCamera.h"
+#include "platform/Ui.h"
 #include "replay/InputLog.h"
 #include "results/PauseMenuManager.h"
 
@@ -65,12 +65,12 @@ bool KeyboardDriver::Action(char key) {
     auto* spawner = TruckSpawnManager::instance.get();
     if (!spawner) return false;
     if (key == 'c') {
-        // The HUD's camera button: shown while the run goes on, hidden at the finish.
+        // The HUD's camera button, pressed: shown while the run goes on, hidden at the finish.
         auto* hud = HudMenuManager::instance.get();
-        auto* camera = GameObject::FindObjectOfType<VehicleCamera>();
-        if (!camera || !hud || !hud->cemeraBtn || !hud->cemeraBtn->activeInHierarchy()) return false;
+        Button* camera = hud && hud->cemeraBtn ? hud->cemeraBtn->GetComponent<Button>() : nullptr;
+        if (!camera || !hud->cemeraBtn->activeInHierarchy()) return false;
+        if (!camera->Press()) return false;
         replay::InputLog::Key(key);
-        camera->ChangeCamera();
         return true;
     }
     if (key != 'r' && key != 'p') return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Autopilot.h"
+#include "FrameLoop.h"
 #include "FrontEnd.h"
 #include "LogRoute.h"
 #include "RunWatcher.h"
@@ -25,7 +26,6 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "replay/Ghost.h"
-#include "replay/HandClock.h"
 #include "replay/InputLog.h"
 #include "replay/Keeper.h"
 #include "replay/KeyScript.h"
@@ -38,7 +38,6 @@ namespace kh::app {
 
 namespace {
 
-constexpr double kHeadlessFrame = 0.02;  // one physics step per frame
 
 struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -79,6 +78,7 @@ public:
             AdOptions ads = opt.ads;
             ads.answerRevive = headless_;  // by hand, the player answers on the dialog
             ads_ = std::make_unique<AdsRun>(e, ads, opt.seed, [this](const std::string& l) { Say(l); });
+            loop_.Watch(*ads_);
         } catch (const std::invalid_argument& bad) {
             throw BadArguments(bad.what());
         }
@@ -97,6 +97,7 @@ public:
             recorder_ = std::make_unique<replay::Recorder>(
                 replay::SessionSetup{opt.seed, opt.ads.behaviour, opt.ads.net, opt.ads.revive, headless_});
             recorder_->finished = [this](const replay::Replay& r) { keeper_->Keep(r); };
+            loop_.Record(recorder_.get());
         }
     }
 
@@ -245,18 +246,18 @@ private:
     }
 
     void AwaitScene(const std::string& name) {
-        const int before = sceneLoads_;
+        const int before = loop_.sceneLoads();
         for (int i = 0; i < 2000; ++i) {
             Step();
-            if (SceneManager::GetActiveScene().name == name && sceneLoads_ != before) return;
+            if (SceneManager::GetActiveScene().name == name && loop_.sceneLoads() != before) return;
         }
         throw std::runtime_error("the scene " + name + " did not load");
     }
 
     void AwaitNewScene() {
-        const int before = sceneLoads_;
-        for (int i = 0; i < 2000 && sceneLoads_ == before; ++i) Step();
-        if (sceneLoads_ == before) throw std::runtime_error("the scene did not reload");
+        const int before = loop_.sceneLoads();
+        for (int i = 0; i < 2000 && loop_.sceneLoads() == before; ++i) Step();
+        if (loop_.sceneLoads() == before) throw std::runtime_error("the scene did not reload");
     }
 
     // Presses start on the mission panel once the scene has run its first frame.
@@ -269,25 +270,15 @@ private:
     }
 
     void Step() {
-        Engine& e = rt_.engine();
-        // Kept in a member: a scene name past the short-string size would cost an allocation
-        // a frame, and assigning into the same string reuses its buffer.
-        sceneBefore_ = e.activeScene().name;
-        const int id = e.activeScene().buildIndex;
         // A locked truck tried with --unlocked is the selection only for the first frame of a
         // new scene, where the spawn reads it, so no save of the run records it as selected.
         auto& p = PlayerDataController::Instance->playerData;
         const int selected = p.CurrentSelectedVehicle;
-        const bool lend = lockedTruck_ && sceneJustLoaded_;
+        const bool lend = lockedTruck_ && loop_.sceneJustLoaded();
         if (lend) p.CurrentSelectedVehicle = truck_;
-        const double dt = headless_ ? kHeadlessFrame : handClock_.Next();
-        if (recorder_) recorder_->BeforeStep(dt);
-        e.Step(dt);
+        const bool revived = loop_.Step();
         if (lend) p.CurrentSelectedVehicle = selected;
-        sceneJustLoaded_ = e.activeScene().buildIndex != id || e.activeScene().name != sceneBefore_;
-        if (sceneJustLoaded_) ++sceneLoads_;
-        if (ads_->Observe()) reviveAccepted_ = true;
-        if (recorder_) recorder_->AfterStep();
+        if (revived) reviveAccepted_ = true;
     }
 
     // The game-over screen's double-reward button, then the frames its video plays.
@@ -310,25 +301,26 @@ private:
         auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); }, &pilot.index());
         if (!headless_ && !front_) {
             front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+            loop_.SetFront(front_.get());
             replay::ShowGhost(*front_, opt_.ghostFile, rt_.dataDir());
         }
         // Unscaled: the pause menu slows game time to a crawl, and the limit must still end a paused run.
         const double start = Time::unscaledTime();
         for (;;) {
             if (keys_) {
-                keys_->Drive(static_cast<float>(kHeadlessFrame));
+                keys_->Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
             } else if (opt_.autopilot) {
-                pilot.Drive(static_cast<float>(kHeadlessFrame));
-            } else if (!front_->Poll()) {
+                pilot.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
+            } else if (!loop_.Poll()) {
                 if (front_->inputEnded()) Say("end of input: the run stops");
                 break;  // the player quit
             }
-            const int loads = sceneLoads_;
+            const int loads = loop_.sceneLoads();
             Step();
             // A revived run goes on to be won.
             if (std::exchange(reviveAccepted_, false)) pilot.SetCrash(false);
-            if (front_) front_->Frame();
-            if (sceneLoads_ != loads) {
+            loop_.Draw();
+            if (loop_.sceneLoads() != loads) {
                 // The pause menu's retry reloaded the level, or its exit left for the menu.
                 if (SceneManager::GetActiveScene().name == MConstants::MenuScene) {
                     Say("left the run for the menu");
@@ -367,6 +359,7 @@ private:
                 fmt::print(stderr, "kravenholt play: {}\n", ghost);
             if (problem.empty()) problem = keeper_->RecordProblem();
         }
+        loop_.SetFront(nullptr);
         front_.reset();  // the view gives the terminal back (and its lines) before the summary
         const RunSummary& last = runs_.back();
         if (opt_.json) {
@@ -391,15 +384,12 @@ private:
     LogRoute log_;
     Runtime rt_;
     std::unique_ptr<AdsRun> ads_;
+    FrameLoop loop_{rt_.engine(), headless_};
     bool reviveAccepted_ = false;
     int truck_ = 1;
     bool lockedTruck_ = false;
-    bool sceneJustLoaded_ = false;
-    std::string sceneBefore_;  // the active scene's name as a frame starts
-    int sceneLoads_ = 0;
     std::vector<RunSummary> runs_;
     std::unique_ptr<FrontEnd> front_;
-    replay::HandClock handClock_;
     std::unique_ptr<replay::KeyScript> keys_;
     std::unique_ptr<replay::Keeper> keeper_;
     std::unique_ptr<replay::Recorder> recorder_;  // after the keeper, whose writers it feeds

@@ -13,16 +13,22 @@ namespace kh::app {
 
 struct ScreenButton {
     std::string name;
-    std::string caption;
+    std::string caption;  // what it says: its text, or the word of its icon
     std::string state;    // a toggle's "on" / "off", or the picture a button shows
+    bool chosen = false;  // a choice showing its chosen picture (the stored control)
     bool enabled = true;  // false: the button ignores taps (a locked level)
     Ref<Button> button;
     Ref<Button> coveredBy;  // a widget lying over it takes the tap
+    std::string coverCaption;
+    std::vector<std::string> details;  // labels on it: a price, a hint
+    Ref<Slider> slider;                // a slider: moved by a drag or keys, not pressed
+    // What a player reads: "SOUND [on]", "TILT (chosen)", "LEVEL 3 (locked)".
+    std::string Shown() const;
 };
 
 struct ScreenLevel {
     int level = 0;
-    char state = ' ';  // '*' current, ' ' open, 'v' free by video, '#' locked
+    char state = ' ';  // '*' current, '+' completed, ' ' open, 'v' free by video, '#' locked
 };
 
 // The garage's truck on show and its four stat bars (none in the off-road garage).
@@ -42,18 +48,23 @@ struct ScreenGarage {
 };
 
 struct Screen {
+    std::string heading;  // the screen's own title, as the player reads it ("SETTINGS", "LEVEL COMPLETE!")
     std::string scene;
     std::string menu;     // the menu shown (menu scene only)
     std::string subMenu;  // the sub-menu open over it, if any
     bool exitDialog = false;
-    std::string layer;    // in a driving scene: start panel, driving, pause menu, game over, loading
-    std::vector<std::pair<std::string, std::string>> labels;
-    std::vector<ScreenButton> buttons;
-    std::vector<ScreenLevel> levels;  // the level list, when shown
+    std::string layer;  // in a driving scene: start panel, driving, pause menu, game over, loading
+    std::vector<std::pair<std::string, std::string>> labels;  // by widget name (JSON, presses)
+    std::vector<std::string> lines;                           // the labels as a player reads them, an icon's word first
+    std::string topBar;                                       // gold, cash and rank of the menus
+    std::vector<ScreenButton> buttons;                        // and sliders
+    std::vector<ScreenLevel> levels;                          // the level list, when shown
     std::optional<ScreenGarage> garage;
     // Under an open pop-up: the menu it lies over and that menu's labels.
     std::string underMenu;
+    std::string underHeading;
     std::vector<std::pair<std::string, std::string>> underLabels;
+    std::vector<std::string> underLines;
 
     // The pressable button of that name (a covered one hands over to its cover), or none.
     const ScreenButton* Find(const std::string& name) const;
@@ -62,7 +73,8 @@ struct Screen {
     std::string Title() const;
     // Everything that is drawn; equal keys mean nothing visible changed.
     std::string Key() const;
-    // The screen as text; `focus` marks one entry of `buttons` (-1 none).
+    // The screen as a player reads it, with no widget name; `focus` marks one entry of
+    // `buttons` (-1 none).
     std::string Draw(int focus) const;
     // One JSON object, with the profile's gold, cash, rank and unlocks.
     nlohmann::ordered_json ToJson() const;

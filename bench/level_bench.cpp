@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlaySession.h"
@@ -141,12 +142,15 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
             options.autopilot = true;
             options.unlocked = true;  // every level, as a fresh profile has only the first open
             options.json = true;
-            double wall = 0, cpu = 0;
-            const auto j = Summary(PlayQuietly(common, options, wall, cpu));
+            double wall = 0, cpu = 0, unrecordedWall = 0, unrecordedCpu = 0;
             kh::app::PlayOptions unrecorded = options;
             unrecorded.keepReplays = false;
-            double unrecordedWall = 0, unrecordedCpu = 0;
-            const auto u = Summary(PlayQuietly(common, unrecorded, unrecordedWall, unrecordedCpu));
+            // Each goes first in every other pass: the first run after the process pays for what
+            // that left in the caches.
+            nlohmann::json j, u;
+            if (pass % 2 == 0) u = Summary(PlayQuietly(common, unrecorded, unrecordedWall, unrecordedCpu));
+            j = Summary(PlayQuietly(common, options, wall, cpu));
+            if (pass % 2 == 1) u = Summary(PlayQuietly(common, unrecorded, unrecordedWall, unrecordedCpu));
             const std::string out = level.processDir->path() + "/bench-out.json";
             long peak = 0;
             const double processWall = PlayProcess(
@@ -158,13 +162,13 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
             std::stringstream processText;
             processText << processOut.rdbuf();
             const auto p = Summary(processText.str());
-            if (j.is_discarded() || processWall < 0 || p.is_discarded()) {
+            if (j.is_discarded() || u.is_discarded() || processWall < 0 || p.is_discarded()) {
                 fmt::print("{:<10} {:>5}  no summary{}\n", level.mode, level.number,
                            processWall < 0 ? " from " + kravenholt : "");
                 return 1;
             }
             if (pass == 0) level.first = j;
-            for (const auto* run : {&j, &u, &p})
+            for (const nlohmann::json* run : {&std::as_const(j), &std::as_const(u), &p})
                 if (*run != level.first) {
                     fmt::print("{:<10} {:>5}  the runs differ:\n{}\n{}\n", level.mode, level.number, level.first.dump(),
                                run->dump());

@@ -66,6 +66,13 @@ bool Field::IsString() const { return value_->is_string(); }
 bool Field::IsObject() const { return value_->is_object(); }
 bool Field::IsList() const { return value_->is_array(); }
 
+std::vector<std::string> Field::Keys() const {
+    std::vector<std::string> keys;
+    if (value_->is_object())
+        for (const auto& [key, value] : value_->items()) keys.push_back(key);
+    return keys;
+}
+
 std::string Field::Text() const {
     if (!value_->is_string()) Fail("", "expected text");
     return value_->get<std::string>();

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -44,6 +45,8 @@ public:
     bool IsObject() const;
     bool IsList() const;
     std::string Text() const;
+    // The member names of an object, in order (none for another value).
+    std::vector<std::string> Keys() const;
 
     // Elements of an array member.
     std::size_t Size() const;

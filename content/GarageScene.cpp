@@ -42,8 +42,9 @@ Garage& GarageOf(GameObject& menu) {
 }
 
 // A row of two bars: index 0 the value after one more upgrade, index 1 the value now.
-std::vector<Ref<Image>> BarRow(GameObject& parent, const std::string& name) {
+std::vector<Ref<Image>> BarRow(GameObject& parent, const std::string& name, const std::string& stat) {
     auto& row = Child(parent, name);
+    Label(row, "Name", stat);
     std::vector<Ref<Image>> bars;
     for (const char* part : {"AfterUpgrade", "Now"}) bars.emplace_back(&Child(row, part).AddComponent<Image>());
     return bars;
@@ -69,10 +70,10 @@ void BuildTruckGarage(GameObject& menu, MainMenuManager& nav, const GarageDesign
     g.FullyUpgradedButton = &Child(menu, "FullyUpgraded");
     Label(*g.FullyUpgradedButton, "Sign", "FULLY UPGRADED");
     auto& stats = Child(menu, "Stats");
-    g.SpeedBars = BarRow(stats, "SpeedBars");
-    g.AccBars = BarRow(stats, "AccBars");
-    g.CtrlBars = BarRow(stats, "CtrlBars");
-    g.N2oBars = BarRow(stats, "N2oBars");
+    g.SpeedBars = BarRow(stats, "SpeedBars", "SPEED");
+    g.AccBars = BarRow(stats, "AccBars", "ACCELERATION");
+    g.CtrlBars = BarRow(stats, "CtrlBars", "CONTROL");
+    g.N2oBars = BarRow(stats, "N2oBars", "NITRO");
     Button& coins = Captioned(menu, "FreeCoinsButton", "FREE COINS", [&g] { g.ShowRewardedAdd(); });
     auto& hint = Label(coins.gameObject(), "WatchHint", "WATCH A VIDEO");
     coins.gameObject().AddComponent<BlinkText>().flashingText = &hint;
@@ -123,10 +124,12 @@ void BuildSettings(GameObject& sub, const GarageDesign& design) {
     s.toggleSound = &toggle("SoundToggle", "SOUND", [&s] { s.ToggleSound(); });
     s.toggleQuality = &toggle("QualityToggle", "HIGH QUALITY", [&s] { s.ToggleQuality(); });
     auto& wait = Child(sub, "QualityWait", false);
+    Modal(wait);
     Label(wait, "WaitText", design.qualityWait);
     s.qualityDialog = &wait;
     s.highQualityWarning = &Label(wait, "HighQualityWarning", design.highQualityWarning).gameObject();
 
+    Label(sub, "SensitivityCaption", "CAMERA SENSITIVITY");
     auto& sliderObj = Child(sub, "SensitivitySlider");
     auto& slider = sliderObj.AddComponent<Slider>();
     slider.minValue = design.sensitivityMin;
@@ -134,6 +137,7 @@ void BuildSettings(GameObject& sub, const GarageDesign& design) {
     auto& sens = sliderObj.AddComponent<SenstivityController>();
     sens.slr = &slider;
     slider.onValueChanged.AddListener([&sens](float v) { sens.OnValueChanged(v); });
+    wait.transform().SetAsLastSibling();  // the wait covers the panel's widgets
 }
 
 }  // namespace
@@ -236,7 +240,9 @@ bool BuildGaragePopup(GameObject& sub, SubMenuNames which, MainMenuManager& nav,
         }
         case SubMenuNames::OUT_OF_CASH: {
             auto& p = sub.AddComponent<OutOfCashMenu>();
+            Label(sub, "HaveCaption", "YOU HAVE");
             p.totalCoins = &Label(sub, "TotalCoins");
+            Label(sub, "MissingCaption", "STILL MISSING");
             p.requiredCoins = &Label(sub, "MissingCoins");
             p.goldSign = &Label(sub, "GoldSign", "GOLD").gameObject();
             p.cashSign = &Label(sub, "CashSign", "CASH").gameObject();

@@ -7,6 +7,7 @@
 #include "content/LiesOver.h"
 #include "content/Owners.h"
 #include "content/SceneParts.h"
+#include "content/UiLayout.h"
 #include "menu/EnviornmentSelectionMenu.h"
 #include "menu/EnvironmentLockController.h"
 #include "menu/EnvironmentPopupManager.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr std::size_t kMenus = 4;
 constexpr std::size_t kSubMenus = 14;
+constexpr float kCardGap = 24;  // between the level list's cards
 
 std::vector<MenuDesign::Screen> ReadScreens(const Field& root, const std::string& key, std::size_t count) {
     Field list = root.Array(key);
@@ -64,6 +66,8 @@ void BuildMainMenu(GameObject& menu, MainMenuManager& nav, const MenuDesign& des
         Captioned(menu, "UnlockAllButton", "TEST: UNLOCK ALL (51 TAPS)", [&nav] { nav.UnlockAll(); });
     }
     NavigationButtons(menu, nav, false);
+    // The hot-game panel is a pop-up over the whole menu.
+    if (Transform* panel = menu.transform().Find("CrossPromoPanel")) panel->SetAsLastSibling();
 }
 
 void BuildModeMenu(GameObject& menu, MainMenuManager& nav, const MenuDesign& design) {
@@ -76,31 +80,58 @@ void BuildModeMenu(GameObject& menu, MainMenuManager& nav, const MenuDesign& des
     overlay.gameObject().AddComponent<LiesOver>().below = &free.gameObject();
     modes.lockOverlay = &overlay.gameObject();
     auto& info = Child(menu, "EndlessModeInfo", false);
+    Modal(info);
     Label(info, "InfoText", design.endlessModeInfo);
     Captioned(info, "CloseInfoButton", "OK", [&modes] { modes.hideEndlessLockInfo(); });
     modes.endlessModeInfo = &info;
     if (design.testUnlocks)
         Captioned(menu, "TestUnlockButton", "TEST: UNLOCK (51 TAPS)", [&modes] { modes.OnTestBuildUnlockClick(); });
     NavigationButtons(menu, nav, true);
+    info.transform().SetAsLastSibling();  // over the menu's buttons
 }
 
 void BuildLevelList(GameObject& menu, MainMenuManager& nav) {
     auto& listObj = Child(menu, "LevelList");
     auto& list = listObj.AddComponent<LevelSelectionMenuManager>();
     list.menuManger = &nav;
-    list.ScrollViewContant = &listObj.AddComponent<ScrollRect>();
+    auto& scroll = listObj.AddComponent<ScrollRect>();
+    list.ScrollViewContant = &scroll;
+    // The cards stand side by side on the list's content, which slides in the list's window.
+    auto& content = Child(listObj, "Content");
+    auto& contentRect = content.AddComponent<RectTransform>();
+    scroll.content = &contentRect;
+    const Vector2 card = UiLayout().levelCard;
+    contentRect.anchorMin = {0, 0};
+    contentRect.anchorMax = {0, 1};
+    contentRect.pivot = {0, 0.5f};
+    contentRect.sizeDelta = {(card.x + kCardGap) * static_cast<float>(MConstants::MAX_LEVELS) + kCardGap, 0};
     for (int id = 1; id <= MConstants::MAX_LEVELS; ++id) {
-        auto& obj = Child(listObj, "Level" + std::to_string(id));
+        auto& obj = Child(content, "Level" + std::to_string(id));
+        auto& cardRect = obj.AddComponent<RectTransform>();
+        cardRect.anchorMin = cardRect.anchorMax = cardRect.pivot = {0, 0.5f};
+        cardRect.anchoredPosition = {kCardGap + (card.x + kCardGap) * static_cast<float>(id - 1), 0};
+        cardRect.sizeDelta = card;
         auto& level = obj.AddComponent<LevelUIController>();
         level.levelID = id;
         auto& button = obj.AddComponent<Button>();
         button.onClick.AddListener([&list, &level] { list.onLevelClick(level); });
-        obj.AddComponent<Text>().text = std::to_string(id);
+        auto& number = obj.AddComponent<Text>();
+        number.text = std::to_string(id);
+        number.fontSize = card.y * 0.4f;
         level.levelButton = &button;
-        level.currentImage = &Child(obj, "CurrentImage", false);
-        level.levelImg = &Child(obj, "LevelImage");
-        level.freeLockedImage = &Child(obj, "VideoImage", false);
-        level.lockImage = &Child(obj, "LockImage");
+        // The card's markers: one picture each, the number over them.
+        auto marker = [&obj, card](const char* name, const char* sprite, bool active, Vector2 at, float side) -> GameObject& {
+            auto& m = Child(obj, name, active);
+            m.AddComponent<Image>().sprite = sprite;
+            auto& rt = m.AddComponent<RectTransform>();
+            rt.anchorMin = rt.anchorMax = rt.pivot = at;
+            rt.sizeDelta = {card.y * side, card.y * side};
+            return m;
+        };
+        level.currentImage = &marker("CurrentImage", "card_current", false, {0.5f, 1}, 0.25f);
+        level.levelImg = &marker("LevelImage", "card_open", true, {0.5f, 0}, 0.25f);
+        level.freeLockedImage = &marker("VideoImage", "video", false, {1, 0}, 0.3f);
+        level.lockImage = &marker("LockImage", "lock", true, {1, 0}, 0.3f);
         list.levelsList.push_back(&level);
     }
 }
@@ -202,18 +233,26 @@ void BuildMenuScene(const MenuDesign& design) {
     auto& subs = Child(canvas, "SubMenus");
     for (std::size_t i = 0; i < design.subMenus.size(); ++i) {
         auto& sub = Child(subs, design.subMenus[i].name, false);
+        const auto which = static_cast<SubMenuNames>(i);
+        // The loading screen and the ad cover hide the menu; every other sub-menu is a pop-up over it.
+        if (which == SubMenuNames::LOADING || which == SubMenuNames::VIEWING_AD)
+            Cover(sub);
+        else
+            Modal(sub);
         Label(sub, "Title", design.subMenus[i].title);
-        BuildSubMenu(sub, static_cast<SubMenuNames>(i), nav, environments, design);
+        BuildSubMenu(sub, which, nav, environments, design);
         nav.subMenusList.push_back(&sub);
     }
 
     auto& exit = Child(canvas, "ExitMenu", false);
+    Modal(exit);
     Label(exit, "Title", design.exitQuestion);
     Captioned(exit, "YesButton", "YES", [&nav] { nav.quitGame(); });
     Captioned(exit, "NoButton", "NO", [&exit] { exit.SetActive(false); });
     // On the quit question the hardware back key quits too.
     exit.AddComponent<OnBack>().back = &Child(exit, "BackHint");
     nav.exitMenu = &exit;
+    LayOutCanvas(canvas, 0);
 }
 
 const MenuDesign& MenuSceneDesign() {

@@ -72,10 +72,11 @@ void BuildMainMenuLinks(GameObject& menu, MainMenuManager& nav, const PromoDesig
     nav.promoIcon = &promoted.gameObject();
     nav.promoImage = &picture;
     nav.promoSpriteList = design.promotedGamePictures;
-    auto& storeLink = Captioned(menu, "PromoButton", "", [] {}).gameObject();
+    auto& storeLink = Captioned(menu, "PromoButton", "TRY IT FREE", [] {}).gameObject();
     storeLink.AddComponent<PromoButton>().myIconImage = &storeLink.AddComponent<Image>();
     // A panel of one random game, opened by its button; installing or closing removes it.
     auto& panel = Child(menu, "CrossPromoPanel", false);
+    Modal(panel);
     auto& cross = CrossPromoPanel(panel, false);
     Captioned(menu, "HotGameButton", "HOT GAME", [panel = Ref<GameObject>(&panel)] {
         if (panel) panel->SetActive(true);

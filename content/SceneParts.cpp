@@ -26,4 +26,38 @@ Button& Captioned(GameObject& parent, const std::string& name, const std::string
     return b;
 }
 
+namespace {
+
+RectTransform& FullScreen(GameObject& o) {
+    auto* rt = o.GetComponent<RectTransform>();
+    if (!rt) rt = &o.AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    return *rt;
+}
+
+GameObject& Backdrop(GameObject& parent, float alpha) {
+    auto& dim = Child(parent, "Dim");
+    FullScreen(dim);
+    auto& image = dim.AddComponent<Image>();
+    image.sprite = "dim";
+    image.color = {0, 0, 0};
+    image.alpha = alpha;
+    image.raycastTarget = true;
+    return dim;
+}
+
+}  // namespace
+
+GameObject& Modal(GameObject& popup) {
+    FullScreen(popup);
+    return Backdrop(popup, 0.6f);
+}
+
+GameObject& Cover(GameObject& cover) {
+    FullScreen(cover);
+    return Backdrop(cover, 1);
+}
+
 }  // namespace kh::content

@@ -8,6 +8,7 @@
 #include "content/MenuScene.h"
 #include "content/ScenesBuild.h"
 #include "content/Trucks.h"
+#include "content/UiLayout.h"
 #include "effects/Helper.h"
 #include "effects/LayerCullingScript.h"
 #include "level/CheckPointController.h"
@@ -20,7 +21,6 @@
 #include "platform/Engine.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/Skidmarks.h"
-#include "results/PauseMenuManager.h"
 #include "state/MConstants.h"
 
 namespace kh::content {
@@ -86,9 +86,7 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
     spawner.selectableVehicles = trucks;
     spawner.PlayerFollower = &follower;
     spawner.blMiniMap = &minimap;
-    auto& pause = Child(hud.gameObject(), "PauseMenu", false);
-    pause.AddComponent<PauseMenuManager>();
-    spawner.PauseMenu = &pause;
+    FinishHud(hud, spawner);
 }
 
 std::vector<Prefab> TruckPrefabs() { return TruckPrefabs(LoadMaterials()); }
@@ -157,6 +155,7 @@ void RegisterScenes() {
 }
 
 void PrepareScene(const std::string& name) {
+    UiLayout();  // every scene's canvas is laid out from it
     if (name == MConstants::MenuScene) {
         MenuSceneDesign();
     } else if (DrivingDesign(name)) {

@@ -12,6 +12,7 @@
 
 class HudMenuManager;
 class Level;
+class TruckSpawnManager;
 
 namespace kh {
 class MobileDrivingButtons;
@@ -53,5 +54,7 @@ void BuildRoamingCars(GameObject& freeMode);
 
 // The HUD and the screens over the run (ScenesHud.cpp).
 HudMenuManager& BuildHud(MobileDrivingButtons& buttons);
+// The pause menu (the truck manager's), the HUD's covers over it and the HUD's layout.
+void FinishHud(HudMenuManager& hud, TruckSpawnManager& spawner);
 
 }  // namespace kh::content::scenes

@@ -1,16 +1,17 @@
 #include "TerminalFront.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <csignal>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <poll.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
 
 #include "AsciiText.h"
 #include "MapCells.h"
+#include "platform/Engine.h"
 
 // ncurses defines macros with common names (erase, clear, move, timeout): last.
 #include <curses.h>
@@ -25,6 +26,10 @@ constexpr int kLogRows = 7;
 constexpr const char* kDriveHelp = "W/S throttle steps  A/D steer steps  Space straight  R reset  P pause  Q quit";
 constexpr const char* kPauseHelp = "PAUSED: P resume, R retry, X exit";
 constexpr const char* kMenuHelp = "arrows/Tab move  Enter press  Esc back  Q quit";
+constexpr const char* kSliderHelp = "Left/Right move the slider  Up/Down/Tab move  Esc back  Q quit";
+constexpr const char* kGarageHelp =
+    "arrows/Tab move  Enter press  , . turn the truck  + - zoom  R turn by itself  Esc back  Q quit";
+constexpr float kOrbitPixels = 60;  // one key's turn of the garage camera, as a finger's drag
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnStop(int) { g_stop = 1; }
@@ -53,23 +58,27 @@ short PairFor(char c) {
         case '#': return kRoad;
         case '~': return kWater;
         case '^': return kRock;
-        case 'o': case 'F': return kMark;
-        case '@': case '*': return kArmed;
+        case 'o':
+        case 'F': return kMark;
+        case '@':
+        case '*': return kArmed;
         case '$': return kCoin;
-        case 'T': case 'C': return kCar;
+        case 'T':
+        case 'C': return kCar;
         case '+': return kCargo;
         case 'P': return kPickup;
         default: return kTruck;
     }
 }
 
-const char* OverlayWord(Overlay o) {
-    switch (o) {
+// The word over the map: the overlay's own title (a win or a loss says which).
+std::string OverlayWord(const ViewModel& m) {
+    switch (m.overlay) {
         case Overlay::Pause: return kPauseHelp;
-        case Overlay::Revive: return "REVIVE?";
-        case Overlay::GameOver: return "GAME OVER";
-        case Overlay::Loading: return "LOADING";
         case Overlay::StartPanel: return "READY: Enter starts";
+        case Overlay::Revive:
+        case Overlay::GameOver:
+        case Overlay::Loading: return m.screen.heading;
         case Overlay::None: break;
     }
     return "";
@@ -125,8 +134,10 @@ TerminalFront::TerminalFront(bool json) : FrontEnd(kFrame, kDraw), json_(json) {
         tty_ = nullptr;
         // Keys from a pipe: never wait for them, the game goes on between keys.
         fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
-        if (!json_) fmt::print("keys: W/S throttle steps, A/D steer steps, Space straight, R reset, C camera, P pause; "
-                               "paused: P resume, R retry, X exit; Q quit\n");
+        if (!json_)
+            fmt::print(
+                "keys: W/S throttle steps, A/D steer steps, Space straight, R reset, C camera, P pause; "
+                "paused: P resume, R retry, X exit; Q quit\n");
     }
 }
 
@@ -205,12 +216,19 @@ void TerminalFront::Key(int k) {
         quit_ = true;
         return;
     }
-    const bool driving = model_.driving.present &&
-                         (model_.overlay == Overlay::None || model_.overlay == Overlay::Pause);
+    const bool driving =
+        model_.driving.present && (model_.overlay == Overlay::None || model_.overlay == Overlay::Pause);
     if (driving) {
         if (KeyboardDriver::Action(static_cast<char>(k))) return;
         if (!KeyboardDriver::Paused()) driver_.Step(static_cast<char>(k));
         return;
+    }
+    if ((k == 'a' || k == 'd') && StepSlider(k == 'a' ? -1 : 1)) return;
+    if (model_.screen.garage) {
+        // The showroom camera: a drag to turn, the wheel to zoom, R to turn by itself.
+        if (k == ',' || k == '.') return Drag(k == ',' ? -kOrbitPixels : kOrbitPixels, 0);
+        if (k == '+' || k == '=' || k == '-') return Engine::Current().input().Scroll(k == '-' ? -1.0f : 1.0f);
+        if (k == 'r') return TapKey(KeyCode::R);
     }
     if (k == '\t' || k == 's' || k == 'd') MoveFocus(1);
     if (k == 'B' || k == 'w' || k == 'a') MoveFocus(-1);
@@ -254,7 +272,7 @@ void TerminalFront::DrawMap(const ViewModel& m, int top, int rows, int cols) {
 void TerminalFront::Draw(const ViewModel& m) {
     if (!curses_) {
         // Without a screen: say when the screen or its overlay changes.
-        const std::string now = m.screen.Title() + (m.overlay == Overlay::Pause ? std::string("  ") + kPauseHelp : "");
+        const std::string now = m.screen.heading + (m.overlay == Overlay::Pause ? std::string("  ") + kPauseHelp : "");
         if (now != announced_ && !json_) fmt::print("screen: {}\n", now);
         announced_ = now;
         if (m.notice != noticed_ && !json_) fmt::print("notice: {}\n", m.notice);
@@ -268,7 +286,7 @@ void TerminalFront::Draw(const ViewModel& m) {
     const int mapTop = 1, mapRows = std::max(1, rows - logRows - 3);
     attrset(COLOR_PAIR(kStatus) | A_BOLD);
     mvhline(0, 0, ' ', cols);
-    mvaddnstr(0, 0, AsciiText(m.driving.present ? Status(m, driver_) : m.screen.Title()).c_str(), cols);
+    mvaddnstr(0, 0, AsciiText(m.driving.present ? Status(m, driver_) : m.screen.heading).c_str(), cols);
     attrset(A_NORMAL);
     const bool menu = !m.driving.present || (m.overlay != Overlay::None && m.overlay != Overlay::Pause);
     if (m.driving.present) DrawMap(m, mapTop, mapRows, cols);
@@ -287,18 +305,23 @@ void TerminalFront::Draw(const ViewModel& m) {
         }
     }
     if (m.driving.present && m.overlay != Overlay::None) {
+        const std::string word = AsciiText(OverlayWord(m));
         attrset(A_REVERSE | A_BOLD);
-        mvaddnstr(mapTop + mapRows / 2, std::max(0, (cols - static_cast<int>(std::string(OverlayWord(m.overlay)).size())) / 2),
-                  OverlayWord(m.overlay), cols);
+        mvaddnstr(mapTop + mapRows / 2, std::max(0, (cols - static_cast<int>(word.size())) / 2), word.c_str(), cols);
         attrset(A_NORMAL);
     }
     const int logTop = mapTop + mapRows;
     mvhline(logTop, 0, '-', cols);
-    const std::size_t first = log_.size() > static_cast<std::size_t>(logRows) ? log_.size() - static_cast<std::size_t>(logRows) : 0;
+    const std::size_t first =
+        log_.size() > static_cast<std::size_t>(logRows) ? log_.size() - static_cast<std::size_t>(logRows) : 0;
     for (std::size_t i = first; i < log_.size(); ++i)
         mvaddnstr(logTop + 1 + static_cast<int>(i - first), 0, AsciiText(log_[i]).c_str(), cols);
     attrset(A_DIM);
-    mvaddnstr(rows - 1, 0, m.driving.present && !menu ? kDriveHelp : kMenuHelp, cols);
+    const char* help = m.driving.present && !menu ? kDriveHelp
+                       : SliderFocused()          ? kSliderHelp
+                       : m.screen.garage          ? kGarageHelp
+                                                  : kMenuHelp;
+    mvaddnstr(rows - 1, 0, help, cols);
     // A notice stays over the bottom lines: it must not scroll away with the log.
     const auto notice = WrapText(AsciiText(m.notice), static_cast<std::size_t>(std::max(1, cols)));
     attrset(A_REVERSE | A_BOLD);

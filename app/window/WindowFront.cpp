@@ -516,16 +516,16 @@ void WindowFront::Draw(const ViewModel& m) {
             w.Fill(w.panel, kPanel);
         }
         int y = y0 + 3 * scale;
-        const std::string title = over ? OverlayName(m.overlay) : m.screen.Title();
+        const std::string title = m.screen.heading.empty() ? m.screen.Title() : m.screen.heading;
         w.Text(x0 + 4 * scale, y, scale * 2, title);
         y += line * 2;
         if (over && !m.reward.empty() && m.overlay == Overlay::GameOver) {
             w.Text(x0 + 4 * scale, y, scale, "REWARD " + m.reward, kCoin);
             y += line;
         }
-        for (const auto& [name, text] : m.screen.labels) {
-            if (text.empty() || y > y0 + ph / 2) continue;
-            w.Text(x0 + 4 * scale, y, scale, fmt::format("{}: {}", name, text));
+        for (const auto& text : m.screen.lines) {
+            if (y > y0 + ph / 2) continue;
+            w.Text(x0 + 4 * scale, y, scale, text);
             y += line;
         }
         y += scale * 2;
@@ -540,7 +540,7 @@ void WindowFront::Draw(const ViewModel& m) {
                                 y + static_cast<int>(i / static_cast<std::size_t>(per)) * (bh + gap), bw, bh};
             if (static_cast<int>(i) == focus_) w.Fill({rect.x - scale, rect.y - scale, rect.w + 2 * scale, rect.h + 2 * scale}, kFocus);
             w.Fill(rect, b.enabled ? kButton : kButtonOff);
-            std::string label = b.caption.empty() ? b.name : b.caption;
+            std::string label = b.Shown();
             const int fit = (rect.w - 4 * scale) / ((kGlyphWidth + 1) * scale);
             if (static_cast<int>(label.size()) > fit) label.resize(static_cast<std::size_t>(std::max(0, fit)));
             w.Text(rect.x + 2 * scale, rect.y + 3 * scale, scale, label);

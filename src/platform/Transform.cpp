@@ -57,6 +57,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (Engine* e = Engine::CurrentOrNull(); e && !owner_->IsDestroying()) e->ActivationChanged(*owner_);
 }
 
+void Transform::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    std::erase(siblings, this);
+    siblings.push_back(this);
+}
+
 Transform& Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) throw std::out_of_range("child index out of range");
     return *children_[static_cast<std::size_t>(index)];

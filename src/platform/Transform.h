@@ -118,6 +118,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform& GetChild(int index) const;  // throws std::out_of_range
+    // Moves it to the end of its parent's children: drawn over its siblings.
+    void SetAsLastSibling();
     const std::vector<Transform*>& children() const { return children_; }
     // Direct child by name, or a path "a/b/c"; nullptr when there is none.
     Transform* Find(std::string_view path) const;

@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/ui/RectTransform.h"
 
 namespace kh {
 
@@ -24,10 +25,22 @@ private:
     std::vector<std::function<void(Args...)>> handlers_;
 };
 
+// Where a text sits in its rectangle.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
 class Text : public Component {
 public:
     std::string text;
     bool enabled = true;
+    // Canvas units, as the rectangle it is drawn in (ui/TextLayout.h measures and wraps it).
+    float fontSize = 32;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = false;  // break into lines at spaces; otherwise one line per '\n'
+    // Kept free inside the rectangle (an icon's room, a price beside a caption).
+    struct Margins {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    } margins;
+    Vector3 color{1, 1, 1};
 };
 
 class Image : public Component {
@@ -37,6 +50,8 @@ public:
     bool enabled = true;  // drawn
     Vector3 color{1, 1, 1};
     float alpha = 1;
+    // Takes touches (a modal pop-up's dimmed backdrop): nothing beneath it gets them.
+    bool raycastTarget = false;
 };
 
 class Button : public Component {
@@ -74,10 +89,12 @@ private:
     float value_ = 0;
 };
 
+// A scroll view: its own rectangle is the viewport, `content` slides inside it.
 class ScrollRect : public Component {
 public:
     float horizontalNormalizedPosition = 0;  // 0 left, 1 right
     bool horizontal = true;
+    Ref<RectTransform> content;
 };
 
 // A rectangle of the layout with a size in screen units.

@@ -115,4 +115,30 @@ TEST(AdStartUp, WithoutMediationInitialisationLoadingStartsAtOnce) {
     EXPECT_TRUE(rig.adapter().IsRewardedAdLoaded());
 }
 
+TEST(AdStartUp, TheCheckSetsTheClockGoingAndChecksInFlightTogetherAnswerOnce) {
+    AdRigOptions o;
+    o.startUp = false;
+    AdRig rig(o);
+    Time::SetTimeScale(0.001f);  // left by an overlay of the scene before
+    rig.StartUp();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    InternetCheck::Instance->CheckInternetAvailablity();  // while the first one is in flight
+    rig.Settle();
+    EXPECT_EQ(rig.Count("------Internet Available------"), 1);
+    EXPECT_EQ(NetEvents(rig, "Net_True"), 1);
+}
+
+TEST(AdStartUp, TheAppRunAdObjectsOutliveASceneLoad) {
+    AdRig rig;
+    rig.Settle();
+    SceneRegistry::Register("AdsEmpty", [] {});
+    SceneManager::LoadScene("AdsEmpty");
+    rig.Frames(2);
+    SceneRegistry::Unregister("AdsEmpty");
+    EXPECT_TRUE(AdsManager::instance);
+    EXPECT_TRUE(BgManager::instance);
+    EXPECT_TRUE(InternetCheck::Instance && MediationInitialization::Instance && AdmobAdListener::instance);
+    EXPECT_TRUE(rig.adapter().bannerView->visible());
+}
+
 }  // namespace

@@ -113,27 +113,46 @@ TEST(AdmobAdapter, TheLowEndFlagKeepsVideosAwayAndReportsNoRewardedVideo) {
     EXPECT_TRUE(a.IsStaticAdAvailAble()) << "the static interstitial is not limited";
 }
 
-TEST(AdmobAdapter, AStaticShowWithNothingLoadedStartsOneLoadEachTimeDestroyingTheLast) {
-    AdRigOptions o;
-    o.behaviour = "nofill=static";
-    AdRig rig(o);
-    rig.Settle();
-    auto& a = rig.adapter();
-    auto first = a.interstitialStatic;
-    ASSERT_TRUE(first && !first->IsLoaded());
-    a.ShowStaticAd();
-    rig.Frames(1);
-    auto second = a.interstitialStatic;
-    EXPECT_NE(second, first);
-    EXPECT_TRUE(first->destroyed());
-    a.ShowStaticAd();  // before the second load has answered
-    rig.Frames(1);
-    EXPECT_NE(a.interstitialStatic, second);
-    EXPECT_TRUE(second->destroyed());
-    EXPECT_EQ(rig.sdk().shownCount(AdKind::Static), 0);
-    EXPECT_EQ(rig.Labels("ADMOB_STATIC"), 0);
-    EXPECT_GE(rig.Count("AdFailedToLoadEventArgs = No fill."), 1);
-    EXPECT_GE(rig.Count("Load error string: Code: 3, Message: No fill."), 1);
+TEST(AdmobAdapter, AShowWithNothingLoadedStartsOneLoadEachTimeDestroyingTheLast) {
+    struct Case {
+        const char* behaviour;
+        void (AdmobAdListener::*show)();
+        std::shared_ptr<FullScreenAd> AdmobAdListener::*ad;
+        AdKind kind;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"nofill=static", &AdmobAdListener::ShowStaticAd, &AdmobAdListener::interstitialStatic, AdKind::Static,
+         "ADMOB_STATIC"},
+        {"nofill=video", &AdmobAdListener::ShowVideoAd, &AdmobAdListener::interstitialVideo, AdKind::Video,
+         "ADMOB_VIDEO"},
+        {"nofill=rewarded", &AdmobAdListener::ShowRewardedAd, &AdmobAdListener::rewardBasedVideo, AdKind::Rewarded,
+         "ADMOB_REWARDED"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        AdRigOptions o;
+        o.behaviour = c.behaviour;
+        AdRig rig(o);
+        rig.Settle();
+        auto& a = rig.adapter();
+        auto first = a.*c.ad;
+        ASSERT_TRUE(first && !first->IsLoaded());
+        (a.*c.show)();
+        rig.Frames(1);
+        auto second = a.*c.ad;
+        EXPECT_NE(second, first);
+        EXPECT_TRUE(first->destroyed());
+        (a.*c.show)();  // before the second load has answered
+        rig.Frames(1);
+        EXPECT_NE(a.*c.ad, second);
+        EXPECT_TRUE(second->destroyed());
+        EXPECT_EQ(rig.sdk().shownCount(c.kind), 0);
+        EXPECT_EQ(rig.Labels(c.label), 0);
+        EXPECT_GE(rig.Count("AdFailedToLoadEventArgs = No fill."), 1);
+        EXPECT_GE(rig.Count("Load error string: Code: 3, Message: No fill."), 1);
+        EXPECT_GE(rig.Count("Response info: mediation: no adapter had an ad"), 1);
+    }
 }
 
 TEST(AdmobAdapter, ClosingAnInterstitialReloadsOnlyThatOne) {
@@ -152,6 +171,7 @@ TEST(AdmobAdapter, ClosingAnInterstitialReloadsOnlyThatOne) {
     staticAd = a.interstitialStatic;
     a.ShowVideoAd();
     rig.Settle();
+    EXPECT_FALSE(a.videoAdOpened);
     EXPECT_NE(a.interstitialVideo, videoAd);
     EXPECT_TRUE(a.IsVideoAdAvailAble());
     EXPECT_EQ(a.interstitialStatic, staticAd);
@@ -167,8 +187,11 @@ TEST(AdmobAdapter, ARewardedShowingCallsThePolicyOnceOnTheMainThreadThenReloads)
         rig.Settle();
         auto& a = rig.adapter();
         auto video = a.rewardBasedVideo;
+        auto request = a.request;
+        ASSERT_TRUE(request);
         a.ShowRewardedAd();
         rig.Settle();
+        EXPECT_NE(a.request, request) << "each load builds its own request";
         const std::vector<bool> expected{std::string(reward) == "reward=watch"};
         EXPECT_EQ(rig.policy->answers, expected) << reward;
         EXPECT_EQ(rig.policy->offMainThread, 0);
@@ -203,10 +226,115 @@ TEST(AdmobAdapter, OfflineNothingLoadsAndShowsDoNothing) {
     a.ShowVideoAd();
     a.ShowBannerAd();
     a.ShowNativeBannerAd();
+    a.ShowRewardedAd();
     rig.Settle();
+    EXPECT_EQ(rig.policy->noVideo, 1);
     EXPECT_FALSE(a.bannerView || a.nativeBannerView || a.interstitialStatic || a.interstitialVideo || a.rewardBasedVideo);
     EXPECT_FALSE(rig.policy->isGamePlayAdReadyToShow());
     EXPECT_FALSE(rig.policy->isAdReady());
+}
+
+TEST(AdmobAdapter, StartUpLoadsNoRewardedVideoWhenSwitchedOffButARequestStillLoadsOne) {
+    AdRig rig;
+    rig.adapter().loadRewardedAd = false;  // the designer's choice, before the SDK answers
+    rig.Settle();
+    auto& a = rig.adapter();
+    EXPECT_TRUE(a.IsVideoAdAvailAble() && a.IsStaticAdAvailAble());
+    EXPECT_FALSE(a.rewardBasedVideo);
+    a.ShowRewardedAd();
+    rig.Settle();
+    EXPECT_EQ(rig.policy->noVideo, 1);
+    EXPECT_TRUE(a.IsRewardedAdLoaded());
+}
+
+TEST(AdmobAdapter, ADeviceThatGoesOfflineBeforeTheSdkAnswersLoadsNothing) {
+    AdRigOptions o;
+    o.behaviour = "latency=8";
+    AdRig rig(o);
+    auto& check = *InternetCheck::Instance;
+    ASSERT_TRUE(rig.FramesUntil([&] { return check.isInternetAvailable; }, 5));
+    WebRequest::Simulate(WebResult{true, 0, "offline"});
+    check.CheckInternetAvailablity();
+    rig.Frames(2);
+    ASSERT_FALSE(check.isInternetAvailable);
+    rig.Settle();
+    EXPECT_EQ(rig.Count("------Admob Initialized Successful------"), 1);
+    auto& a = rig.adapter();
+    EXPECT_FALSE(a.bannerView || a.nativeBannerView || a.interstitialStatic || a.interstitialVideo ||
+                 a.rewardBasedVideo);
+}
+
+TEST(AdmobAdapter, AFailedRewardedLoadClearsTheLoadedFlagSoThePolicyStopsAskingTheAdapter) {
+    AdRigOptions o;
+    o.behaviour = "nofill=rewarded";
+    AdRig rig(o);
+    rig.Settle();
+    auto& a = rig.adapter();
+    a.isAdmobRewardedAdLoaded = true;  // as a video loaded and shown earlier leaves it
+    rig.policy->ShowRewardedAdd();     // the adapter finds nothing loaded and loads again
+    EXPECT_EQ(rig.policy->noVideo, 1);
+    rig.Settle();
+    EXPECT_FALSE(a.isAdmobRewardedAdLoaded);
+    rig.policy->ShowRewardedAdd();
+    EXPECT_EQ(rig.policy->noVideo, 1) << "the adapter was not asked again";
+}
+
+TEST(AdmobAdapter, AskingForInterstitialsBeforeTheSdkIsReadyRunsTheCheckAgainAndHidesTheNextBanner) {
+    AdRigOptions o;
+    o.behaviour = "adapters=none";
+    AdRig rig(o);
+    rig.Settle();
+    auto& a = rig.adapter();
+    a.RequestIntertialVideoAd();
+    EXPECT_FALSE(a.showBannerOnAwake);
+    rig.Settle();
+    EXPECT_EQ(rig.Count("------Internet Available------"), 2);
+    EXPECT_FALSE(a.interstitialVideo || a.interstitialStatic);
+    rig.policy->RequestBanner();
+    rig.Settle();
+    ASSERT_TRUE(a.bannerView && a.bannerView->IsLoaded());
+    EXPECT_FALSE(a.bannerView->visible());
+    EXPECT_FALSE(rig.bg().rectTransformTop->gameObject().activeSelf());
+}
+
+TEST(AdmobAdapter, AskingForInterstitialsOnceTheSdkIsReadyLoadsOnlyTheMissingOnes) {
+    AdRig rig;
+    rig.Settle();
+    auto& a = rig.adapter();
+    const auto video = a.interstitialVideo;
+    const auto staticAd = a.interstitialStatic;
+    a.RequestIntertialVideoAd();
+    EXPECT_EQ(a.interstitialVideo, video);
+    EXPECT_EQ(a.interstitialStatic, staticAd);
+    EXPECT_TRUE(a.showBannerOnAwake);
+    a.ShowVideoAd();  // used up by its showing
+    a.RequestIntertialVideoAd();
+    EXPECT_NE(a.interstitialVideo, video);
+    EXPECT_EQ(a.interstitialStatic, staticAd);
+    a.ShowStaticAd();
+    a.RequestIntertialVideoAd();
+    EXPECT_NE(a.interstitialStatic, staticAd);
+}
+
+TEST(AdmobAdapter, TheLowEndFlagRaisedAfterLoadingKeepsTheLoadedVideoOffAndStopsItsReload) {
+    AdRig rig;
+    rig.Settle();
+    auto& a = rig.adapter();
+    auto video = a.interstitialVideo;
+    AdConstants::limitAds = true;
+    EXPECT_FALSE(a.IsVideoAdAvailAble());
+    a.ShowVideoAd();
+    rig.Settle();
+    EXPECT_EQ(rig.sdk().shownCount(AdKind::Video), 0);
+    EXPECT_EQ(a.interstitialVideo, video);
+    // Shown before the flag went up: its close loads no other.
+    AdConstants::limitAds = false;
+    a.ShowVideoAd();
+    AdConstants::limitAds = true;
+    rig.Settle();
+    EXPECT_EQ(rig.sdk().shownCount(AdKind::Video), 1);
+    EXPECT_EQ(a.interstitialVideo, video);
+    AdConstants::limitAds = false;
 }
 
 }  // namespace

@@ -190,4 +190,54 @@ TEST(AdsPolicy, OnALowEndDeviceMenusShowNoInterstitialAndEveryVideoRequestEndsIn
     EXPECT_FALSE(AdmobAdListener::instance->rewardBasedVideo) << "nothing is loaded for it";
 }
 
+TEST(AdsPolicy, AMenuInterstitialIsNeverTheFirstChanceOfAProfileAndIsTheVideoOnly) {
+    AdRigOptions o;
+    o.firstVisitDone = false;
+    AdRig rig(o);
+    rig.Settle();
+    rig.policy->showMenuInterstitial();
+    EXPECT_EQ(rig.sdk().shownCount(AdKind::Video), 0);
+    EXPECT_TRUE(test::SavedProfile(rig.dir).isNotFirstTime) << "saved at once";
+    rig.policy->showMenuInterstitial();
+    EXPECT_EQ(rig.sdk().shownCount(AdKind::Video), 1);
+    EXPECT_TRUE(rig.adapter().bannerView->visible()) << "a menu interstitial leaves the banner";
+}
+
+TEST(AdsPolicy, WithoutAVideoTheMenuInterstitialShowsNothingAndLoadsNothing) {
+    AdRigOptions o;
+    o.behaviour = "nofill=video";
+    AdRig rig(o);
+    rig.Settle();
+    const auto video = rig.adapter().interstitialVideo;
+    rig.policy->showMenuInterstitial();
+    rig.policy->showAdmob();
+    rig.Frames(2);
+    EXPECT_EQ(rig.sdk().shownCount(AdKind::Static), 0) << "no static interstitial on menus";
+    EXPECT_EQ(rig.adapter().interstitialVideo, video) << "no load on demand";
+    EXPECT_TRUE(rig.adapter().bannerView->visible());
+}
+
+TEST(AdsPolicy, AskingAgainWhileTheLastVideoIsStillFlaggedLoadedOpensTheNotice) {
+    MenuWithAds m("show=50");
+    AdsManager::instance->ResetBols();
+    AdsManager::instance->ShowRewardedAdd();
+    m.Frames(2);
+    ASSERT_TRUE(m.rig.OpenSubMenus().empty());
+    AdsManager::instance->ShowRewardedAdd();
+    EXPECT_EQ(m.rig.OpenSubMenus(), m.Popup(S::NO_VIDEO_POPUP));
+}
+
+// The garage's free coins are paid by the menus' pop-up: in a driving scene nothing pays them.
+TEST(AdsPolicy, AFreeCoinsVideoWatchedOutsideTheMenuSceneReachesNoPayer) {
+    AdRig rig;
+    rig.Settle();
+    rig.policy->ResetBols();
+    rig.policy->ShowRewardedAdd();
+    EXPECT_EQ(rig.policy->showingFor(), AdsManager::RewardFor::FreeCoins);
+    rig.Settle();
+    EXPECT_EQ(rig.policy->answers, std::vector<bool>{true});
+    EXPECT_FALSE(rig.policy->lastRewardPaid());
+    EXPECT_FALSE(rig.policy->showingFor()) << "answered";
+}
+
 }  // namespace

@@ -88,4 +88,31 @@ TEST(BannerBackdropUnits, RemoveAdsShowsNoBackdropButHidingStillWorks) {
     EXPECT_FALSE(bg.rectTransformTopRight->gameObject().activeSelf());
 }
 
+// Designers may set each margin apart; every backdrop takes its own pair.
+TEST(BannerBackdropUnits, EachCallTakesItsOwnMarginsAndHidesOnlyItsOwnBackdropsFirst) {
+    Engine engine;
+    engine.app().screenDpi = 160;
+    AdsManager::instance = nullptr;
+    auto& bg = *GameObject::Instantiate(content::BannerBackdropPrefab()).GetComponent<BgManager>();
+    bg.widthMargin = 10;
+    bg.heightMargin = 20;
+    bg.widthMarginNative = 30;
+    bg.heightMarginNative = 40;
+    Panel& top = *bg.rectTransformTop;
+    Panel& native = *bg.rectTransformBottomLeftNative;
+    bg.SetNativePosition(100, 50, AdPosition::BottomLeft);
+    EXPECT_EQ(native.width, 130);
+    EXPECT_EQ(native.height, 90);
+    bg.SetPosition(100, 50, AdPosition::Top);
+    EXPECT_EQ(top.width, 110);
+    EXPECT_EQ(top.height, 70);
+    EXPECT_TRUE(native.gameObject().activeSelf()) << "the native backdrop stays";
+    // The native call at the top: its own backdrop goes, the top one takes the native margins.
+    bg.SetNativePosition(100, 50, AdPosition::Top);
+    EXPECT_FALSE(native.gameObject().activeSelf());
+    EXPECT_TRUE(top.gameObject().activeSelf());
+    EXPECT_EQ(top.width, 130);
+    EXPECT_EQ(top.height, 90);
+}
+
 }  // namespace

@@ -176,4 +176,16 @@ TEST(Analytics, WithoutTheSinkTheEndOfRunAndPauseScreensDropTheirEventsAndCarryO
     }
 }
 
+TEST(Analytics, SwitchIsKeptAcrossSceneLoads) {
+    kh::Engine engine;
+    kh::SceneRegistry::Register("AnalyticsEmpty", [] {});
+    engine.Build([] { kh::GameObject::Create("taldo").AddComponent<TaldoAnalysisManager>(); });
+    kh::SceneManager::LoadScene("AnalyticsEmpty");
+    engine.Step(0.02);
+    kh::SceneRegistry::Unregister("AnalyticsEmpty");
+    ASSERT_TRUE(TaldoAnalysisManager::Instance);
+    TaldoAnalysisManager::Instance->AdAnalysis("ADMOB_BANNER");
+    EXPECT_EQ(engine.analytics().events().size(), 1u);
+}
+
 }  // namespace

@@ -87,7 +87,7 @@ TEST(AdsCommand, TheEndOfTheAppAsksForNoAd) {
     kh::test::TempDir dir;
     auto r = RunKravenholt("app --data-dir " + dir.path() + " --press MoreGamesButton", true);
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    const auto last = r.out.rfind("> press MoreGamesButton");
+    const auto last = r.out.rfind("> tap MORE GAMES");
     ASSERT_NE(last, std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("\nad ", last), std::string::npos) << r.out.substr(last);
     std::ifstream analytics(dir.file("analytics.jsonl"));
@@ -108,13 +108,13 @@ TEST(AdsCommand, TheDoubleRewardPaysOnceAfterALevelWasUnlockedByVideo) {
     std::smatch reward, paid;
     ASSERT_TRUE(std::regex_search(r.out, reward, std::regex("won \\(delivered\\), clock [0-9: ]+, reward (\\d+)")))
         << r.out;
-    const auto press = r.out.rfind("> press DoubleRewardButton");
+    const auto press = r.out.rfind("> tap DOUBLE REWARD");
     ASSERT_NE(press, std::string::npos) << r.out;
     const std::string after = r.out.substr(press);
     EXPECT_NE(after.find("ad           rewarded video: for double coins: shown"), std::string::npos) << after;
     ASSERT_TRUE(std::regex_search(after, paid, std::regex("reward: double coins paid, \\+(\\d+) gold"))) << after;
     EXPECT_EQ(std::stoi(paid[1]), 2 * std::stoi(reward[1]));
-    EXPECT_EQ(after.find("    DoubleRewardButton\n"), std::string::npos) << "the button is gone: " << after;
+    EXPECT_EQ(after.find("\n    DOUBLE REWARD"), std::string::npos) << "the button is gone: " << after;
     EXPECT_EQ(Saved(dir).LastUnlockedLevel, 2) << "the unlock was paid once, the double did not pay it again";
 }
 

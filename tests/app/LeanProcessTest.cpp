@@ -75,6 +75,8 @@ TEST(LeanProcess, EachRunLoadsOnlyTheModulesItUses) {
         EXPECT_EQ(AnyStartsWith(loaded, "libncurses"), c.terminal) << c.name;
         EXPECT_EQ(loaded.count("kravenholt-web.so") == 1, c.web) << c.name;
         EXPECT_EQ(AnyStartsWith(loaded, "libcurl"), c.web) << c.name;
+        // Text is measured and set with FreeType only in the window.
+        EXPECT_EQ(AnyStartsWith(loaded, "libfreetype"), c.window) << c.name;
     }
     ::unsetenv("KRAVENHOLT_CONNECTIVITY_PROBE_URL");
     EXPECT_GE(probe.requests(), 1);  // the probe's run really sent its request
@@ -87,7 +89,7 @@ TEST(LeanProcess, ARunReadsOnlyTheDesignerFilesOfTheScenesItCanReach) {
     TempDir content, data;
     std::filesystem::create_directories(content.file("data"));
     for (const char* file :
-         {"materials.json", "trucks.json", "offroad_levels.json", "player_defaults.json", "promo_defaults.json"})
+         {"materials.json", "trucks.json", "offroad_levels.json", "player_defaults.json", "promo_defaults.json", "ui.json"})
         std::filesystem::copy_file(std::filesystem::path(KH_CONTENT_DIR) / "data" / file, content.file("data/") + file);
     const std::string run = "--content-dir " + content.path() + " play --level 1 --autopilot --json --data-dir ";
     const auto one = kh::test::RunKravenholt(run + data.file("one"));

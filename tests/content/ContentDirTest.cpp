@@ -39,7 +39,7 @@ TEST(ContentDir, TheOptionComesBeforeTheVariableWhichComesBeforeTheSourceTree) {
                                                "app --data-dir " + data.path());
         ::unsetenv("KRAVENHOLT_CONTENT_DIR");
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_NE(r.out.find(std::string("Title: ") + c.title + "\n"), std::string::npos) << c.title << "\n" << r.out;
+        EXPECT_NE(r.out.find(std::string("=== ") + c.title + " ===\n"), std::string::npos) << c.title << "\n" << r.out;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -37,9 +38,7 @@ public:
     Tmux(const Tmux&) = delete;
     Tmux& operator=(const Tmux&) = delete;
     std::string Cmd(const std::string& args) const { return "tmux -f /dev/null -L " + socket_ + " " + args; }
-    void Start(const std::string& shellCommand) {
-        Shell(Cmd("new-session -d -x 110 -y 40 \"" + shellCommand + "\""));
-    }
+    void Start(const std::string& shellCommand) { Shell(Cmd("new-session -d -x 110 -y 40 \"" + shellCommand + "\"")); }
     void Keys(const std::string& keys) { Shell(Cmd("send-keys -t 0 " + keys)); }
     std::string Screen() { return Shell(Cmd("capture-pane -p -t 0")); }
 
@@ -112,14 +111,77 @@ TEST(TerminalPlay, ThrottleAndSteeringHeldTogetherThroughTheCurveTheLogKeepsTheC
     ASSERT_NE(screen.find("EXITED 1"), std::string::npos) << screen;
     EXPECT_NE(screen.find("checkpoint 1 passed"), std::string::npos) << screen;
     EXPECT_NE(screen.find("level 1: unfinished"), std::string::npos) << screen;
-    EXPECT_TRUE(std::regex_search(screen, std::regex(R"((^|\s)icanon\b)"))) << "still in the view's key mode\n" << screen;
+    EXPECT_TRUE(std::regex_search(screen, std::regex(R"((^|\s)icanon\b)"))) << "still in the view's key mode\n"
+                                                                            << screen;
     EXPECT_TRUE(std::regex_search(screen, std::regex(R"((^|\s)echo\b)"))) << screen;
+}
+
+// Waits until `done` holds for the pane (or about 30 s), and returns the last pane read.
+std::string WaitFor(Tmux& tmux, const std::function<bool(const std::string&)>& done) {
+    std::string screen;
+    for (int i = 0; i < 300; ++i) {
+        screen = tmux.Screen();
+        if (done(screen)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return screen;
+}
+
+// The rows above the log pane's rule, and the rows of the log pane.
+std::pair<std::string, std::string> ViewAndLog(const std::string& screen) {
+    const auto rule = screen.find("\n-----");
+    if (rule == std::string::npos) return {screen, ""};
+    return {screen.substr(0, rule), screen.substr(rule)};
+}
+
+// An ad, an opened address and a share print their lines while the terminal view is up: they
+// go to its log pane, and the screen above stays as drawn (its title on the first row).
+TEST(TerminalPlay, AdLinkAndShareLinesGoToTheLogPaneAndLeaveTheScreenWhole) {
+    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
+    kh::test::TempDir dir;
+    Tmux tmux;
+    tmux.Start(std::string("'") + KH_KRAVENHOLT_EXE + "' app --front terminal --data-dir " + dir.path() + "; sleep 60");
+    auto firstRow = [](const std::string& screen) { return screen.substr(0, screen.find('\n')); };
+    auto at = [&](const std::string& title, const std::string& logged) {
+        return WaitFor(tmux, [&](const std::string& screen) {
+            return firstRow(screen).find(title) != std::string::npos &&
+                   ViewAndLog(screen).second.find(logged) != std::string::npos;
+        });
+    };
+    std::string screen =
+        WaitFor(tmux, [&](const std::string& s) { return firstRow(s).find("KRAVENHOLT") != std::string::npos; });
+    ASSERT_NE(firstRow(screen).find("KRAVENHOLT"), std::string::npos) << screen;
+    struct Step {
+        const char* keys;
+        const char* title;   // the screen after the keys
+        const char* logged;  // the line they print
+        const char* shown;   // a caption the screen still shows
+    } steps[] = {
+        {"Enter", "SELECT MODE", "menu interstitial", "LEVEL CAMPAIGN"},           // PLAY: an ad is asked for
+        {"BTab BTab Enter", "KRAVENHOLT", "menu interstitial", "PRIVACY POLICY"},  // BACK to the main menu
+        {"Tab Tab Enter", "KRAVENHOLT", "opens https://", "PRIVACY POLICY"},       // RATE US opens the store page
+        {"Tab Tab Tab Tab Tab Tab Tab Enter", "KRAVENHOLT", "share sheet:", "LEADERBOARD"},  // SHARE
+    };
+    for (const auto& step : steps) {
+        tmux.Keys(step.keys);
+        screen = at(step.title, step.logged);
+        const auto [view, log] = ViewAndLog(screen);
+        EXPECT_NE(firstRow(screen).find(step.title), std::string::npos) << step.keys << "\n" << screen;
+        EXPECT_NE(log.find(step.logged), std::string::npos) << step.keys << "\n" << screen;
+        EXPECT_NE(view.find(step.shown), std::string::npos) << step.keys << "\n" << screen;
+        for (const char* line : {"interstitial", "banner:", "opens ", "share sheet"})
+            EXPECT_EQ(view.find(line), std::string::npos)
+                << "\"" << line << "\" over the screen after " << step.keys << "\n"
+                << screen;
+    }
+    tmux.Keys("q");
 }
 
 TEST(TerminalPlay, KeysFromAPipeWithJsonPrintOnlyTheJson) {
     kh::test::TempDir dir;
     // Throttle, steering, the pause: the view's announcements and the run's lines stay off stdout.
-    const auto r = kh::test::RunKravenholtFed("play --json --max-seconds 2 --data-dir " + dir.path(), "(printf wwdp; sleep 4)");
+    const auto r =
+        kh::test::RunKravenholtFed("play --json --max-seconds 2 --data-dir " + dir.path(), "(printf wwdp; sleep 4)");
     EXPECT_EQ(r.exitCode, 1) << r.err;
     ASSERT_TRUE(nlohmann::json::accept(r.out)) << r.out;
     EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "unfinished");
@@ -145,8 +207,8 @@ TEST(TerminalPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
             }
             return screen;
         };
-        std::string screen = awaitText("MAIN_MENU");
-        if (screen.find("MAIN_MENU") == std::string::npos) return "no menu:\n" + screen;
+        std::string screen = awaitText("KRAVENHOLT");
+        if (screen.find("KRAVENHOLT") == std::string::npos) return "no menu:\n" + screen;
         tmux.Keys("Enter");  // the play button, focused first: the menu's first ad chance saves
         // The notice may take more than one line: read them as one.
         const auto joined = [](std::string text) {

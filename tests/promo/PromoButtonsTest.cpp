@@ -106,6 +106,37 @@ TEST(PromoClickController, WithoutAChosenEntryAPressDoesNothing) {
     EXPECT_TRUE(rig.engine.analytics().events().empty());
 }
 
+TEST(PromoClickController, WithoutAnOwnerOrAnyEntryThePictureHides) {
+    for (bool owner : {false, true}) {
+        SCOPED_TRACE(owner ? "no entries" : "no owner");
+        PromoRig rig;
+        rig.entries().clear();
+        if (!owner) GameObject::Destroy(PromoDataController::Instance->gameObject()), rig.engine.Step(0.02);
+        auto& p = rig.Promoted(false);
+        auto& picture = GameObject::Create("Picture");
+        p.promoImage = &picture.AddComponent<Image>();
+        p.gameObject().SetActive(true);
+        EXPECT_FALSE(picture.activeSelf());
+        EXPECT_FALSE(p.shown());
+    }
+}
+
+// The picture on an object of its own: hidden with nothing left, shown again once a game is.
+TEST(PromoClickController, AHiddenPictureComesBackWithTheNextUnclickedGame) {
+    PromoRig rig;
+    rig.entries().resize(2);
+    for (auto& e : rig.entries()) e.isPromoClicked = true;
+    auto& p = rig.Promoted(false);
+    auto& picture = GameObject::Create("Picture");
+    p.promoImage = &picture.AddComponent<Image>();
+    p.gameObject().SetActive(true);
+    ASSERT_FALSE(picture.activeSelf());
+    rig.entries()[1] = {2, std::nullopt, false};
+    p.refreshPromoData();
+    EXPECT_TRUE(picture.activeSelf());
+    EXPECT_EQ(p.promoImage->sprite, "pic2");
+}
+
 TEST(PromoButton, WithRectangleIconItNeverShowsAGameWithoutAWidePicture) {
     PromoRig rig;
     auto& b = rig.Add<PromoButton>("Promo", false);
@@ -157,6 +188,46 @@ TEST(PromoButton, ChangesEveryTwoSecondsAndAPressOpensTheShownGameOnceHoweverOft
     EXPECT_EQ(rig.engine.app().openedUrls, std::vector<std::string>{"https://play.google.com/store/apps/details?id=" + b.shownBundle()});
 }
 
+TEST(PromoButton, EveryGameOfTheListComesUpAndAnEmptyListLeavesTheButtonAsItIs) {
+    PromoRig rig;
+    auto& b = rig.Add<PromoButton>("Promo", false);
+    b.myIconImage = &b.gameObject().AddComponent<Image>();
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        b.Setup();
+        seen.insert(b.shownBundle());
+    }
+    EXPECT_EQ(seen.size(), kGames.size());
+    PromoController::instance->adsList.clear();
+    b.myIconImage->sprite = "as designed";
+    b.Setup();
+    EXPECT_EQ(b.myIconImage->sprite, "as designed");
+}
+
+// The repeating draw restarts with each showing (at 1, 3, 5 s after a showing at 1 s) and a
+// press adds one draw 2 s later; a marker in the picture shows when a draw came.
+TEST(PromoButton, AShowingRestartsTheDrawsAndAPressDrawsOnce2SecondsLater) {
+    PromoRig rig;
+    auto& b = rig.Add<PromoButton>("Promo", false);
+    b.myIconImage = &b.gameObject().AddComponent<Image>();
+    auto& button = b.gameObject().AddComponent<Button>();
+    auto& o = b.gameObject();
+    o.SetActive(true);
+    rig.engine.StepFor(0.5, 0.05);
+    o.SetActive(false);
+    rig.engine.StepFor(0.5, 0.05);
+    o.SetActive(true);
+    rig.engine.StepFor(0.2, 0.05);
+    b.myIconImage->sprite = "marker";
+    button.Press();  // at 1.2 s
+    rig.engine.StepFor(1.0, 0.05);
+    EXPECT_EQ(b.myIconImage->sprite, "marker") << "no draw from 1.2 to 2.2 s";
+    rig.engine.StepFor(0.85, 0.05);  // past the draw at 3 s
+    b.myIconImage->sprite = "marker";
+    rig.engine.StepFor(0.35, 0.05);
+    EXPECT_NE(b.myIconImage->sprite, "marker") << "the press's draw at 3.2 s";
+}
+
 TEST(CrossPromotion, FillsThePanelAndInstallOpensReportsDestroysAndBringsTheBannerBack) {
     PromoRig rig;
     auto& c = rig.Add<CrossPromotion>("Panel", false);
@@ -195,6 +266,43 @@ TEST(CrossPromotion, InANativeSlotItLeavesTheBannerAloneAndStays) {
     EXPECT_EQ(rig.ads->Count("RemoveBanner") + rig.ads->Count("RequestBanner"), 0);
 }
 
+TEST(CrossPromotion, TheMenusPanelShowsEveryFieldOfItsGame) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("HotGameButton");
+    auto& c = rig.Get<CrossPromotion>("CrossPromoPanel");
+    const AdsList* game = nullptr;
+    for (const auto& g : PromoController::instance->adsList)
+        if (g.BundleId == c.shownBundle()) game = &g;
+    ASSERT_TRUE(game);
+    EXPECT_EQ(c.myIconImage->sprite, game->Icon);
+    EXPECT_EQ(c.rectangleImage->sprite, game->RectangleIcon);
+    EXPECT_EQ(c.gameName->text, game->Name);
+    EXPECT_EQ(c.punchLine->text, game->PunchLine);
+    EXPECT_EQ(c.rating->text, game->Rating);
+    EXPECT_EQ(rig.ads->Count("RemoveBanner"), 1);
+}
+
+TEST(CrossPromotion, AnyGameOfTheListCanComeUp) {
+    PromoRig rig;
+    auto& c = rig.Add<CrossPromotion>("Panel");
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        c.Setup();
+        seen.insert(c.shownBundle());
+    }
+    EXPECT_EQ(seen.size(), kGames.size());
+}
+// The navigator hides its promoted-game icon for a profile that says a promo was opened.
+TEST(PromoIcon, TheMainMenuHidesItForAProfileThatOpenedAPromo) {
+    MenuRig rig;
+    rig.Open();
+    EXPECT_TRUE(rig.Shown("PromoIcon"));
+    rig.profile().isPromoClicked = true;
+    rig.Open();
+    EXPECT_FALSE(rig.Shown("PromoIcon"));
+}
+
 // Store pages come from the store host of the build, the promo store's links included.
 TEST(MoreGames, HidesTheBannerWhileOpenAndOpensStorePagesOnTheConfiguredHost) {
     Settings::Set("store_host", "store.test");
@@ -209,6 +317,17 @@ TEST(MoreGames, HidesTheBannerWhileOpenAndOpensStorePagesOnTheConfiguredHost) {
         EXPECT_EQ(rig.entries()[0].gameLink, "https://store.test/store/apps/details?id=com.kravenholt.mountain.bus");
     }
     Settings::ClearOverrides();
+}
+
+TEST(PromoOwners, TheStoreAndTheCrossPromotionListOutliveASceneLoad) {
+    PromoRig rig;
+    SceneRegistry::Register("PromoEmpty", [] {});
+    SceneManager::LoadScene("PromoEmpty");
+    rig.engine.Step(0.02);
+    SceneRegistry::Unregister("PromoEmpty");
+    ASSERT_TRUE(PromoController::instance);
+    EXPECT_EQ(PromoController::instance->adsList.size(), kGames.size());
+    EXPECT_TRUE(PromoDataController::Instance);
 }
 
 }  // namespace

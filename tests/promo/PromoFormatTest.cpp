@@ -12,6 +12,8 @@
 
 #include "platform/FileIO.h"
 #include "platform/nrbf/Error.h"
+#include "platform/nrbf/RecordWriter.h"
+#include "state/RecordFile.h"
 
 namespace {
 
@@ -47,6 +49,37 @@ std::size_t Count(const std::vector<std::uint8_t>& hay, const std::string& needl
     std::size_t n = 0;
     for (auto it = hay.begin(); (it = std::search(it, hay.end(), needle.begin(), needle.end())) != hay.end(); ++it) ++n;
     return n;
+}
+
+// Entries written inline in their slots (15 bytes each, a null link), where the standard
+// writer puts a reference in the slot and the record after the array (20 bytes in all).
+std::vector<std::uint8_t> InlineEntriesStream(std::int32_t entries) {
+    using namespace kh::nrbf;
+    const std::string_view entry = PromoDataSerializeableScript::kClassName;
+    Writer w(64 + 16 * static_cast<std::size_t>(entries));
+    w.Header(1);
+    w.Library(2, kLibrary);
+    w.ClassWithMembersAndTypes(1, PromoDataSrialized::kClassName, detail::MemberDecls<PromoDataSrialized>(kLibrary), 2);
+    w.Reference(3);
+    const MemberDecl members[] = {{"_items", BinaryType::Class, PrimitiveType::Null, TypeName(entry, "[]"), 2},
+                                  {"_size", BinaryType::Primitive, PrimitiveType::Int32},
+                                  {"_version", BinaryType::Primitive, PrimitiveType::Int32}};
+    w.ClassWithMembersAndTypes(3, ListTypeName(entry, kLibrary), members, 0);
+    w.Reference(4);
+    w.Int32(entries);
+    w.Int32(entries);
+    w.BinaryArraySingle(4, entries, {"", BinaryType::Class, PrimitiveType::Null, entry, 2});
+    for (std::int32_t i = 0; i < entries; ++i) {
+        if (i == 0)
+            w.ClassWithMembersAndTypes(5, entry, detail::MemberDecls<PromoDataSerializeableScript>(kLibrary), 2);
+        else
+            w.ClassWithId(5 + i, 5);
+        w.Int32(i + 1);
+        w.Null();
+        w.Boolean(false);
+    }
+    w.MessageEnd();
+    return w.Take();
 }
 
 PromoDataSrialized ThreeGames() {
@@ -96,6 +129,18 @@ TEST(PromoFormat, EveryTruncationIsRefused) {
     const auto bytes = Bytes(kVectors + "promo_shared_and_null.Gd");
     for (std::size_t n = 0; n < bytes.size(); ++n)
         EXPECT_THROW(DecodePromo(std::span(bytes).first(n)), kh::nrbf::FormatError) << "prefix of " << n;
+}
+
+// Whatever the reader takes, the owner can save again under the reader's own cap.
+TEST(PromoFormat, WhatLoadsSavesBackWithinTheCap) {
+    constexpr std::size_t kCap = kh::state::kMaxRecordFileBytes;
+    const auto grows = InlineEntriesStream(static_cast<std::int32_t>(kCap / 16));
+    ASSERT_LE(grows.size(), kCap);
+    EXPECT_THROW(DecodePromo(grows), kh::nrbf::FormatError);
+    const auto fits = InlineEntriesStream(static_cast<std::int32_t>(kCap / 21));
+    const PromoDataSrialized p = DecodePromo(fits);
+    ASSERT_EQ(p.PromoListList.size(), kCap / 21);
+    EXPECT_LE(EncodePromo(p, kLibrary).size(), kCap);
 }
 
 TEST(PromoFormat, AProfileIsNotAPromoFile) {

@@ -383,4 +383,21 @@ TEST(PromoDataController, FirstRunWritesTheDefaultsAndAPressSurvivesARestart) {
     EXPECT_EQ(PromoDataController::Instance.get(), second.owner);
 }
 
+// The first run copies the designers' defaults as they stand, an entry marked opened included.
+TEST(PromoDataController, TheFirstRunCopiesEveryDefaultFieldAndSavesIt) {
+    kh::test::TempDir dir;
+    kh::Engine engine;
+    engine.app().persistentDataPath = dir.path();
+    engine.Build([] {
+        auto& obj = kh::GameObject::Create("PromoDataController");
+        obj.AddComponent<PromoData>().PromoListList = {{4, "https://store/4", true}, {9, "", false}};
+        obj.AddComponent<PromoDataController>().defaultPlayerDataObject = &obj;
+    });
+    const std::vector<PromoDataSerializeableScript> expected{{4, std::string("https://store/4"), true},
+                                                             {9, std::string(""), false}};
+    EXPECT_EQ(PromoDataController::Instance->playerData.PromoListList, expected);
+    kh::state::RecordWriter::WaitForAll();
+    EXPECT_EQ(DecodePromo(kh::ReadFileCapped(dir.file("Promodata.Gd"), 1 << 20)).PromoListList, expected);
+}
+
 }  // namespace

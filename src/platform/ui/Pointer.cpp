@@ -1,0 +1,88 @@
+#include "platform/ui/Pointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+#include "platform/ui/Canvas.h"
+
+namespace kh {
+
+namespace {
+
+// The scroll view that `o` lies in (or is), if any.
+ScrollRect* ScrollOf(GameObject& o) {
+    for (Transform* t = &o.transform(); t; t = t->parent())
+        if (auto* s = t->gameObject().GetComponent<ScrollRect>()) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+bool TakesTouches(const GameObject& o) {
+    if (auto* b = o.GetComponent<Button>(); b && b->enabled) return true;
+    if (o.GetComponent<Toggle>() || o.GetComponent<Slider>() || o.GetComponent<ScrollRect>()) return true;
+    auto* image = o.GetComponent<Image>();
+    return image && image->raycastTarget;
+}
+
+GameObject* HitTest(float x, float y) {
+    const auto order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        RectTransform* rt = *it;
+        if (rt->laidOut && TakesTouches(rt->gameObject()) && rt->visibleScreenRect().Contains(x, y))
+            return &rt->gameObject();
+    }
+    return nullptr;
+}
+
+float SliderValueAt(const Slider& slider, float x) {
+    const auto* rt = slider.GetComponent<RectTransform>();
+    if (!rt || rt->screenRect().width <= 0) return slider.value();
+    const Rect r = rt->screenRect();
+    const float t = std::clamp((x - r.x) / r.width, 0.0f, 1.0f);
+    return slider.minValue + (slider.maxValue - slider.minValue) * t;
+}
+
+void Pointer::Down(float x, float y) {
+    down_ = true;
+    dragged_ = false;
+    startX_ = lastX_ = x;
+    startY_ = y;
+    GameObject* hit = HitTest(x, y);
+    target_ = hit;
+    slider_ = hit ? hit->GetComponent<Slider>() : nullptr;
+    scroll_ = hit ? ScrollOf(*hit) : nullptr;
+    if (slider_ && slider_->interactable) slider_->SetValue(SliderValueAt(*slider_, x));
+}
+
+void Pointer::Move(float x, float y) {
+    if (!down_) return;
+    if (std::fabs(x - startX_) > kDragPixels || std::fabs(y - startY_) > kDragPixels) dragged_ = true;
+    if (slider_ && slider_->interactable) {
+        slider_->SetValue(SliderValueAt(*slider_, x));
+    } else if (scroll_ && dragged_ && scroll_->content) {
+        // The content follows the finger: moving right shows what lies to the left.
+        const auto* view = scroll_->GetComponent<RectTransform>();
+        const float spare = (scroll_->content->rect.width - (view ? view->rect.width : 0)) * scroll_->content->scale;
+        if (spare > 0)
+            scroll_->horizontalNormalizedPosition =
+                std::clamp(scroll_->horizontalNormalizedPosition - (x - lastX_) / spare, 0.0f, 1.0f);
+    }
+    lastX_ = x;
+}
+
+void Pointer::Up(float x, float y) {
+    if (!down_) return;
+    Move(x, y);
+    down_ = false;
+    if (dragged_ || !target_ || slider_) return;
+    if (HitTest(x, y) != target_.get()) return;
+    if (auto* b = target_->GetComponent<Button>())
+        b->Press();
+    else if (auto* t = target_->GetComponent<Toggle>(); t && t->interactable)
+        t->SetIsOn(!t->isOn());
+}
+
+}  // namespace kh
