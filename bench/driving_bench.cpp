@@ -90,6 +90,9 @@ void DrivingFrame(benchmark::State& state, bool recorded) {
     kh::app::replay::Recorder recorder({});
     recorder.BeginByHand();
     if (recorded) recorder.Begin();
+    // Two seconds first, so that the recorder's first look at the cargo (one walk over the
+    // objects) is behind.
+    for (int i = 0; i < 100; ++i) scene.Frame(recorded ? &recorder : nullptr);
     double wall = 0;
     long long allocs = 0;
     for (auto _ : state) {
