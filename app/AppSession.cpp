@@ -298,8 +298,11 @@ private:
             Say(fmt::format("  the tap lands on {}, which lies over {}", b->coverCaption, b->caption));
             target = b->coveredBy.get();
         }
-        replay::InputLog::Tap(target->gameObject());
-        if (!target->Press()) Say(fmt::format("  {} ignores the tap", b->caption));
+        // A replay taps what did something: a tap that was ignored changed nothing.
+        if (target->Press())
+            replay::InputLog::Tap(target->gameObject());
+        else
+            Say(fmt::format("  {} ignores the tap", b->caption));
     }
 
     // Starts the run on its start panel and lets the autopilot drive it to the game-over screen.

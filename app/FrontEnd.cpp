@@ -70,9 +70,8 @@ void FrontEnd::Tap(const ScreenButton& b) {
     if (replay::InputLog::Locked()) return;
     // A widget lying over the button takes the tap, as on the phone.
     Button* target = b.coveredBy ? b.coveredBy.get() : b.button.get();
-    if (!target) return;
-    replay::InputLog::Tap(target->gameObject());
-    target->Press();
+    // A replay taps what did something: a tap that was ignored changed nothing.
+    if (target && target->Press()) replay::InputLog::Tap(target->gameObject());
 }
 
 void FrontEnd::BackKey() {

@@ -255,12 +255,10 @@ private:
             case Event::Kind::Tap: {
                 GameObject* o = Widget(ev.path);
                 Button* b = o ? o->GetComponent<Button>() : nullptr;
-                if (!b)
+                if (!b || !b->Press())
                     Part(fmt::format("the widget {} tapped before step {} is not on screen", ev.path, frame_));
-                else {
+                else
                     InputLog::Tap(*o);
-                    b->Press();
-                }
                 break;
             }
             case Event::Kind::Slide: {
