@@ -33,7 +33,7 @@ namespace kh::content {
 
 namespace {
 
-#define KH_COUNT_ONE(v) +1
+#define KH_COUNT_ONE(v) +1  // NOLINT(bugprone-macro-parentheses): a term of the sum below
 static_assert(0 KH_RUN_STATICS(KH_COUNT_ONE) == kRunStatics);
 #undef KH_COUNT_ONE
 

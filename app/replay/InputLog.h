@@ -2,7 +2,7 @@
 // Where the player's input enters a run, told to the recorder of the session (if one is
 // recording): the keys of the driving, widgets tapped, the start press and the truck reset.
 // While a replay plays, the front end's own input is locked out, so only the recording drives.
-#include <string_view>
+#include <string>
 
 namespace kh {
 class GameObject;
@@ -11,6 +11,9 @@ class GameObject;
 namespace kh::app::replay {
 
 class Recorder;
+
+// A widget's object names from the root down, joined by "/": how a replay finds it again.
+std::string WidgetPath(const GameObject& widget);
 
 struct InputLog {
     static void Key(char key);

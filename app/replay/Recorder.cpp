@@ -96,21 +96,22 @@ bool SameBits(const Pose& a, const Pose& b) {
 
 // ---- InputLog ------------------------------------------------------------------------------
 
-namespace {
-
-std::string PathOf(const GameObject& o) {
-    std::string path = o.name;
-    for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+std::string WidgetPath(const GameObject& widget) {
+    std::vector<const std::string*> names;
+    for (const Transform* t = &widget.transform(); t; t = t->parent()) names.push_back(&t->gameObject().name);
+    std::string path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (!path.empty()) path += '/';
+        path += **name;
+    }
     return path;
 }
-
-}  // namespace
 
 void InputLog::Key(char key) {
     if (recorder_) recorder_->Input({Event::Kind::Key, key, {}, 0});
 }
 void InputLog::Tap(const GameObject& widget) {
-    if (recorder_) recorder_->Input({Event::Kind::Tap, 0, PathOf(widget), 0});
+    if (recorder_) recorder_->Input({Event::Kind::Tap, 0, WidgetPath(widget), 0});
 }
 void InputLog::Start() {
     if (recorder_) recorder_->Input({Event::Kind::Start, 0, {}, 0});
@@ -119,7 +120,7 @@ void InputLog::Reset() {
     if (recorder_) recorder_->Input({Event::Kind::Reset, 0, {}, 0});
 }
 void InputLog::Slide(const GameObject& slider, float value) {
-    if (recorder_) recorder_->Input({Event::Kind::Slide, 0, PathOf(slider), value});
+    if (recorder_) recorder_->Input({Event::Kind::Slide, 0, WidgetPath(slider), value});
 }
 
 // ---- the recorder --------------------------------------------------------------------------

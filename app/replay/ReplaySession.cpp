@@ -62,15 +62,9 @@ private:
     std::optional<std::string> was_;
 };
 
-std::string PathOf(const GameObject& o) {
-    std::string path = o.name;
-    for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
-    return path;
-}
-
 GameObject* Widget(const std::string& path) {
     for (const auto& o : GameObject::All())
-        if (o->activeInHierarchy() && !o->IsDestroying() && path.ends_with(o->name) && PathOf(*o) == path)
+        if (o->activeInHierarchy() && !o->IsDestroying() && path.ends_with(o->name) && WidgetPath(*o) == path)
             return o.get();
     return nullptr;
 }
