@@ -63,8 +63,10 @@ asan:
 tsan:
 	$(MAKE) test PRESET=tsan
 
+# The window's frame needs a display: it runs under Xvfb, with Mesa's software GL.
 bench: release
-	for b in build/release/bench/*_bench; do $$b; done
+	for b in build/release/bench/*_bench; do \
+	  case $$b in *window_bench) xvfb-run -a -s '-screen 0 1280x720x24' $$b ;; *) $$b ;; esac; done
 	bench/compare-with-mono build/release
 	bench/startup-costs build/release/app/kravenholt
 

@@ -73,9 +73,11 @@ int RunScripted(const CommonOptions& common, const AppOptions& opt) {
 }
 
 int RunApp(const CommonOptions& common, AppOptions opt) {
-    // The view is drawn on the terminal device, so stdout may carry the JSON.
-    opt.interactive =
-        opt.presses.empty() && (opt.front == "window" || (isatty(STDIN_FILENO) && (isatty(STDOUT_FILENO) || opt.json)));
+    // The view is drawn on the terminal device, so stdout may carry the JSON. Presses, or the
+    // autopilot, asked for in the window are made there; the window then stays open to the player.
+    const bool shownScript = opt.front == "window" && (!opt.presses.empty() || opt.autopilot);
+    opt.interactive = !shownScript && opt.presses.empty() &&
+                      (opt.front == "window" || (isatty(STDIN_FILENO) && (isatty(STDOUT_FILENO) || opt.json)));
     if (opt.presses.empty()) return RunAppSession(common, opt);
     try {
         return RunScripted(common, opt);

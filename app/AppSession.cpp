@@ -20,6 +20,7 @@
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
+#include "content/SoundData.h"
 #include "platform/Address.h"
 #include "platform/Application.h"
 #include "platform/DesktopOpener.h"
@@ -71,7 +72,18 @@ public:
         // A profile that cannot be saved from the start (a folder another process holds, a
         // file left alone) is refused before the player is shown a fresh one.
         if (std::string problem = SaveProblem(true); !problem.empty()) throw std::runtime_error(problem);
-        return opt_.interactive ? RunInteractive() : RunScripted();
+        if (opt_.interactive) return RunInteractive();
+        // Scripted presses (and the autopilot's drives) in the window: each frame polls it, paced
+        // to real time, and draws; then the window is the player's.
+        if (!opt_.quiet && FrontChoiceNamed(opt_.front) == FrontChoice::Window) {
+            front_ = MakeFrontEnd({FrontChoice::Window, opt_.json, opt_.windowScript});
+            loop_.SetFront(front_.get());
+            shown_ = true;
+        }
+        const int code = RunScripted();
+        if (!shown_ || code != 0 || Quitting()) return code;
+        shown_ = false;
+        return RunInteractive();
     }
 
 private:
@@ -81,6 +93,7 @@ private:
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
         content::PrepareAllScenes();  // the menus can reach every scene: bad designer data fails here
+        if (opt_.interactive) content::SoundDesigns();  // the front end's sounds
         if (opt_.openLinks) rt_.engine().app().urlOpener = DesktopOpener();
         Random::InitState(opt_.seed);
         rt_.engine().Build([] {
@@ -135,9 +148,14 @@ private:
         if (front_) front_->ShowNotice(std::move(text));
     }
 
-    bool Quitting() const { return Engine::Current().app().quitRequested; }
+    bool Quitting() const { return Engine::Current().app().quitRequested || playerQuit_; }
 
-    void Step() { loop_.Step(); }
+    void Step() {
+        // Scripted in the window, each frame also reads its input and draws it.
+        if (shown_ && !loop_.Poll()) playerQuit_ = true;
+        loop_.Step();
+        if (shown_) loop_.Draw();
+    }
 
     // The runs' replays are written, or why not is told (a --record file not written fails the app).
     void KeepReplays() {
@@ -354,7 +372,7 @@ private:
 
     // Played by hand in the window or the terminal view, until the app quits or the player does.
     int RunInteractive() {
-        front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
+        if (!front_) front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
         loop_.SetFront(front_.get());
         replay::ShowGhost(*front_, opt_.ghostFile, rt_.dataDir());
         std::unique_ptr<RunWatcher> watcher;
@@ -401,6 +419,8 @@ private:
     std::string shownKey_;
     std::string notice_;  // by hand: the failed save on screen
     std::unique_ptr<FrontEnd> front_;
+    bool shown_ = false;       // scripted in the window: Step polls and draws it
+    bool playerQuit_ = false;  // the player closed the window meanwhile
     std::unique_ptr<replay::Keeper> keeper_;
     std::unique_ptr<replay::Recorder> recorder_;  // after the keeper, whose writers it feeds
 };

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "content/SoundData.h"
 #include "platform/Engine.h"
 #include "platform/Module.h"
+#include "platform/audio/SoundSystem.h"
 #include "replay/InputLog.h"
 
 namespace kh::app {
@@ -21,7 +23,15 @@ double Now() {
 FrontEnd::FrontEnd(double frameSeconds, double drawSeconds) : frameSeconds_(frameSeconds), drawSeconds_(drawSeconds) {
     nextFrame_ = nextDraw_ = Now();
     // Keys read before the first drawing need to know where they land.
-    model_ = BuildViewModel();
+    BuildViewModel(model_);
+}
+
+FrontEnd::~FrontEnd() = default;
+
+audio::SoundSystem& FrontEnd::StartSound(int sampleRate) {
+    soundDevice_.reset();
+    sound_ = std::make_unique<audio::SoundSystem>(content::SoundDesigns(), sampleRate);
+    return *sound_;
 }
 
 double FrontEnd::SecondsToNextFrame() const { return nextFrame_ - Now(); }
@@ -40,15 +50,21 @@ void FrontEnd::FrameStarted() {
 }
 
 void FrontEnd::Frame() {
+    // Every frame, drawn or not: what was played in it is heard at once.
+    if (sound_) sound_->Update();
     const double now = Now();
     if (now < nextDraw_) return;
     nextDraw_ = now - nextDraw_ > drawSeconds_ ? now + drawSeconds_ : nextDraw_ + drawSeconds_;
-    model_ = BuildViewModel();
+    // Built in place, so that a frame reuses the lists' room; the focus starts again on a new screen.
+    BuildViewModel(model_);
     model_.notice = notice_;
     if (decorate_) decorate_(model_);
-    const std::string where = model_.screen.Title();
-    if (where != focusScreen_) {
-        focusScreen_ = where;
+    if (!model_.screen.SamePlace(focusScreen_)) {
+        focusScreen_.scene = model_.screen.scene;
+        focusScreen_.menu = model_.screen.menu;
+        focusScreen_.subMenu = model_.screen.subMenu;
+        focusScreen_.exitDialog = model_.screen.exitDialog;
+        focusScreen_.layer = model_.screen.layer;
         focus_ = 0;
     }
     const int count = static_cast<int>(model_.screen.buttons.size());

@@ -4,6 +4,7 @@
 
 #include "level/HudMenuManager.h"
 #include "level/TruckSpawnManager.h"
+#include "platform/Ui.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/Ui.h"
 #include "replay/InputLog.h"
@@ -62,17 +63,16 @@ bool KeyboardDriver::Action(char key) {
         }
         return true;
     }
-    auto* spawner = TruckSpawnManager::instance.get();
-    if (!spawner) return false;
     if (key == 'c') {
-        // The HUD's camera button, pressed: shown while the run goes on, hidden at the finish.
+        // The HUD's camera button, while it is shown (the finish hides it).
         auto* hud = HudMenuManager::instance.get();
-        Button* camera = hud && hud->cemeraBtn ? hud->cemeraBtn->GetComponent<Button>() : nullptr;
-        if (!camera || !hud->cemeraBtn->activeInHierarchy()) return false;
-        if (!camera->Press()) return false;
+        auto* button = hud && hud->cemeraBtn && hud->cemeraBtn->activeInHierarchy() ? hud->cemeraBtn->GetComponent<Button>() : nullptr;
+        if (!button || !button->Press()) return false;
         replay::InputLog::Key(key);
         return true;
     }
+    auto* spawner = TruckSpawnManager::instance.get();
+    if (!spawner) return false;
     if (key != 'r' && key != 'p') return false;
     replay::InputLog::Key(key);
     if (key == 'r') spawner->ResetCar();

@@ -20,8 +20,9 @@ public:
     // Writes the controls to the driving buttons, when they take input.
     void Apply() const;
 
-    // R resets the truck, P pauses, C switches the camera (as the HUD's camera button); paused:
-    // P resumes, R retries, X leaves for the menu. True when the key did one of these.
+    // R resets the truck, P pauses, C presses the HUD's camera button; paused: P resumes, R
+    // retries, X leaves for the menu.
+    // True when the key did one of these.
     static bool Action(char key);
     static bool Paused();
 

@@ -18,10 +18,12 @@
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
+#include "content/SoundData.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
 #include "menu/MainMenuManager.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -118,9 +120,10 @@ public:
         CheckLevel(mode, opt_.level);
         // Designer data is read before a scene needs it, for every scene the run can reach: by
         // hand the menus lead anywhere, --next and --campaign go through the level list.
-        if (!headless_)
+        if (!headless_) {
             content::PrepareAllScenes();
-        else if (opt_.next || opt_.campaign)
+            content::SoundDesigns();  // the front end's
+        } else if (opt_.next || opt_.campaign)
             content::PrepareScene(MConstants::MenuScene);
         lockedTruck_ = profile.CarsList[static_cast<std::size_t>(truck_ - 1)].isLocked;
         if (lockedTruck_ && !opt_.unlocked)
@@ -137,6 +140,8 @@ public:
                 fmt::format("level {} of the {} mode is locked: levels 1 to {} are open (--unlocked plays it)",
                             opt_.level, ModeName(mode), last));
 
+        // The stored sound setting, as the menu scene's entry applies it: sound off is silence.
+        AudioListener::SetVolume(profile.isSoundOn ? 1.0f : 0.0f);
         int level = opt_.level;
         int retriesLeft = opt_.retries;
         int campaignRetries = 0;
@@ -299,7 +304,10 @@ private:
         pilot.SetCrash(opt_.crash);
         // The watcher reads the pilot's index: both would walk the same objects at the same moments.
         auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); }, &pilot.index());
-        if (!headless_ && !front_) {
+        // The autopilot drives headless, or in the window when one is asked for (paced to real
+        // time by the window, its steps as headless).
+        const bool shown = opt_.autopilot && FrontChoiceNamed(opt_.front) == FrontChoice::Window;
+        if ((!headless_ || shown) && !front_) {
             front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
             loop_.SetFront(front_.get());
             replay::ShowGhost(*front_, opt_.ghostFile, rt_.dataDir());
@@ -307,14 +315,14 @@ private:
         // Unscaled: the pause menu slows game time to a crawl, and the limit must still end a paused run.
         const double start = Time::unscaledTime();
         for (;;) {
-            if (keys_) {
-                keys_->Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
-            } else if (opt_.autopilot) {
-                pilot.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
-            } else if (!loop_.Poll()) {
+            if (!loop_.Poll()) {
                 if (front_->inputEnded()) Say("end of input: the run stops");
                 break;  // the player quit
             }
+            if (keys_)
+                keys_->Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
+            else if (opt_.autopilot)
+                pilot.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
             const int loads = loop_.sceneLoads();
             Step();
             // A revived run goes on to be won.

@@ -286,13 +286,38 @@ void ReadDrivingScene(Screen& s) {
 
 Screen ReadScreen() {
     Screen s;
+    ReadScreen(s);
+    return s;
+}
+
+void ReadScreen(Screen& s) {
+    // Assigned and cleared in place, every field of Screen: a driving frame's read keeps the
+    // strings' and lists' room.
+    s.heading.clear();
     s.scene = SceneManager::GetActiveScene().name;
+    s.menu.clear();
+    s.subMenu.clear();
+    s.exitDialog = false;
+    s.layer.clear();
+    s.labels.clear();
+    s.lines.clear();
+    s.topBar.clear();
+    s.buttons.clear();
+    s.levels.clear();
+    s.garage.reset();
+    s.underMenu.clear();
+    s.underHeading.clear();
+    s.underLabels.clear();
+    s.underLines.clear();
     if (s.scene == MConstants::MenuScene) {
         if (auto* nav = MainMenuManager::Instance.get()) ReadMenuScene(s, *nav);
     } else {
         ReadDrivingScene(s);
     }
-    return s;
+}
+
+bool Screen::SamePlace(const Screen& o) const {
+    return scene == o.scene && menu == o.menu && subMenu == o.subMenu && exitDialog == o.exitDialog && layer == o.layer;
 }
 
 const ScreenButton* Screen::Find(const std::string& name) const {

@@ -71,6 +71,8 @@ struct Screen {
     std::string ButtonNames() const;
     // Where it is: "UIScene · MODE_SELCT_MENU · LOADING".
     std::string Title() const;
+    // The same place as `o` (what Title() names), without building the text.
+    bool SamePlace(const Screen& o) const;
     // Everything that is drawn; equal keys mean nothing visible changed.
     std::string Key() const;
     // The screen as a player reads it, with no widget name; `focus` marks one entry of
@@ -80,7 +82,8 @@ struct Screen {
     nlohmann::ordered_json ToJson() const;
 };
 
-// Reads the screen of the active scene.
+// Reads the screen of the active scene (into `into`, reusing its room).
 Screen ReadScreen();
+void ReadScreen(Screen& into);
 
 }  // namespace kh::app

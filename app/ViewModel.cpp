@@ -44,14 +44,20 @@ ViewBox ColliderBox(const GameObject& o, const BoxCollider& c) {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-void ReadGround(DrivingView& d) {
+// One walk over the objects for the ground, the props and cars, the checkpoints and the load's
+// pieces (kept in `pieces` for the truck's reading).
+void ReadGround(DrivingView& d, std::vector<const GameObject*>& checkpoints, std::vector<const GameObject*>& pieces) {
+    checkpoints.clear();
+    pieces.clear();
     for (const auto& owned : GameObject::All()) {
         const GameObject& o = *owned;
         if (!o.activeInHierarchy()) continue;
+        if (o.GetComponent<CheckPoint>()) checkpoints.push_back(&o);
+        if (o.GetComponent<CrateController>()) pieces.push_back(&o);
         const auto* box = o.GetComponent<BoxCollider>();
         if (box && StartsWith(o.name, "Road")) d.roads.push_back(ColliderBox(o, *box));
-        // The water's volume carries its mesh; the bed under it is not drawn.
-        if (box && o.CompareTag("Water") && o.GetComponent<MeshRenderer>()) d.water.push_back(ColliderBox(o, *box));
+        // The water's volume is its trigger; the bed under it is solid.
+        if (box && o.CompareTag("Water") && box->isTrigger) d.water.push_back(ColliderBox(o, *box));
         if (box && o.CompareTag("Land")) d.rocks.push_back(ColliderBox(o, *box));
         if (o.GetComponent<CoinCollector>()) d.coins.push_back(Box(o, 3, 3));
         if (o.GetComponent<TrafficCar>()) d.traffic.push_back(Box(o, 2, 4.5f));
@@ -62,8 +68,9 @@ void ReadGround(DrivingView& d) {
         }
     }
     GameObject* armed = CheckPointController::instance ? CheckPointController::instance->targetCheckPoint.get() : nullptr;
-    for (auto* cp : GameObject::FindObjectsOfType<CheckPoint>()) {
-        const GameObject& o = cp->gameObject();
+    for (const GameObject* each : checkpoints) {
+        const GameObject& o = *each;
+        const auto* cp = o.GetComponent<CheckPoint>();
         const auto* sphere = o.GetComponent<SphereCollider>();
         const Vector3 p = o.transform().position();
         d.checkpoints.push_back({p.x, p.z, sphere ? static_cast<float>(sphere->radius) : 5, armed && (armed == &o || armed == cp->target.get()),
@@ -73,14 +80,14 @@ void ReadGround(DrivingView& d) {
 
 // The truck and its load. Pieces leave the truck's hierarchy when they start, so they are
 // found in the scene; they count as aboard while they lie over the truck.
-void ReadTruck(ViewModel& v, GameObject& truck) {
+void ReadTruck(ViewModel& v, GameObject& truck, const std::vector<const GameObject*>& pieces) {
     auto& d = v.driving;
     d.present = true;
     d.truck = Box(truck, 2.6f, 7.5f);
     if (auto* body = truck.GetComponent<BoxCollider>()) d.truck = ColliderBox(truck, *body);
     if (auto* vehicle = truck.GetComponent<VehicleController>()) v.hud.speedKmh = std::fabs(vehicle->speedKmh());
-    for (auto* piece : GameObject::FindObjectsOfType<CrateController>()) {
-        const GameObject& o = piece->gameObject();
+    for (const GameObject* piece : pieces) {
+        const GameObject& o = *piece;
         const auto* box = o.GetComponent<BoxCollider>();
         d.cargo.push_back(box ? ColliderBox(o, *box) : Box(o, 1, 1));
         const Vector3 local = truck.transform().InverseTransformPoint(o.transform().position());
@@ -125,16 +132,43 @@ void ReadHud(ViewModel& v) {
             v.reward = over->goldReward->text;
 }
 
+// Everything back to empty, the strings and lists keeping their room.
+void Clear(ViewModel& v) {
+    DrivingView& d = v.driving;
+    d.present = false;
+    for (auto* list : {&d.roads, &d.water, &d.rocks, &d.coins, &d.traffic, &d.computerCars, &d.tracks, &d.cargo}) list->clear();
+    d.checkpoints.clear();
+    d.hasPickup = false;
+    d.pickup = d.truck = {};
+    HudView& h = v.hud;
+    for (auto* text : {&h.clock, &h.mission, &h.lap, &h.position}) text->clear();
+    h.speedKmh = h.targetMetres = h.targetBearing = 0;
+    h.resetsLeft = h.piecesAboard = h.pieces = 0;
+    h.hasTarget = false;
+    v.overlay = Overlay::None;
+    v.reward.clear();
+}
+
 }  // namespace
 
 ViewModel BuildViewModel() {
     ViewModel v;
-    v.screen = ReadScreen();
-    if (!HudMenuManager::instance) return v;
-    ReadGround(v.driving);
-    if (auto* marks = GameObject::FindObjectOfType<Skidmarks>())
+    BuildViewModel(v);
+    return v;
+}
+
+void BuildViewModel(ViewModel& v) {
+    // The walk's finds, kept between drawings (front ends draw on the main thread only).
+    static std::vector<const GameObject*> checkpoints, pieces;
+    Clear(v);
+    ReadScreen(v.screen);
+    if (!HudMenuManager::instance) return;
+    ReadGround(v.driving, checkpoints, pieces);
+    if (auto* marks = GameObject::FindObjectOfType<Skidmarks>()) {
+        v.driving.tracks.reserve(marks->marks().size());  // the ring's room at once, not as it fills
         for (const auto& m : marks->marks())
             if (m.serial) v.driving.tracks.push_back({m.position.x, m.position.z, 0.2f, 0.2f});
+    }
     ReadHud(v);
     // The lap and place labels are always there; they mean something only in a race (free
     // drive has a computer car of its own, roaming).
@@ -143,8 +177,7 @@ ViewModel BuildViewModel() {
         v.hud.position.clear();
     }
     auto* spawner = TruckSpawnManager::instance.get();
-    if (GameObject* truck = spawner ? spawner->playerPosition.get() : nullptr) ReadTruck(v, *truck);
-    return v;
+    if (GameObject* truck = spawner ? spawner->playerPosition.get() : nullptr) ReadTruck(v, *truck, pieces);
 }
 
 }  // namespace kh::app

@@ -61,5 +61,7 @@ struct ViewModel {
 };
 
 ViewModel BuildViewModel();
+// The same into `v`, reusing its lists' room (a front end's every drawing).
+void BuildViewModel(ViewModel& v);
 
 }  // namespace kh::app

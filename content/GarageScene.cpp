@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "content/DesignerData.h"
 #include "content/SceneParts.h"
+#include "content/ShowroomDisplay.h"
 #include "effects/BlinkText.h"
 #include "garage/OrbitCameraMenu.h"
 #include "garage/VehicleMenuManager.h"
@@ -15,6 +16,7 @@
 #include "menu/SenstivityController.h"
 #include "menu/SettingMenuManger.h"
 #include "platform/Animation.h"
+#include "platform/Rendering.h"
 
 namespace kh::content {
 
@@ -191,11 +193,13 @@ GarageDesign LoadGarageDesign(std::size_t profileTrucks) {
 void BuildGarage(GameObject& menu, MainMenuManager& nav, const GarageDesign& design) {
     auto& showroom = Child(menu, "Showroom");
     std::vector<Ref<GameObject>> cars;
+    const std::vector<TruckDesign> specs = LoadTruckSpecs();
     for (std::size_t i = 0; i < design.trucks.size(); ++i) {
         auto& car = Child(showroom, "Truck" + std::to_string(i + 1), false);
         car.transform().SetPosition(design.trucks[i].position);
         car.AddComponent<Animator>().enabled = false;
         Label(car, "TruckName", design.trucks[i].name);
+        if (i < specs.size()) ShowroomModel(car, specs[i]);
         cars.emplace_back(&car);
     }
     auto& driveOff = Child(showroom, "DriveOffPoint");
@@ -203,6 +207,7 @@ void BuildGarage(GameObject& menu, MainMenuManager& nav, const GarageDesign& des
     auto& focus = Child(showroom, "ShowroomFocus");
     focus.transform().SetPosition(design.showroomFocus);
     auto& camera = Child(showroom, "ShowroomCamera");
+    camera.AddComponent<Camera>().nearClipPlane = 0.05f;
     auto& orbit = camera.AddComponent<OrbitCameraMenu>();
     orbit.target = &focus;
     orbit.distance = design.camera.distance;

@@ -6,6 +6,7 @@
 #include "content/DesignerData.h"
 #include "content/LevelData.h"
 #include "content/MenuScene.h"
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "content/Trucks.h"
 #include "content/UiLayout.h"
@@ -28,13 +29,17 @@ namespace kh::content {
 using namespace scenes;
 
 void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& trucks, const MaterialsDesign& materials) {
-    BuildGround(materials);
+    const looks::Climate climate = looks::ClimateOf(design.scene);
+    BuildGround(materials, climate);
+    looks::AddLighting(climate);
+    looks::Backdrop(climate);
 
     auto& cameraObj = GameObject::Create("Main Camera");
     cameraObj.tag = "MainCamera";
     auto& camera = cameraObj.AddComponent<TruckCamera>();
     camera.actualCamera = &cameraObj.AddComponent<Camera>();
     cameraObj.AddComponent<LayerCullingScript>();
+    AddListener(cameraObj);
 
     // The car package's one skid-mark manager, which the wheels' tracks feed.
     GameObject::Create("Skidmarks").AddComponent<Skidmarks>();
@@ -49,20 +54,26 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
     // The guide arrow rides above the truck and points at the checkpoint to reach next.
     auto& arrow = Child(follower.gameObject(), "GuideArrow");
     arrow.transform().localPosition = {0, 4.5f, 0};
-    arrow.AddComponent<MeshRenderer>().material = {"guide_arrow"};
+    looks::Show(arrow, MeshShape::Cone, {1.1f, 2.2f, 1.1f}, looks::Paint("guide_arrow", {0.3f, 1, 0.35f, 1}, SurfacePattern::Plain, 0.6f))
+        .turn = Quaternion::Euler(90, 0, 0);
     arrow.AddComponent<Helper>().DistanceToHide = 20;
 
     auto& cpc = GameObject::Create("CheckPointController").AddComponent<CheckPointController>();
     cpc.pickAudioSource = &cpc.gameObject().AddComponent<AudioSource>();
-    cpc.pickAudioSource->clip = "checkpoint_pick";
+    cpc.pickAudioSource->clip = "checkpoint_pick";  // heard alike anywhere, as the screen's
 
     HudMenuManager& hud = BuildHud(buttons);
 
     auto& managerObj = GameObject::Create("LevelsManager");
     auto& manager = managerObj.AddComponent<LevelsManager>();
     manager.ranksList = design.ranksList;
-    manager.greenCheckPointMaterial = {"checkpoint_green"};
+    manager.greenCheckPointMaterial = looks::Paint("checkpoint_green", {0.2f, 0.9f, 0.3f, 1}, SurfacePattern::Plain, 0.5f);
+    // The marker of the armed checkpoint: the checkpoints move it to the one to reach next.
     manager.Bot = &Child(managerObj, "Bot", false);
+    looks::Show(*manager.Bot, MeshShape::Cylinder, {0.8f, 40, 0.8f}, looks::Paint("armed_marker", {1, 0.24f, 0.86f, 0.55f}, SurfacePattern::Plain, 1))
+        .offset = {0, 20, 0};
+    looks::Part(*manager.Bot, MeshShape::Torus, {9, 9, 0.6f}, looks::Paint("armed_marker", {1, 0.24f, 0.86f, 1}, SurfacePattern::Plain, 1),
+                {0, 7.2f, 0}, Quaternion::Euler(90, 0, 0));
     manager.coinsAnim = &Child(managerObj, "CoinEffect", false);
     if (design.freeDrive) {
         auto& free = GameObject::Create("FreeMode");
@@ -72,12 +83,13 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
         n = 0;
         for (const auto& w : design.freeWater) BuildWater(free, w, ++n, materials);
         BuildRoamingCars(free);
+        looks::ScatterScenery(free, Vector3::zero(), 420, design.freeWater, climate, 99);
         manager.freeMode = &free;
     }
     int highest = 0;
     for (const auto& l : design.levels) highest = std::max(highest, l.number);
     manager.Levels.resize(static_cast<std::size_t>(highest));
-    for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l, hud, materials);
+    for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l, hud, materials, climate);
 
     BuildDemoTrucks(trucks.size());
 

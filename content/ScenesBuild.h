@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/LevelData.h"
+#include "content/Looks.h"
 #include "content/SceneParts.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
@@ -35,17 +36,17 @@ GameObject& BuildBox(GameObject& parent, const std::string& name, const BoxDesig
 GameObject& TriggerBox(GameObject& parent, const std::string& name, const Pose& pose, const Vector3& size);
 
 // Ground, road and water (ScenesGround.cpp).
-void BuildGround(const MaterialsDesign& materials);
-void BuildRoad(GameObject& level, const std::vector<Vector3>& points, const MaterialsDesign& materials);
+void BuildGround(const MaterialsDesign& materials, looks::Climate climate);
+void BuildRoad(GameObject& level, const std::vector<Vector3>& points, const MaterialsDesign& materials, looks::Climate climate);
 void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsDesign& materials);
 
 // Level objects (ScenesLevel.cpp).
 void BuildCoin(GameObject& level, const Vector3& at, int n);
-Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials);
+Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials, looks::Climate climate);
 
 // The lap race (ScenesRace.cpp); its finish area ends the run through the HUD's parking indicator.
 void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud,
-               const MaterialsDesign& materials);
+               const MaterialsDesign& materials, looks::Climate climate);
 
 // Scenery and helpers that are no part of a level (ScenesProps.cpp): the parked demo trucks,
 // one model per truck, and free drive's roaming computer car on its own loop.

@@ -1,3 +1,4 @@
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "content/UiLayout.h"
 #include "level/HudMenuManager.h"
@@ -174,6 +175,7 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     hud.loading = &Child(hudObj, "Loading", false);
     Cover(*hud.loading);
     Label(*hud.loading, "Title", "LOADING...");
+    AddHudSounds(hud);
     return hud;
 }
 

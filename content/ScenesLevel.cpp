@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "effects/HurdleCreator.h"
 #include "effects/Rotator.h"
@@ -23,6 +24,21 @@ namespace kh::content::scenes {
 namespace {
 
 constexpr float kCheckpointRadius = 7;
+constexpr float kRingDiameter = 12;
+
+using looks::Paint;
+using looks::Part;
+using looks::Show;
+
+const Material kPost = Paint("post", {0.3f, 0.3f, 0.32f, 1});
+
+// Two posts either side of the road and a banner across their tops.
+void Arch(GameObject& o, const Material& banner, float height) {
+    std::vector<looks::Piece> posts;
+    for (float side : {-1.0f, 1.0f}) posts.push_back({looks::Piece::TubeY, {side * (kRoadWidth / 2 + 0.5f), height / 2, 0}, {0.35f, height, 0}});
+    looks::Merge(o, kPost, std::move(posts), true);
+    Part(o, MeshShape::Box, {kRoadWidth + 1.4f, 1.4f, 0.15f}, banner, {0, height - 0.7f, 0});
+}
 
 // One checkpoint: the trigger sphere, its target (the spot it stands for) and a mesh.
 CheckPoint& BuildCheckPoint(GameObject& level, const std::string& name, const Pose& pose) {
@@ -32,7 +48,8 @@ CheckPoint& BuildCheckPoint(GameObject& level, const std::string& name, const Po
     sphere.radius = kCheckpointRadius;
     sphere.isTrigger = true;
     sphere.enabled = false;  // armed by the checkpoint before it
-    o.AddComponent<MeshRenderer>().material = {"checkpoint_ring"};
+    Show(o, MeshShape::Torus, {kRingDiameter, kRingDiameter, 0.45f}, Paint("checkpoint_ring", {0.95f, 0.95f, 0.92f, 1}, SurfacePattern::Plain, 0.35f))
+        .offset = {0, kRingDiameter / 2, 0};
     auto& cp = o.AddComponent<CheckPoint>();
     auto& target = Child(o, "Target");
     target.transform().localPosition = Vector3::zero();
@@ -52,7 +69,11 @@ void BuildPickup(GameObject& level, const PickupDesign& design) {
     box.size = {9, 4, 9};
     box.center = {0, 2, 0};
     box.isTrigger = true;
-    zone.AddComponent<MeshRenderer>().material = {"pickup_zone"};
+    Show(zone, MeshShape::Plane, {9, 1, 9}, Paint("pickup_zone", {0.2f, 0.8f, 0.9f, 0.45f}, SurfacePattern::Plain, 0.4f)).offset = {0, 0.36f, 0};
+    std::vector<looks::Piece> posts{{looks::Piece::TubeY, {0, 2.5f, 0}, {0.15f, 5, 0}}};  // the beacon's pole, and the corners
+    for (float x : {-4.5f, 4.5f})
+        for (float z : {-4.5f, 4.5f}) posts.push_back({looks::Piece::TubeY, {x, 0.6f, z}, {0.2f, 1.2f, 0}});
+    looks::Merge(zone, Paint("zone_post", {0.95f, 0.75f, 0.1f, 1}), std::move(posts), true);
     auto& pick = zone.AddComponent<PickPassengers>();
     auto& cam = Child(zone, "CutSceneCamera");
     cam.transform().localPosition = {8, 6, -8};
@@ -60,12 +81,12 @@ void BuildPickup(GameObject& level, const PickupDesign& design) {
     pick.innerCam = &cam;
     auto& goods = Child(zone, "GoodsToPick");
     goods.transform().localPosition = {6, 0, 0};
-    goods.AddComponent<MeshRenderer>().material = {"cargo_pile"};
+    Show(goods, MeshShape::Box, {3, 1.5f, 3}, Paint("cargo_pile", {0.7f, 0.52f, 0.32f, 1}), true).offset = {0, 0.75f, 0};
     pick.GoodsToPick = &goods;
     auto& beacon = Child(zone, "Beacon");
     beacon.transform().localPosition = {0, 5, 0};
     auto& lamp = Child(beacon, "Lamp");
-    lamp.AddComponent<MeshRenderer>().material = {"beacon_lamp"};
+    Show(lamp, MeshShape::Sphere, {0.6f, 0.6f, 0.6f}, Paint("beacon_lamp", {1, 0.55f, 0.05f, 1}, SurfacePattern::Plain, 1));
     auto& blink = beacon.AddComponent<lightOnoff>();
     blink.Lights = &lamp;
     blink.OnOffTime = 0.5f;
@@ -79,11 +100,17 @@ void BuildPickup(GameObject& level, const PickupDesign& design) {
         pick.LoaderObject = &animator;
         auto& sound = crane.AddComponent<AudioSource>();
         sound.clip = "crane_motor";
-        sound.enabled = false;
+        sound.loop = true;
+        sound.spatialBlend = 1;
+        sound.SetEnabled(false);
         pick.CrainSound = &sound;
         auto& hook = Child(crane, "Hook");
-        hook.transform().localPosition = {0, 7, 0};
-        hook.AddComponent<MeshRenderer>().material = {"crane_hook"};
+        Part(crane, MeshShape::Box, {0.5f, 7.5f, 0.5f}, Paint("crane", {0.95f, 0.72f, 0.08f, 1}, SurfacePattern::Stripes), {0, 3.75f, 0});
+        Part(crane, MeshShape::Box, {0.4f, 0.4f, 6}, Paint("crane", {0.95f, 0.72f, 0.08f, 1}), {0, 7.4f, -2.5f});
+        hook.transform().localPosition = {0, 7, -4.5f};
+        // The cable hangs from the pivot, which the rotator swings.
+        Show(hook, MeshShape::Cylinder, {0.06f, 3, 0.06f}, kPost).offset = {0, -1.5f, 0};
+        Part(hook, MeshShape::Box, {0.5f, 0.6f, 0.3f}, Paint("crane_hook", {0.25f, 0.25f, 0.27f, 1}), {0, -3.2f, 0});
         auto& swing = hook.AddComponent<Rotator>();
         swing._Angle = 10;
         swing._Period = 1;
@@ -98,6 +125,7 @@ void BuildTraffic(GameObject& level, const Pose& pose, int n) {
     body.size = {2, 1.6f, 4.5f};
     body.center = {0, 0.8f, 0};
     car.AddComponent<TrafficCar>();
+    looks::CarLook(car, {0.2f, 0.42f, 0.85f, 1}, body.size);
     car.AddComponent<TrafficAI>();
     auto& stopper = Child(car, "Stopper");
     stopper.transform().localPosition = {0, 1, 9};
@@ -108,7 +136,7 @@ void BuildTraffic(GameObject& level, const Pose& pose, int n) {
 }
 
 // The checkpoint chain from the start checkpoint to the finish, and the road through it.
-void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesign& materials) {
+void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesign& materials, looks::Climate climate) {
     std::vector<CheckPoint*> chain;
     for (std::size_t i = 0; i < design.checkpoints.size(); ++i)
         chain.push_back(&BuildCheckPoint(obj, "CheckPoint_" + std::to_string(i + 1), design.checkpoints[i]));
@@ -125,12 +153,15 @@ void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesig
     }
     CheckPoint& finish = *chain.back();
     finish.isFinishPoint = true;
+    // The finish's ring in the chequered flag's colours.
+    if (auto* ring = finish.GetComponent<MeshRenderer>()) ring->material = Paint("finish_ring", {1, 1, 1, 1}, SurfacePattern::Checker, 0.2f);
     finish.SetEnabled(false);
     // Beside the finish, not under it: the finish switches itself off on the contact that
     // shows the banner.
     auto& banner = Child(obj, "FinishBanner", false);
     SamePose(banner, finish.gameObject());
     banner.AddComponent<MeshRenderer>().material = {"finish_banner"};
+    Arch(banner, Paint("finish_banner", {1, 1, 1, 1}, SurfacePattern::Checker), 6);
     banner.AddComponent<SelfDecativator>().deactiveTime = 10;
     finish.nextPoint = &banner;
 
@@ -143,6 +174,7 @@ void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesig
     gateZone.center = {0, 2.5f, 0};
     gateZone.isTrigger = true;
     gate.AddComponent<MeshRenderer>().material = {"start_gate"};
+    Arch(gate, Paint("start_gate", {0.9f, 0.15f, 0.1f, 1}, SurfacePattern::Stripes), 5.5f);
     gate.AddComponent<StartHider>();
 
     // The road ends in a barrier a little past the finish.
@@ -156,13 +188,13 @@ void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesig
         auto& box = root.AddComponent<BoxCollider>();
         box.size = {kRoadWidth, 1.2f, 0.6f};
         box.center = {0, 0.9f, 0};
-        root.AddComponent<MeshRenderer>().material = {"barrier"};
+        Show(root, MeshShape::Box, box.size, Paint("barrier", {0.9f, 0.12f, 0.1f, 1}, SurfacePattern::Stripes)).offset = box.center;
     });
 
     std::vector<Vector3> way{design.start.position};
     for (const auto& c : design.checkpoints) way.push_back(c.position);
     way.push_back(design.finish.position);
-    BuildRoad(obj, way, materials);
+    BuildRoad(obj, way, materials, climate);
 }
 
 // Drivable, so not "Land": the slab's low edge rests on the ground at the designer's point.
@@ -175,7 +207,7 @@ void BuildRamp(GameObject& level, const RampDesign& design, int n, const Materia
     auto& box = ramp.AddComponent<BoxCollider>();
     box.size = design.size;
     SetSurface(box, materials.road);
-    ramp.AddComponent<MeshRenderer>().material = {"ramp"};
+    Show(ramp, MeshShape::Box, box.size, Paint("ramp", {0.62f, 0.48f, 0.3f, 1}, SurfacePattern::Stripes));
 }
 
 }  // namespace
@@ -187,11 +219,15 @@ void BuildCoin(GameObject& level, const Vector3& at, int n) {
     sphere.radius = 1.5f;
     sphere.isTrigger = true;
     coin.layer = kPropsLayer;
-    coin.AddComponent<MeshRenderer>().material = {"gold_coin"};
+    // It spins as drawn: a turning trigger would be synced again every step.
+    auto& face = Show(coin, MeshShape::Cylinder, {1.4f, 0.16f, 1.4f}, Paint("gold_coin", {1, 0.8f, 0.15f, 1}, SurfacePattern::Plain, 0.35f), true);
+    face.turn = Quaternion::Euler(90, 0, 0);
+    face.spin = 120;
     coin.AddComponent<CoinCollector>();
+    AddCoinSound(coin);
 }
 
-Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials) {
+Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials, looks::Climate climate) {
     auto& obj = GameObject::Create("Level_" + std::to_string(design.number));
     obj.SetActive(false);
     auto& level = obj.AddComponent<Level>();
@@ -208,9 +244,9 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const Material
     for (int i = 1; i <= 4; ++i) level.CamerasList.push_back(&Child(obj, "CountdownCamera" + std::to_string(i), false));
 
     if (design.race)
-        BuildRace(obj, level, *design.race, hud, materials);
+        BuildRace(obj, level, *design.race, hud, materials, climate);
     else
-        BuildChain(obj, design, materials);
+        BuildChain(obj, design, materials, climate);
     int n = 0;
     for (const auto& w : design.water) BuildWater(obj, w, ++n, materials);
     n = 0;
@@ -218,6 +254,9 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const Material
         auto& rock = BuildBox(obj, "Rock" + std::to_string(++n), r, "Land");
         rock.layer = kSceneryLayer;
         SetSurface(*rock.GetComponent<BoxCollider>(), materials.rock);
+        const Material stone = climate == looks::Climate::Snow ? Paint("rock", {0.55f, 0.56f, 0.6f, 1}, SurfacePattern::Mottled)
+                                                              : Paint("rock", {0.47f, 0.45f, 0.42f, 1}, SurfacePattern::Mottled);
+        Show(rock, MeshShape::Sphere, r.size * 1.18f, stone);
     }
     n = 0;
     for (const auto& r : design.ramps) BuildRamp(obj, r, ++n, materials);
@@ -226,6 +265,8 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const Material
     if (design.pickup) BuildPickup(obj, *design.pickup);
     n = 0;
     for (const auto& t : design.traffic) BuildTraffic(obj, t, ++n);
+    looks::Scenery(obj, design, climate, static_cast<unsigned>(design.number * 7919) + static_cast<unsigned>(climate));
+    if (design.lvlEnv == LVL_ENV::WINTER_04 || design.lvlEnv == LVL_ENV::WINTER_05) AddSnowRoads(obj);
     return level;
 }
 

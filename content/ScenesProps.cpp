@@ -23,11 +23,13 @@ Prefab RoamingCar(const std::string& name, const std::string& paint) {
         box.size = {2, 1.5f, 4.2f};
         box.center = {0, 0.75f, 0};
         root.AddComponent<MeshRenderer>().material = {paint};
+        looks::CarLook(root, paint == "van_paint" ? Rgba{0.85f, 0.85f, 0.82f, 1} : Rgba{0.6f, 0.15f, 0.5f, 1}, box.size);
         root.AddComponent<AICar>().speed = 9;
         // The opponent marker shows only outside the profile's mode 1.
         auto& marker = GameObject::Create("OpponentIndicator", &root.transform());
         marker.transform().localPosition = {0, 3, 0};
-        marker.AddComponent<MeshRenderer>().material = {"opponent_marker"};
+        looks::Show(marker, MeshShape::Cone, {0.8f, 1.2f, 0.8f}, looks::Paint("opponent_marker", {1, 0.3f, 0.1f, 1}, SurfacePattern::Plain, 0.8f))
+            .turn = Quaternion::Euler(180, 0, 0);
         marker.AddComponent<IndicatorController>();
     });
 }

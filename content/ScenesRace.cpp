@@ -1,4 +1,5 @@
 #include "content/ParkingProgress.h"
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "level/HudMenuManager.h"
 #include "level/ExplosionController.h"
@@ -16,25 +17,27 @@ namespace kh::content::scenes {
 // A lap race: the loop, the checker and the line across it, the finish area beside the
 // line, the prepared wreck that blows up in a crash, and the computer cars.
 void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud,
-               const MaterialsDesign& materials) {
+               const MaterialsDesign& materials, looks::Climate climate) {
     auto& pathObj = Child(levelObj, "RacePath");
     auto& path = pathObj.AddComponent<WaypointPath>();
     path.points = race.waypoints;
     std::vector<Vector3> loop = race.waypoints;
     loop.push_back(race.waypoints.front());
-    BuildRoad(levelObj, loop, materials);
+    BuildRoad(levelObj, loop, materials, climate);
 
     auto& checker = TriggerBox(levelObj, "FinishChecker", race.checker, {kRoadWidth + 4, 4, 2});
     auto& check = checker.AddComponent<FinishPointMechanism>();
     check.isfinishLineCorectChecker = true;
     auto& hurdle = Child(checker, "Hurdle");
-    hurdle.AddComponent<MeshRenderer>().material = {"barrier"};
+    looks::Show(hurdle, MeshShape::Box, {kRoadWidth, 1.2f, 0.5f}, looks::Paint("barrier", {0.9f, 0.12f, 0.1f, 1}, SurfacePattern::Stripes))
+        .offset = {0, 0.6f, 0};
     check.hurdle = &hurdle;
     TriggerBox(levelObj, "FinishLine", race.line, {kRoadWidth + 4, 4, 2}).AddComponent<FinishPointMechanism>();
     auto& area = TriggerBox(levelObj, "FinishArea", race.area, {12, 4, 12});
     auto& finish = area.AddComponent<FinishLineController>();
     auto& cylinder = Child(area, "ParkingMarker");
-    cylinder.AddComponent<MeshRenderer>().material = {"parking_marker"};
+    looks::Show(cylinder, MeshShape::Cylinder, {10, 0.3f, 10}, looks::Paint("parking_marker", {0.2f, 0.9f, 0.35f, 0.5f}, SurfacePattern::Plain, 0.5f))
+        .offset = {0, 0.45f, 0};
     finish.cylinder = &cylinder;
     auto& parking = hud.parkingProgress->AddComponent<ParkingProgress>();
     parking.marker = &cylinder;
@@ -44,7 +47,7 @@ void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMe
     wreck.transform().SetPosition(race.explosion);
     auto& boom = wreck.AddComponent<ExplosionController>();
     auto& hull = Child(wreck, "Hull");
-    hull.AddComponent<MeshRenderer>().material = {"wreck"};
+    looks::Show(hull, MeshShape::Box, {2, 1.2f, 4.2f}, looks::Paint("wreck", {0.35f, 0.22f, 0.15f, 1}, SurfacePattern::Mottled), true).offset = {0, 0.6f, 0};
     boom.partsToDeactive.push_back(&hull);
     for (int i = 0; i < 3; ++i) {
         auto& part = Child(wreck, "Part" + std::to_string(i + 1));
@@ -54,7 +57,8 @@ void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMe
         boom.partsToExplode.push_back(&part);
     }
     auto& fire = Child(wreck, "Fire", false);
-    fire.AddComponent<MeshRenderer>().material = {"fire"};
+    looks::Show(fire, MeshShape::Cone, {2.5f, 4, 2.5f}, looks::Paint("fire", {1, 0.45f, 0.05f, 0.75f}, SurfacePattern::Plain, 1)).offset = {0, 2, 0};
+    AddSoundOnShow(fire, "explosion");
     boom.particle = &fire;
 
     for (int i = 0; i < race.aiCars; ++i) {
@@ -69,6 +73,7 @@ void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMe
         auto& box = body.AddComponent<BoxCollider>();
         box.size = {2, 1.5f, 4.2f};
         box.center = {0, 0.75f, 0};
+        looks::CarLook(car, {0.95f, 0.55f, 0.05f, 1}, box.size);
         level.smartCarList.push_back(&ai);
     }
 }

@@ -1,10 +1,14 @@
 #include "content/Trucks.h"
 
+#include "content/Looks.h"
+#include "content/TruckLooks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
 
+#include "content/SceneSounds.h"
 #include "level/CrateController.h"
 #include "level/GoodsBehaviourController.h"
 #include "level/HoodCameraManager.h"
@@ -25,33 +29,8 @@ namespace kh::content {
 
 namespace {
 
-constexpr float kSuspensionTravel = 0.5f;
 constexpr float kSpringSag = 0.05f;  // metres a wheel sinks under another share of the truck's weight
-constexpr float kChassisHeight = 0.5f;
-constexpr float kRail = 0.12f;
-constexpr float kRailHeight = 0.6f;  // a load higher than the sides can still slip over them
-
-// Heights and lengths of a truck's parts, from its designer values.
-struct Layout {
-    float wheelTop;   // where the suspensions hang from
-    float chassisY;   // centre of the chassis box
-    float bedTop;     // the surface the load rests on
-    float cabHeight, cabLength, cabZ;
-    float bedLength, bedZ;
-};
-
-Layout LayoutOf(const TruckDesign& design) {
-    Layout l;
-    l.wheelTop = design.wheelRadius + kSuspensionTravel * 0.5f;
-    l.chassisY = l.wheelTop + 0.1f + kChassisHeight / 2;
-    l.bedTop = l.chassisY + kChassisHeight / 2;
-    l.cabHeight = std::max(0.8f, design.body.y - kChassisHeight);
-    l.cabLength = design.body.z / 3;
-    l.cabZ = design.body.z / 2 - l.cabLength / 2;
-    l.bedLength = design.body.z - l.cabLength;
-    l.bedZ = -design.body.z / 2 + l.bedLength / 2;
-    return l;
-}
+using Layout = TruckLayout;
 
 struct LoadKind {
     const char* name;
@@ -84,7 +63,7 @@ GameObject& BuildLoad(GameObject& root, const TruckDesign& design, const Layout&
         auto& box = snow.AddComponent<BoxCollider>();
         box.size = {bedWidth, 0.6f, bedLength};
         box.isTrigger = true;
-        snow.AddComponent<MeshRenderer>().material = {"snow"};
+        looks::Show(snow, MeshShape::Box, box.size, looks::Paint("snow", {0.95f, 0.97f, 1.0f, 1}, SurfacePattern::Mottled), true);
         snow.AddComponent<snowCollision>();
         return load;
     }
@@ -104,8 +83,9 @@ GameObject& BuildLoad(GameObject& root, const TruckDesign& design, const Layout&
                 auto& box = piece.AddComponent<BoxCollider>();
                 box.size = size;
                 box.material = {surface.friction, surface.bounciness};
-                piece.AddComponent<MeshRenderer>().material = {kind.name};
+                CargoLook(piece, kind.name, size);
                 piece.AddComponent<CrateController>();
+                AddCargoSound(piece);
             }
     return load;
 }
@@ -135,14 +115,14 @@ Prefab TruckPrefab(const TruckDesign& design, const MaterialsDesign& materials) 
         chassis.size = {design.body.x, kChassisHeight, design.body.z};
         chassis.material = {materials.truckBed.friction, materials.truckBed.bounciness};
         auto& bodyMesh = body.AddComponent<MeshRenderer>();
-        bodyMesh.material = {"truck_paint"};
         auto& cab = GameObject::Create("Cab", &root.transform());
         cab.transform().localPosition = {0, l.bedTop + l.cabHeight / 2, l.cabZ};
         auto& cabBox = cab.AddComponent<BoxCollider>();
         cabBox.size = {design.body.x, l.cabHeight, l.cabLength};
         cabBox.material = {materials.truckBody.friction, materials.truckBody.bounciness};
         auto& cabMesh = cab.AddComponent<MeshRenderer>();
-        cabMesh.material = {"truck_paint"};
+        std::vector<MeshRenderer*> outside;
+        TruckLook(root, design, outside, &body, &cab);
         const struct {
             const char* name;
             Vector3 at, size;
@@ -190,9 +170,15 @@ Prefab TruckPrefab(const TruckDesign& design, const MaterialsDesign& materials) 
             wc.mass = 40;
             // The normal and the wet wheel mesh; the wet one shows while the wheel is in water.
             auto& mesh = GameObject::Create("Mesh", &wheel.transform());
-            mesh.AddComponent<MeshRenderer>().material = {"tyre"};
+            // Both meshes are drawn where the wheel collider puts its wheel, rolling and steered.
+            auto& tyre = mesh.AddComponent<MeshRenderer>();
+            tyre.material = {"tyre"};
+            looks::WheelLook(tyre, design.wheelRadius, 0.45f, &wc);
             auto& wet = GameObject::Create("WetMesh", &wheel.transform());
-            wet.AddComponent<MeshRenderer>().material = {"tyre_wet"};
+            auto& wetLook = looks::Show(wet, MeshShape::Cylinder, {design.wheelRadius * 2, 0.45f, design.wheelRadius * 2},
+                                        looks::Paint("tyre_wet", {0.05f, 0.06f, 0.08f, 1}));
+            wetLook.turn = Quaternion::Euler(0, 0, 90);
+            wetLook.wheel = &wc;
             auto& ww = wheel.AddComponent<WaterWheel>();
             ww.WheelTransform = &mesh.transform();
             ww.WaterWheelTransform = &wet.transform();
@@ -203,7 +189,7 @@ Prefab TruckPrefab(const TruckDesign& design, const MaterialsDesign& materials) 
         for (float side : {-1.0f, 1.0f}) {
             auto& lamp = GameObject::Create(side < 0 ? "BrakeLampLeft" : "BrakeLampRight", &root.transform());
             lamp.transform().localPosition = {side * (design.body.x / 2 - 0.2f), l.chassisY, -design.body.z / 2};
-            lamp.AddComponent<MeshRenderer>().material = {"brake_lamp"};
+            looks::Show(lamp, MeshShape::Box, {0.32f, 0.2f, 0.08f}, looks::Paint("brake_lamp", {1, 0.08f, 0.05f, 1}, SurfacePattern::Plain, 1));
             lamps.Lights.emplace_back(&lamp);
         }
 
@@ -213,12 +199,17 @@ Prefab TruckPrefab(const TruckDesign& design, const MaterialsDesign& materials) 
                                                      k < materials.cargo.size() ? materials.cargo[k] : SurfaceDesign{}));
         root.AddComponent<Resettrigger>();
         root.AddComponent<WaterHook>();
+        AddTruckSounds(root);
 
         auto& hood = root.AddComponent<HoodCameraManager>();
         hood.VehicleMain.push_back(&bodyMesh);
         hood.VehicleMain.push_back(&cabMesh);
+        // The rest of the outside too: from the driver's seat only the dashboard is seen.
+        for (MeshRenderer* r : outside)
+            if (r != &bodyMesh && r != &cabMesh) hood.VehicleMain.emplace_back(r);
         auto& hoodView = GameObject::Create("HoodView", &root.transform());
-        hoodView.AddComponent<MeshRenderer>().material = {"hood_dashboard"};
+        hoodView.transform().localPosition = {0, l.bedTop + l.cabHeight * 0.45f, 1.9f};
+        looks::Show(hoodView, MeshShape::Box, {design.body.x * 0.9f, 0.35f, 0.6f}, looks::Paint("hood_dashboard", {0.1f, 0.1f, 0.11f, 1}));
         hood.hoodCameraEntities.push_back(&hoodView);
     });
 }

@@ -41,6 +41,9 @@ const std::map<std::string, std::string>& Settings::Defaults() {
         {"device_memory_mb", ""},
         // "on" puts the test builds' unlock buttons in the menus; players never get them.
         {"test_unlocks", "off"},
+        // The share of the window's pixels the 3D scene is drawn at, from 0.25 to 1, then
+        // stretched to the window; "auto": half on a software GL, whole on a GPU.
+        {"render_scale", "auto"},
     };
     return defaults;
 }

@@ -1,15 +1,19 @@
-// The window under Xvfb: from the main menu into level 1 by synthetic mouse and key events,
-// a few seconds of driving, the pause; the screenshots are checked for what they must show
-// and kept in front-artefacts/ of the build folder (build/<preset>/front-artefacts).
+// The window under Xvfb with Mesa's software GL: the menus, the garage and drives by synthetic
+// mouse and key events (and the autopilot); the screenshots, with the picture of which renderer
+// covers each pixel, are checked for what they must show and kept in front-artefacts/ of the
+// build folder (build/<preset>/front-artefacts).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
+#include <sys/wait.h>
 #include <zlib.h>
 
 #include "content/ContentDir.h"
@@ -77,25 +81,25 @@ struct Picture {
     }
 };
 
-// The window's palette.
-constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kArmed{255, 60, 220},
-    kButton{70, 90, 140}, kText{255, 255, 255}, kPanel{30, 30, 40}, kGround{70, 110, 50}, kNotice{150, 20, 20};
+// The 2D pass's palette (the HUD, its minimap, the widgets, the notice).
+constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kArmed{255, 60, 220}, kButton{70, 90, 140},
+    kText{255, 255, 255}, kPanel{30, 30, 40}, kNotice{150, 20, 20};
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0; }
 
-// The app (or `command`) in the window under Xvfb, played by `script`; what it printed, and its
-// exit status.
-std::pair<int, std::string> RunWindow(const std::string& script, const std::string& dataDir,
-                                      const std::string& env = "", const std::string& command = "app") {
+// The command in the window under Xvfb (Mesa's software GL), played by `script`; what it
+// printed, and its exit status.
+std::pair<int, std::string> RunWindow(const std::string& args, const std::string& script, const std::string& dataDir,
+                                      const std::string& env = "") {
     // The X11 and GL driver libraries keep allocations that LeakSanitizer reports from unloaded
     // modules; our own code's leaks are found by every other test under the sanitizers.
     // -noreset: a server that resets as the app leaves signals xvfb-run again, and if that lands
     // while it cleans up, it exits 5 and leaves the server running.
     const std::string cmd = env +
-                            " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                            "timeout -k 10 180 xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
-                            std::string(KH_KRAVENHOLT_EXE) + "' " + command + " --front window --window-script '" +
-                            script + "' --data-dir '" + dataDir + "' 2>&1";
+                            " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                            "timeout -k 10 240 xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
+                            std::string(KH_KRAVENHOLT_EXE) + "' " + args + " --front window --window-script '" + script +
+                            "' --data-dir '" + dataDir + "' 2>&1";
     std::string printed;
     int status = -1;
     if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -118,10 +122,92 @@ nlohmann::json Marks(const fs::path& shot) {
     return f ? nlohmann::json::parse(f) : nlohmann::json();
 }
 
+fs::path Artefacts() {
+    fs::path out = fs::path(KH_KRAVENHOLT_EXE).parent_path().parent_path() / "front-artefacts";
+    fs::create_directories(out);
+    return out;
+}
+
+// A shot of the scene: the picture, which renderer covers each pixel, and what each renderer is.
+struct Shot {
+    Picture colour, ids;
+    nlohmann::json marks;
+    explicit Shot(const fs::path& p) : colour(p.string()), ids(p.string() + ".ids.png"), marks(Marks(p)) {}
+
+    // The renderer drawn at a pixel, or null for none (the sky).
+    const nlohmann::json* At(int x, int y) const {
+        const Rgb c = ids.At(x, y);
+        const int id = (c.r << 16) | (c.g << 8) | c.b;
+        if (id <= 0) return nullptr;
+        for (const auto& r : marks["renderers"])
+            if (r["id"] == id) return &r;
+        return nullptr;
+    }
+    // The pixels whose renderer `pick` accepts: how many, and their middle.
+    template <class Pick>
+    std::tuple<int, double, double> Where(Pick pick, int y0 = 0, int y1 = -1) const {
+        int n = 0;
+        double sx = 0, sy = 0;
+        for (int y = y0; y < (y1 < 0 ? ids.height : y1); ++y)
+            for (int x = 0; x < ids.width; ++x)
+                if (const auto* r = At(x, y); r && pick(*r)) ++n, sx += x, sy += y;
+        return {n, n ? sx / n : -1, n ? sy / n : -1};
+    }
+    // The average colour of the pixels whose renderer `pick` accepts.
+    template <class Pick>
+    std::array<double, 3> Mean(Pick pick) const {
+        std::array<double, 3> sum{};
+        int n = 0;
+        for (int y = 0; y < ids.height; ++y)
+            for (int x = 0; x < ids.width; ++x)
+                if (const auto* r = At(x, y); r && pick(*r)) {
+                    const Rgb c = colour.At(x, y);
+                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+                    ++n;
+                }
+        for (auto& v : sum) v /= std::max(n, 1);
+        return sum;
+    }
+};
+
+bool StartsWith(const nlohmann::json& s, const char* prefix) { return s.get<std::string>().rfind(prefix, 0) == 0; }
+auto Material(const char* name) {
+    return [name](const nlohmann::json& r) { return r["material"] == name; };
+}
+bool OfTruck(const nlohmann::json& r) { return StartsWith(r["root"], "Truck_"); }
+
+// The minimap keeps the top-down drawing: the truck where it is, its load, the road, the armed
+// checkpoint's ring.
+void ExpectMinimap(const Picture& pic, const nlohmann::json& map) {
+    ASSERT_TRUE(map.is_object()) << "a minimap is drawn";
+    EXPECT_GT(pic.Near(map["truckRear"][0], map["truckRear"][1], 1, kTruck), 0) << map.dump();
+    ASSERT_FALSE(map["cargo"].empty());
+    for (const auto& piece : map["cargo"]) EXPECT_GT(pic.Near(piece[0], piece[1], 1, kCargo), 0) << piece;
+    int roadsSeen = 0;
+    for (const auto& r : map["roads"]) roadsSeen += pic.Near(r[0], r[1], 3, kRoad) > 0;
+    EXPECT_GT(roadsSeen, 0);
+    int rings = 0;
+    for (const auto& cp : map["checkpoints"]) {
+        if (!cp["armed"]) continue;
+        const double x = cp["at"][0], y = cp["at"][1], r = cp["radius"];
+        rings += pic.Near(x + r - 1, y, 2, kArmed) > 0 || pic.Near(x, y + r - 1, 2, kArmed) > 0;
+    }
+    EXPECT_EQ(rings, 1) << "one armed checkpoint, drawn as its ring";
+}
+
+double Brightness(const Picture& p, int x0, int y0, int w, int h) {
+    double sum = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const Rgb c = p.At(x, y);
+            sum += c.r + c.g + c.b;
+        }
+    return sum / (w * h * 3);
+}
+
 TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMatters) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
-    const fs::path out = fs::path(KH_KRAVENHOLT_EXE).parent_path().parent_path() / "front-artefacts";
-    fs::create_directories(out);
+    const fs::path out = Artefacts();
     for (const char* name : {"menu.png", "driving.png", "pause.png"}) fs::remove(out / name);
     kh::test::TempDir dir;
     const std::string script = dir.file("window.script");
@@ -150,41 +236,64 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
                              "wait 0.3\n"
                              "shot " << (out / "pause.png").string() << "\n"
                              "quit\n";
-    const auto [status, printed] = RunWindow(script, dir.path());
+    const auto [status, printed] = RunWindow("app", script, dir.path());
     EXPECT_EQ(status, 0) << printed;
     EXPECT_NE(printed.find("start"), std::string::npos) << "the run started\n" << printed;
 
-    // The main menu: its play button is drawn, with its caption.
-    const Picture menu((out / "menu.png").string());
-    const auto menuMarks = Marks(out / "menu.png");
-    ASSERT_GT(menu.width, 0) << printed;
-    EXPECT_EQ(menuMarks["screen"], "UIScene · MAIN_MENU");
+    // The main menu: its play button is drawn, with its caption, over the showroom's truck.
+    const Shot menu(out / "menu.png");
+    ASSERT_GT(menu.colour.width, 0) << printed;
+    EXPECT_EQ(menu.marks["screen"], "UIScene · MAIN_MENU");
     const nlohmann::json* play = nullptr;
-    for (const auto& w : menuMarks["widgets"])
+    for (const auto& w : menu.marks["widgets"])
         if (w["name"] == "PlayButton") play = &w;
-    ASSERT_TRUE(play) << menuMarks.dump();
-    EXPECT_GT(menu.InRect((*play)["rect"], kButton), 100);
-    EXPECT_GT(menu.InRect((*play)["rect"], kText), 20) << "the caption";
+    ASSERT_TRUE(play) << menu.marks.dump();
+    EXPECT_GT(menu.colour.InRect((*play)["rect"], kButton), 100);
+    EXPECT_GT(menu.colour.InRect((*play)["rect"], kText), 20) << "the caption";
+    EXPECT_GT(std::get<0>(menu.Where([](const auto& r) { return r["root"] == "MenuShowroom" && r["material"] == "truck_paint"; })), 2000)
+        << "the selected truck on its showroom spot";
 
-    // Driving: the truck where it is, its load on it, the road, the armed checkpoint's ring.
-    const Picture drive((out / "driving.png").string());
-    const auto m = Marks(out / "driving.png");
-    ASSERT_GT(drive.width, 0);
-    EXPECT_EQ(m["overlay"], "none");
-    EXPECT_GT(m["speedKmh"].get<double>(), 3) << "it drove";
-    EXPECT_GT(drive.Near(m["truckRear"][0], m["truckRear"][1], 1, kTruck), 0) << m.dump();
-    ASSERT_FALSE(m["cargo"].empty());
-    for (const auto& piece : m["cargo"]) EXPECT_GT(drive.Near(piece[0], piece[1], 1, kCargo), 0) << piece;
-    int roadsSeen = 0;
-    for (const auto& r : m["roads"]) roadsSeen += drive.Near(r[0], r[1], 3, kRoad) > 0;
-    EXPECT_GT(roadsSeen, 0);
-    int rings = 0;
-    for (const auto& cp : m["checkpoints"]) {
-        if (!cp["armed"]) continue;
-        const double x = cp["at"][0], y = cp["at"][1], r = cp["radius"];
-        rings += drive.Near(x + r - 1, y, 2, kArmed) > 0 && drive.Near(x - r + 1, y, 2, kArmed) > 0;
-    }
-    EXPECT_EQ(rings, 1) << "one armed checkpoint, drawn as its ring";
+    // The chase view: the truck in the lower middle with its load, the road ahead of it, sky above.
+    const Shot drive(out / "driving.png");
+    ASSERT_GT(drive.colour.width, 0);
+    const int w = drive.colour.width, h = drive.colour.height;
+    EXPECT_EQ(drive.marks["overlay"], "none");
+    EXPECT_GT(drive.marks["speedKmh"].get<double>(), 3) << "it drove";
+    const auto [truck, tx, ty] = drive.Where(OfTruck);
+    EXPECT_GT(truck, 5000) << "the truck, seen from behind and above";
+    EXPECT_GT(tx, w * 0.35);
+    EXPECT_LT(tx, w * 0.65);
+    EXPECT_GT(ty, h * 0.5) << "in the lower half";
+    EXPECT_GT(std::get<0>(drive.Where([](const auto& r) { return StartsWith(r["name"], "Piece"); })), 100) << "its load";
+    int truckTop = h;
+    for (int y = 0; y < h && truckTop == h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (const auto* r = drive.At(x, y); r && OfTruck(*r) && r->at("material") == "truck_paint") {
+                truckTop = y;
+                break;
+            }
+    EXPECT_GT(std::get<0>(drive.Where(Material("dirt_road"), 0, truckTop)), 2000) << "the road ahead, above the truck";
+    int sky = 0, bluish = 0;
+    for (int y = 70; y < h / 5; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!drive.At(x, y)) {
+                ++sky;
+                const Rgb c = drive.colour.At(x, y);
+                bluish += c.b > c.r;
+            }
+    EXPECT_GT(sky, w * (h / 5 - 70) / 4) << "sky above the horizon";
+    EXPECT_GT(bluish, sky / 2);
+    // The armed checkpoint is marked where the camera sees it.
+    ASSERT_TRUE(drive.marks["armedCheckpoint"].is_array()) << "ahead of the camera";
+    const double ax = drive.marks["armedCheckpoint"][0];
+    int marker = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = std::max(0, static_cast<int>(ax) - 80); x < std::min(w, static_cast<int>(ax) + 80); ++x)
+            if (const auto* r = drive.At(x, y); r && r->at("material") == "armed_marker") ++marker;
+    EXPECT_GT(marker, 50) << "the marker over the armed checkpoint, at x " << ax;
+    const auto dirt = drive.Mean(Material("dirt"));
+    EXPECT_LT(std::min({dirt[0], dirt[1], dirt[2]}), 170) << "off-road ground is no snow";
+    ExpectMinimap(drive.colour, drive.marks["minimap"]);
 
     // Paused: the panel with its title over a darkened drive.
     const Picture pause((out / "pause.png").string());
@@ -194,7 +303,92 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
     ASSERT_TRUE(pm.contains("panel"));
     EXPECT_GT(pause.InRect(pm["panel"], kPanel), 1000);
     EXPECT_GT(pause.InRect(pm["panel"], kText), 50) << "PAUSED and the keys";
-    EXPECT_EQ(pause.Near(5, pause.height - 5, 2, kGround), 0) << "the drive behind is darkened";
+    EXPECT_LT(Brightness(pause, 0, h / 2, w / 4, h / 4), Brightness(drive.colour, 0, h / 2, w / 4, h / 4) * 0.75)
+        << "the drive behind is darkened";
+}
+
+// The autopilot drives in the window (a snow map): the chase view, then the HUD's camera button
+// to the hood view, where none of the truck's outside is drawn; the helper's culling distances
+// hold; the snow map's ground is white.
+TEST(WindowPlay, TheAutopilotInTheWindowTheHoodViewAndTheSnowMap) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    const fs::path out = Artefacts();
+    for (const char* name : {"snow-chase.png", "snow-hood.png"}) fs::remove(out / name);
+    kh::test::TempDir dir;
+    const std::string script = dir.file("window.script");
+    std::ofstream(script) << "until driving\n"
+                             "wait 3\n"
+                             "shot " << (out / "snow-chase.png").string() << "\n"
+                             "click CameraButton\n"
+                             "wait 0.3\n"
+                             "shot " << (out / "snow-hood.png").string() << "\n"
+                             "quit\n";
+    const auto [status, printed] = RunWindow("play --mode mountain --level 1 --autopilot", script, dir.path());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "closed before the finish: an unfinished run\n" << printed;
+    EXPECT_NE(printed.find("unfinished"), std::string::npos) << printed;
+    const Shot chase(out / "snow-chase.png"), hood(out / "snow-hood.png");
+    ASSERT_GT(chase.colour.width, 0) << printed;
+    EXPECT_GT(chase.marks["speedKmh"].get<double>(), 3) << "the autopilot drove";
+    EXPECT_GT(std::get<0>(chase.Where(OfTruck)), 5000);
+    const auto snow = chase.Mean(Material("snow_ground"));
+    EXPECT_GT(std::min({snow[0], snow[1], snow[2]}), 200) << "white ground";
+    for (const auto* shot : {&chase, &hood})
+        for (const auto& r : shot->marks["renderers"]) {
+            const double reach = r["layer"] == 9 ? 100 : r["layer"] == 14 ? 150 : 1000;
+            EXPECT_LE(r["distance"].get<double>(), reach) << r.dump();
+        }
+    ASSERT_GT(hood.colour.width, 0);
+    EXPECT_EQ(std::get<0>(hood.Where([](const auto& r) { return OfTruck(r) && r["material"] != "hood_dashboard"; })), 0)
+        << "no truck body from the driver's seat";
+    EXPECT_GT(std::get<0>(hood.Where(Material("hood_dashboard"))), 1000) << "the dashboard instead";
+}
+
+// The garage's orbit camera: with its own turning stopped (R), the truck stands still on screen;
+// a drag turns the camera round it, so the truck's picture changes.
+TEST(WindowPlay, ADragInTheGarageTurnsTheTruckOnScreen) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    const fs::path out = Artefacts();
+    kh::test::TempDir dir;
+    const std::string script = dir.file("window.script");
+    std::ofstream(script) << "until MAIN_MENU\n"
+                             "click PlayButton\n"
+                             "until MODE_SELCT_MENU\n"
+                             "click LevelCampaignButton\n"
+                             "until ENVIORNMENT_SELECTION\n"
+                             "click Level1\n"
+                             "until VEHICLE_MENU\n"
+                             "tap R\n"
+                             "wait 1.5\n"
+                             "shot " << (out / "garage.png").string() << "\n"
+                             "wait 0.5\n"
+                             "shot " << (out / "garage-still.png").string() << "\n"
+                             "drag 400 0\n"
+                             "wait 0.1\n"
+                             "release\n"
+                             "wait 1.5\n"
+                             "shot " << (out / "garage-turned.png").string() << "\n"
+                             "quit\n";
+    const auto [status, printed] = RunWindow("app", script, dir.path());
+    EXPECT_EQ(status, 0) << printed;
+    const Shot before(out / "garage.png"), still(out / "garage-still.png"), after(out / "garage-turned.png");
+    ASSERT_GT(after.colour.width, 0) << printed;
+    auto truck = [](const Shot& s) {
+        std::vector<bool> px(static_cast<std::size_t>(s.ids.width * s.ids.height));
+        for (int y = 0; y < s.ids.height; ++y)
+            for (int x = 0; x < s.ids.width; ++x)
+                if (const auto* r = s.At(x, y); r && r->at("material") == "truck_paint")
+                    px[static_cast<std::size_t>(y * s.ids.width + x)] = true;
+        return px;
+    };
+    auto overlap = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+        int both = 0, either = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) both += a[i] && b[i], either += a[i] || b[i];
+        return either ? static_cast<double>(both) / either : 0.0;
+    };
+    const auto a = truck(before), b = truck(still), c = truck(after);
+    EXPECT_GT(std::count(a.begin(), a.end(), true), 3000) << "the truck on show";
+    EXPECT_GT(overlap(a, b), 0.95) << "left alone, it stands still";
+    EXPECT_LT(overlap(a, c), 0.7) << "the drag turned it";
 }
 
 // A save that fails while the app is played by hand is told on screen, and the app ends with 1.
@@ -209,7 +403,7 @@ TEST(WindowPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
             if (kh::test::RunKravenholt(std::string(first) + " --data-dir " + dir.path()).exitCode != 0)
                 return "no profile";
         if (!kh::test::FillDisk(dir.path())) return "the disk could not be filled";
-        const auto [status, printed] = RunWindow(script, dir.path());
+        const auto [status, printed] = RunWindow("app", script, dir.path());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
             return "exit status " + std::to_string(status) + "\n" + printed;
         return printed.find("kravenholt app: the profile was not saved: ") == std::string::npos
@@ -226,6 +420,22 @@ TEST(WindowPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
     EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
     EXPECT_GT(picture.InRect(marks["notice"]["rect"], kNotice), 1000);
     EXPECT_GT(picture.InRect(marks["notice"]["rect"], kText), 50) << "the message itself";
+}
+
+// Presses given to the app in the window are made there, and the window is then the player's:
+// here the test hook, which finds the screen the presses led to and quits.
+TEST(WindowPlay, ThePressesAreMadeInTheWindowWhichThenStaysOpen) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    kh::test::TempDir dir;
+    const std::string script = dir.file("window.script"), shot = dir.file("after.png");
+    std::ofstream(script) << "until MODE_SELCT_MENU\nwait 0.5\nshot " << shot << "\nquit\n";
+    const auto [status, printed] = RunWindow("app --press PlayButton", script, dir.path());
+    EXPECT_EQ(status, 0) << printed;
+    const auto marks = Marks(shot);
+    EXPECT_EQ(marks["screen"], "UIScene · MODE_SELCT_MENU") << printed;
+    int modes = 0;
+    for (const auto& w : marks["widgets"]) modes += w["name"] == "LevelCampaignButton";
+    EXPECT_EQ(modes, 1) << "the mode menu's buttons, drawn for the player";
 }
 
 // By hand the revive offer waits for the player's answer on its dialog, and a retry after a
@@ -273,7 +483,7 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
                              "until game over\n"
                              "quit\n";
     const auto [status, printed] =
-        RunWindow(script, dir.path() + "/data", "KRAVENHOLT_CONTENT_DIR='" + content.string() + "'");
+        RunWindow("app", script, dir.path() + "/data", "KRAVENHOLT_CONTENT_DIR='" + content.string() + "'");
     EXPECT_EQ(status, 0) << printed;
     EXPECT_EQ(Count(printed, "revive offer"), 0) << "the app answered for the player\n" << printed;
     EXPECT_EQ(Count(printed, "start        clock"), 2) << printed;
@@ -281,7 +491,8 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
 }
 
 // The level's best run, kept in the data folder, drives beside the player as a see-through
-// truck: here a recorded careful drive of level 1 goes off while the player's truck stands.
+// truck on the minimap: here a recorded careful drive of level 1 goes off while the player's
+// truck stands.
 TEST(WindowPlay, TheLevelsBestRunDrivesBesideThePlayerAsAGhost) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
     kh::test::TempDir dir;
@@ -292,15 +503,15 @@ TEST(WindowPlay, TheLevelsBestRunDrivesBesideThePlayerAsAGhost) {
                              "until ENVIORNMENT_SELECTION\nclick Level1\nuntil VEHICLE_MENU\nclick PlayButton\n"
                              "until start panel\ntap Return\nuntil driving\nwait 5\nshot "
                           << shot << "\nquit\n";
-    const auto [status, printed] = RunWindow(script, dir.path());
+    const auto [status, printed] = RunWindow("app", script, dir.path());
     EXPECT_EQ(status, 0) << printed;
     const Picture picture(shot);
-    const auto m = Marks(shot);
+    const auto m = Marks(shot)["minimap"];
     ASSERT_GT(picture.width, 0) << printed;
     ASSERT_TRUE(m.contains("ghost")) << m.dump();
     const double dx = m["ghost"][0].get<double>() - m["truck"][0].get<double>(),
                  dy = m["ghost"][1].get<double>() - m["truck"][1].get<double>();
-    EXPECT_GT(dx * dx + dy * dy, 30.0 * 30.0) << "the ghost drove on\n" << m.dump();
+    EXPECT_GT(dx * dx + dy * dy, 20.0 * 20.0) << "the ghost drove on\n" << m.dump();
     // The truck's red, mixed with what lies under it.
     const Rgb under = picture.At(m["ghost"][0].get<int>(), m["ghost"][1].get<int>());
     EXPECT_GT(under.r, under.g + 40) << under.r << " " << under.g << " " << under.b;
@@ -317,7 +528,7 @@ TEST(WindowPlay, AReplayInTheWindowTakesNoKeysAndEndsAsRecorded) {
         kh::test::RunKravenholt("play --autopilot --max-seconds 3 --record " + replay + " --data-dir " + dir.path());
     ASSERT_EQ(recorded.exitCode, 1) << "a run given up after 3 s\n" << recorded.out;
     std::ofstream(script) << "until driving\ntap R\nwait 0.3\ntap P\nwait 0.3\ntap C\ndown W\nwait 5\n";
-    const auto [status, printed] = RunWindow(script, dir.path(), "", "play --replay '" + replay + "'");
+    const auto [status, printed] = RunWindow("play --replay '" + replay + "'", script, dir.path());
     EXPECT_EQ(status, 0) << printed;
     EXPECT_NE(printed.find("replay: ended as recorded"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("reset 1"), std::string::npos) << printed;

@@ -38,10 +38,11 @@ void VehicleCamera::LateUpdate() {
     const Vector3 p = t.position();
     switch (mode_) {
         case CameraMode::TPS: {
-            Vector3 back = t.forward() * -chaseDistance;
-            back.y = 0;
-            transform().SetPosition(p + back + Vector3{0, chaseHeight, 0});
-            transform().LookAt(p + Vector3{0, 1, 0});
+            Vector3 ahead = t.forward();
+            ahead.y = 0;
+            ahead = ahead.normalized();
+            transform().SetPosition(p - ahead * chaseDistance + Vector3{0, chaseHeight, 0});
+            transform().LookAt(p + ahead * chaseLookAhead + Vector3{0, 1, 0});
             break;
         }
         case CameraMode::FPS:

@@ -21,6 +21,7 @@ public:
     Ref<Camera> actualCamera;  // the camera component; screens switch it off
     float chaseDistance = 9;
     float chaseHeight = 3.5f;
+    float chaseLookAhead = 6;  // the chase view looks this far ahead of the truck, which sits low in the picture
     float orbitDistance = 10;
 
     CameraMode cameraMode() const { return mode_; }
