@@ -13,6 +13,7 @@
 #include "LogRoute.h"
 #include "RunWatcher.h"
 #include "Runtime.h"
+#include "report/PlayerDriver.h"
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
@@ -23,6 +24,7 @@
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/SteeringChoice.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -242,6 +244,8 @@ private:
                                                 {{"level_index", std::to_string(level)}});
         if (!lockedTruck_) p.CurrentSelectedVehicle = truck_;
         p.CurrentEnvironment = EnvironmentNumberFor(mode);
+        // The on-screen steering the settings chose, as the menu applies it when it opens.
+        ApplySteeringChoice(p.SelectedControl);
         owner.Save();
         const std::string scene = *DrivingSceneForMode(mode, level);
         Say(fmt::format("load         {} level {} truck {}", scene, level, truck_));
@@ -300,7 +304,8 @@ private:
     }
 
     RunSummary Drive(GAME_MODES mode, int level) {
-        Autopilot pilot;
+        report::PlayerDriver driver(opt_.skill.empty() ? std::nullopt : report::SkillNamed(opt_.skill), opt_.seed);
+        Autopilot& pilot = driver.pilot();
         pilot.SetCrash(opt_.crash);
         // The watcher reads the pilot's index: both would walk the same objects at the same moments.
         auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); }, &pilot.index());
@@ -322,7 +327,7 @@ private:
             if (keys_)
                 keys_->Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
             else if (opt_.autopilot)
-                pilot.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
+                driver.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
             const int loads = loop_.sceneLoads();
             Step();
             // A revived run goes on to be won.

@@ -40,6 +40,8 @@ private:
     void OnEvent(const SDL_Event& e, bool driving);
     void OnKey(const SDL_Event& e, bool driving);
     void OnPointer(const SDL_Event& e);
+    // The engine's screen is the window's size in pixels, where touches and canvases lie.
+    void SetEngineScreen();
     void OnPad(const SDL_Event& e, bool driving);
     void HoldControls();
     // The 2D pass (WindowScreens.cpp, WindowMinimap.cpp).

@@ -6,7 +6,10 @@
 #include <stdexcept>
 
 #include "WindowImpl.h"
+#include "level/HudMenuManager.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/ui/Canvas.h"
 
 namespace kh::app {
 
@@ -91,6 +94,23 @@ void PushDrag(SDL_Window* window, const std::string& arg) {
     PushMotion(w / 2 + dx, h / 2 + dy, dx, dy);
 }
 
+// "press PATH": the left button held down on a widget of the HUD's canvas (an on-screen pedal),
+// where the HUD lays it out for the window's pixels; `release` lets it go.
+void PushPress(SDL_Window* window, const std::string& path) {
+    auto* hud = HudMenuManager::instance.get();
+    Transform* t = hud ? hud->transform().Find(path) : nullptr;
+    auto* canvas = hud ? hud->GetComponent<Canvas>() : nullptr;
+    auto* rt = t ? t->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!rt || !canvas) throw std::runtime_error("window script: no HUD widget \"" + path + "\"");
+    canvas->Layout(kh::Screen::width(), kh::Screen::height());
+    int ww = 0, pw = 0, h = 0;
+    SDL_GetWindowSize(window, &ww, &h);
+    SDL_GetWindowSizeInPixels(window, &pw, &h);
+    const float toWindow = pw > 0 ? static_cast<float>(ww) / static_cast<float>(pw) : 1;
+    const Vector2 c = rt->screenRect().center();
+    PushButton(static_cast<int>(c.x * toWindow), static_cast<int>(c.y * toWindow), true);
+}
+
 }  // namespace
 
 // The test hook's next lines, in order, as their time comes.
@@ -119,6 +139,8 @@ void WindowFront::RunScript() {
             PushButton(d->rect.x + d->rect.w / 2, d->rect.y + d->rect.h / 2, false);
         } else if (l.verb == "drag") {
             PushDrag(w.window, l.arg);
+        } else if (l.verb == "press") {
+            PushPress(w.window, l.arg);
         } else if (l.verb == "release") {
             PushButton(w.pointerX, w.pointerY, false);
         } else if (l.verb == "wheel") {
@@ -144,6 +166,7 @@ bool WindowFront::Poll() {
     }
     RunScript();
     const bool driving = model_.driving.present && (model_.overlay == Overlay::None || model_.overlay == Overlay::Pause);
+    SetEngineScreen();
     SDL_Event e;
     for (;;) {
         const double wait = SecondsToNextFrame();

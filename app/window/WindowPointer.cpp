@@ -1,4 +1,8 @@
-// The mouse, touches and game controllers, and the held driving controls.
+// The mouse, touches and game controllers, and the held driving controls. The mouse and the
+// touch screen reach the engine as its touches, in the window's pixels (what the canvases are
+// laid out to, Screen::width() by Screen::height()): the left button is finger 0 and each
+// finger on the screen one more, so several fingers drive at once (gas and steering); the
+// mouse events SDL makes up from a finger are no second finger.
 #include <algorithm>
 #include <cmath>
 
@@ -14,13 +18,48 @@ Touch* Finger(InputState& in, int id) {
     return it == in.touches.end() ? nullptr : &*it;
 }
 
-void MoveTouch(Touch& t, const Vector3& to) {
-    t.deltaPosition = t.deltaPosition + (to - t.position);
-    t.position = to;
-    t.phase = Touch::Phase::Moved;
+void Down(InputState& in, int id, const Vector3& at) {
+    // A finger that went down again before its lift was seen starts afresh.
+    if (Touch* t = Finger(in, id))
+        *t = {id, at, Vector3::zero(), Touch::Phase::Began};
+    else
+        in.touches.push_back({id, at, Vector3::zero(), Touch::Phase::Began});
+}
+
+void MoveTouch(InputState& in, int id, const Vector3& to, bool up) {
+    Touch* t = Finger(in, id);
+    if (!t) return;
+    t->deltaPosition = t->deltaPosition + (to - t->position);
+    t->position = to;
+    // A finger that went down this frame has begun, however it moved since: what takes a
+    // finger only as it goes down (the steering wheel) must see it so.
+    if (up)
+        t->phase = Touch::Phase::Ended;
+    else if (t->phase != Touch::Phase::Began)
+        t->phase = Touch::Phase::Moved;
+}
+
+// Window coordinates (the mouse's) to pixels.
+Vector3 InPixels(SDL_Window* window, int x, int y) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1;
+    const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy, 0};
 }
 
 }  // namespace
+
+void WindowFront::SetEngineScreen() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(impl_->window, &w, &h);
+    ApplicationState& app = Engine::Current().app();
+    if (w > 0 && h > 0) {
+        app.screenWidth = w;
+        app.screenHeight = h;
+    }
+}
 
 void WindowFront::OnPointer(const SDL_Event& e) {
     Impl& w = *impl_;
@@ -28,19 +67,26 @@ void WindowFront::OnPointer(const SDL_Event& e) {
     if (e.type == SDL_MOUSEWHEEL) {
         in.Scroll(static_cast<float>(e.wheel.y));
     } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION) {
-        // The mouse is finger 0; it reaches the game as a touch (drags turn cameras), and a
-        // release over the widget it was pressed on taps it.
-        Touch* finger = Finger(in, 0);
+        // The left button is finger 0 (drags turn cameras, hold the pedals), unless SDL made the
+        // event up from a finger, which is a touch of its own; a release over the widget it was
+        // pressed on taps it, from a finger too.
+        const bool finger = (e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) != SDL_TOUCH_MOUSEID &&
+                            (e.type == SDL_MOUSEMOTION || e.button.button == SDL_BUTTON_LEFT);
         w.pointerX = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
         w.pointerY = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+        const Vector3 at = InPixels(w.window, w.pointerX, w.pointerY);
         if (e.type == SDL_MOUSEBUTTONDOWN) {
-            in.touches.push_back({0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y), 0}, Vector3::zero(), Touch::Phase::Began});
+            // A press on a widget the window drew is that widget's, not a finger on the HUD beneath.
+            bool onDrawn = false;
+            for (std::size_t i = 0; i < w.drawnCount && !onDrawn; ++i)
+                onDrawn = w.drawn[i].rect.Contains(e.button.x, e.button.y);
+            if (finger && !onDrawn) Down(in, 0, at);
             w.pressX = e.button.x;
             w.pressY = e.button.y;
-        } else if (e.type == SDL_MOUSEMOTION && finger) {
-            MoveTouch(*finger, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), 0});
+        } else if (e.type == SDL_MOUSEMOTION) {
+            if (finger) MoveTouch(in, 0, at, false);
         } else if (e.type == SDL_MOUSEBUTTONUP) {
-            if (finger) finger->phase = Touch::Phase::Ended;
+            if (finger) MoveTouch(in, 0, at, true);
             for (std::size_t i = 0; i < w.drawnCount; ++i) {
                 const Drawn& d = w.drawn[i];
                 if (!d.rect.Contains(e.button.x, e.button.y) || !d.rect.Contains(w.pressX, w.pressY)) continue;
@@ -53,17 +99,15 @@ void WindowFront::OnPointer(const SDL_Event& e) {
         }
         return;
     }
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(w.window, &ww, &wh);
-    const Vector3 at{e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), 0};
-    const int id = static_cast<int>(e.tfinger.fingerId) + 1;
-    Touch* t = Finger(in, id);
-    if (e.type == SDL_FINGERDOWN) {
-        in.touches.push_back({id, at, Vector3::zero(), Touch::Phase::Began});
-    } else if (t) {
-        MoveTouch(*t, at);
-        if (e.type == SDL_FINGERUP) t->phase = Touch::Phase::Ended;
-    }
+    // A finger's place runs 0 to 1 over the window.
+    int pw = 0, ph = 0;
+    SDL_GetWindowSizeInPixels(w.window, &pw, &ph);
+    const Vector3 at{e.tfinger.x * static_cast<float>(pw), e.tfinger.y * static_cast<float>(ph), 0};
+    const int id = static_cast<int>(e.tfinger.fingerId % 1000000) + 1;  // 0 is the mouse
+    if (e.type == SDL_FINGERDOWN)
+        Down(in, id, at);
+    else
+        MoveTouch(in, id, at, e.type == SDL_FINGERUP);
 }
 
 void WindowFront::OnPad(const SDL_Event& e, bool driving) {

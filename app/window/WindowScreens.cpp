@@ -1,5 +1,6 @@
 // The HUD, the pause keys and the screen's widgets, drawn by the 2D pass over the scene.
 #include <fmt/format.h>
+#include <algorithm>
 #include <iterator>
 
 #include "AsciiText.h"
@@ -24,10 +25,12 @@ void WindowFront::DrawHud(const ViewModel& m, int width, int height, int scale) 
     const int line = (kGlyphHeight + 3) * scale;
     w.overlay->Fill({0, 0, width, line * 2 + scale * 2}, kPanel, 200);
     w.text.clear();
-    fmt::format_to(std::back_inserter(w.text), "{}   {:.0f} KM/H   RESETS {}   LOAD {}/{}", h.clock.empty() ? "-" : h.clock,
-                   h.speedKmh, h.resetsLeft, h.piecesAboard, h.pieces);
+    fmt::format_to(std::back_inserter(w.text), "{}   {:.0f} KM/H   RESETS {}   {}", h.clock.empty() ? "-" : h.clock,
+                   h.speedKmh, h.resetsLeft, h.load);
     w.overlay->Text(scale * 3, scale * 2, scale, w.text, kText);
-    w.text = h.mission;
+    // The HUD's word of the moment (a coin, the load lost and where), else the mission.
+    w.text = h.message.empty() ? h.mission : h.message;
+    std::replace(w.text.begin(), w.text.end(), '\n', ' ');
     if (!h.lap.empty()) w.text.append("   LAP ").append(h.lap);
     if (!h.position.empty()) w.text.append("   ").append(h.position);
     w.overlay->Text(scale * 3, scale * 2 + line, scale, w.text, kText);

@@ -52,6 +52,8 @@ public:
     virtual void ComponentAdded(Component& c) { (void)c; }
     // An object is about to be freed: drop every body and contact that refers to it.
     virtual void Forget(GameObject& obj) { (void)obj; }
+    // The old scene is gone and the next one is about to be built.
+    virtual void SceneSwitched() {}
 };
 
 class Engine {
