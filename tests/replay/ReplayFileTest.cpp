@@ -257,9 +257,15 @@ TEST(GhostTrack, FollowsTheKeptPosesFromTheStartPressTheShortWayRound) {
     ASSERT_TRUE(box);
     EXPECT_NEAR(box->x, 5, 1e-4);
     EXPECT_NEAR(std::remainder(box->heading, 2 * 3.14159265f), 0, 1e-3) << "from 350 to 10 degrees through north";
+    // The world's truck: the same place, turned the short way (a quarter of the way: 355 degrees).
+    const auto placed = track.PoseAt(1.5);
+    ASSERT_TRUE(placed);
+    EXPECT_NEAR(placed->position.x, 2.5f, 1e-4);
+    EXPECT_NEAR(kh::Quaternion::Angle(placed->rotation, kh::Quaternion::Euler(0, 355, 0)), 0, 0.05f);
     box = track.At(100);
     EXPECT_FLOAT_EQ(box->x, 10) << "parked where the run ended";
     EXPECT_FALSE(GhostTrack(Replay{}).At(1)) << "no pose, no ghost";
+    EXPECT_FALSE(GhostTrack(Replay{}).PoseAt(1));
 }
 
 }  // namespace
