@@ -1,6 +1,7 @@
 #include "replay/KeyScript.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -82,7 +83,7 @@ void KeyScript::Type(const std::string& key) {
 void KeyScript::FollowHands(float dt) {
     auto* b = MobileDrivingButtons::instance.get();
     if (!b || !b->Active() || KeyboardDriver::Paused()) return;
-    pilot_->Drive(dt);  // writes its wishes to the buttons; Apply puts the keys' back
+    pilot_->Drive(dt);  // writes its wishes to the buttons; Drive puts the keys' back
     if (look_-- > 0) return;
     look_ = kLookFrames - 1;
     const float steer = std::round(b->steer * 2) / 2;
@@ -106,6 +107,14 @@ void KeyScript::Drive(float dt) {
     }
     if (hands_ != Hands::Off) FollowHands(dt);
     driver_.Apply();
+    // The keys' hold reaches the buttons only when it changes; what the pilot wrote straight
+    // to them would drive otherwise, as no player's hands can.
+    auto* b = MobileDrivingButtons::instance.get();
+    if (hands_ != Hands::Off && b && b->Active()) {
+        b->gas = std::max(0.0f, driver_.throttle());
+        b->brake = std::max(0.0f, -driver_.throttle());
+        b->steer = driver_.steer();
+    }
 }
 
 }  // namespace kh::app::replay

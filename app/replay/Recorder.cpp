@@ -13,7 +13,9 @@
 #include "platform/Settings.h"
 #include "platform/Time.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
+#include "platform/vehicle/VehicleController.h"
 #include "replay/InputLog.h"
 #include "results/GameOverMenuManager.h"
 #include "state/MConstants.h"
@@ -51,6 +53,27 @@ Pose TruckPose() {
     auto* spawner = TruckSpawnManager::instance.get();
     GameObject* truck = spawner ? spawner->playerPosition.get() : nullptr;
     return truck && !truck->IsDestroying() ? PoseOf(truck->transform()) : Pose{};
+}
+
+TruckStats ReadTruckStats() {
+    auto* spawner = TruckSpawnManager::instance.get();
+    GameObject* truck = spawner ? spawner->playerPosition.get() : nullptr;
+    TruckStats s;
+    if (!truck) return s;
+    if (const auto* body = truck->GetComponent<Rigidbody>()) s.mass = body->mass;
+    if (const auto* c = truck->GetComponent<VehicleController>()) {
+        s.motorTorque = c->maxMotorTorque;
+        s.brakeTorque = c->maxBrakeTorque;
+        s.steerAngle = c->maxSteerAngle;
+        s.topSpeedKmh = c->topSpeedKmh;
+        s.reverseKmh = c->reverseTopSpeedKmh;
+    }
+    if (const auto* wheel = truck->GetComponentInChildren<WheelCollider>()) {
+        s.wheelRadius = wheel->radius;
+        s.spring = wheel->suspensionSpring.spring;
+        s.damper = wheel->suspensionSpring.damper;
+    }
+    return s;
 }
 
 // The pieces out in the scene: a load's pieces leave the truck's hierarchy when they start,
@@ -189,6 +212,7 @@ void Recorder::Begin() {
     r.randomDraws = engine.random().draws();
     r.statics = content::CaptureRunStatics();
     r.truck = 1;
+    r.truckStats = {};
     r.profile.clear();
     if (auto* owner = PlayerDataController::Instance.get()) {
         r.truck = owner->playerData.CurrentSelectedVehicle;
@@ -243,6 +267,7 @@ void Recorder::AfterStep() {
     if (!lent_) {
         // The truck the scene spawned in its first frame (a session may lend a locked one).
         if (auto* spawner = TruckSpawnManager::instance.get()) replay_.truck = spawner->selectedCarIndex + 1;
+        replay_.truckStats = ReadTruckStats();
         lent_ = true;
     }
     if (startTime_ < 0 && MConstants::isGameStarted) {

@@ -51,6 +51,8 @@ public:
     void BeginByHand() { byHand_ = true; }
     void Begin();
     bool recording() const { return recording_; }
+    // The run's truck, once its scene's first frame has spawned it.
+    const TruckStats& truckStats() const { return replay_.truckStats; }
 
     std::function<void(const Replay&)> finished;
     std::function<void(const Keyframe&)> keyframe;  // as each is kept
@@ -78,6 +80,8 @@ private:
 // game-over screen's reward and why it was lost, and the profile's counters, as JSON.
 std::string EndState();
 
+// The stats of the truck the scene spawned (all zero when there is none).
+TruckStats ReadTruckStats();
 // The truck's pose and the cargo pieces' poses and states as a digest and a keyframe read them.
 Pose TruckPose();
 // `inPlay`: only the pieces active as of the last activation change (a keyframe's look).

@@ -13,11 +13,11 @@
 //   "KHREPLAY" u32 format, str game version
 //   u64 seed, str ads behaviour, str net, str revive, u8 answered by the session, str device
 //     os, i64 device memory (MB)
-//   i32 mode, level, truck, str scene, u64 frames before the run, the frame clock (TimeState:
-//     f64 time, unscaled, real, fixed, f32 delta, unscaled delta, fixed delta, scale, maximum
-//     delta, i64 frame count, u8 in fixed step; f64 start real, last real, physics
-//     accumulator, clock), u64 random seed and draws, varint count + u32 each run static,
-//     bytes profile
+//   i32 mode, level, truck, f32 truck stats (mass, motor and brake torque, steer angle, top
+//     speed, reverse speed, wheel radius, spring, damper), str scene, u64 frames before the run, the frame clock
+//     (TimeState: f64 time, unscaled, real, fixed, f32 delta, unscaled delta, fixed delta, scale, maximum delta, i64
+//     frame count, u8 in fixed step; f64 start real, last real, physics accumulator, clock), u64 random seed and draws,
+//     varint count + u32 each run static, bytes profile
 //   varint runs, varint frames, bytes packed frames
 //   varint count + keyframes (varint frame, f32 seconds, pose, u64 cargo hash)
 //   digest: varint frames, str summary, f64 run seconds, f32 start seconds, u8 won, pose,
@@ -150,6 +150,17 @@ private:
     std::size_t at_ = 0;
 };
 
+constexpr std::size_t kStats = 9;
+
+std::array<float, kStats> StatsOf(const TruckStats& t) {
+    return {t.mass,       t.motorTorque, t.brakeTorque, t.steerAngle, t.topSpeedKmh,
+            t.reverseKmh, t.wheelRadius, t.spring,      t.damper};
+}
+
+TruckStats StatsFrom(const std::array<float, kStats>& v) {
+    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
+}
+
 void Range(double v, double lo, double hi, const char* what) {
     if (!(v >= lo && v <= hi)) throw ReplayError(fmt::format("its {} ({}) is outside {} to {}", what, v, lo, hi));
 }
@@ -264,6 +275,13 @@ void WriteDigest(Out& o, const Digest& d) {
 }
 
 }  // namespace
+
+std::string TruckStats::Text() const {
+    return fmt::format(
+        "mass {} kg, motor {} N m, brake {} N m, steering {} degrees, top speed {} km/h ({} reversing), wheels {} m, "
+        "springs {} N/m damped {} N s/m",
+        mass, motorTorque, brakeTorque, steerAngle, topSpeedKmh, reverseKmh, wheelRadius, spring, damper);
+}
 
 std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
     std::uint64_t h = 0xcbf29ce484222325ull;
@@ -390,6 +408,7 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& r) {
     o.U32(static_cast<std::uint32_t>(r.mode));
     o.U32(static_cast<std::uint32_t>(r.level));
     o.U32(static_cast<std::uint32_t>(r.truck));
+    for (float v : StatsOf(r.truckStats)) o.F32(v);
     o.Str(r.scene);
     o.U64(r.preFrames);
     WriteClock(o, r.clock);
@@ -448,6 +467,12 @@ Replay DecodeReplay(std::span<const std::uint8_t> bytes, bool whole) {
     Range(r.mode, 0, 2, "mode");
     Range(r.level, 1, 1000, "level");
     Range(r.truck, 1, 1000, "truck");
+    std::array<float, kStats> stats{};
+    for (float& v : stats) {
+        v = in.F32("truck stats");
+        Range(v, 0, 1e7, "truck stats");
+    }
+    r.truckStats = StatsFrom(stats);
     r.scene = in.Str("scene", 256);
     r.preFrames = in.U64("frames before the run");
     Range(static_cast<double>(r.preFrames), 1, static_cast<double>(kMaxPreFrames), "frames before the run");

@@ -73,6 +73,16 @@ struct Piece {
 };
 inline constexpr std::uint8_t kPieceActive = 1, kPieceInPlay = 2, kPieceMoving = 4;
 
+// The driving truck as the run had it (the trucks' design file makes them): its body's mass,
+// its controller's torques, steering and top speeds, its wheels' size and springs.
+struct TruckStats {
+    float mass = 0, motorTorque = 0, brakeTorque = 0, steerAngle = 0, topSpeedKmh = 0, reverseKmh = 0;
+    float wheelRadius = 0, spring = 0, damper = 0;
+    bool operator==(const TruckStats&) const = default;
+    // "mass 2600 kg, motor 2600 N m, ..." for a message.
+    std::string Text() const;
+};
+
 struct Digest {
     std::uint32_t frames = 0;
     std::string summary;      // the run's summary as its JSON
@@ -95,6 +105,7 @@ struct Replay {
     std::int64_t deviceMemoryMb = 0;
     // Where the run started: the first frame of its driving scene.
     std::int32_t mode = 1, level = 1, truck = 1;
+    TruckStats truckStats;  // as it was spawned for the run
     std::string scene;
     std::uint64_t preFrames = 0;
     Engine::FrameClock clock;

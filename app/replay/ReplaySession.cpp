@@ -226,6 +226,11 @@ private:
         if (lent) lent->CurrentSelectedVehicle = selected;
         ads_->Observe();
         recorder_->AfterStep();
+        if (frame_ == 0 && recorder_->truckStats() != r_.truckStats)
+            fmt::print(stderr,
+                       "kravenholt play: {} drove truck {} with {}; this game's truck {} has {}: the run may part from "
+                       "it\n",
+                       opt_.file, r_.truck, r_.truckStats.Text(), r_.truck, recorder_->truckStats().Text());
         ++frame_;
         const Scene& s = SceneManager::GetActiveScene();
         if (s.buildIndex != scene_) {

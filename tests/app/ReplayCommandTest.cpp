@@ -95,6 +95,30 @@ TEST(ReplayCommand, TheCommittedReplaysEndAsRecorded) {
     EXPECT_EQ(replays, 5);
 }
 
+// Their key scripts drive today as they drove then: the same input at every step, the same end
+// (the keys, not the driver they follow, hold the buttons).
+TEST(ReplayCommand, TheKeyScriptsRecordTheCommittedReplaysAgain) {
+    const struct {
+        const char* name;
+        int level;
+    } scripts[] = {{"careful", 1}, {"reckless", 1}, {"reset", 1}, {"pause", 1}, {"race", 5}};
+    for (const auto& s : scripts) {
+        kh::test::TempDir dir;
+        kh::app::PlayOptions o;
+        o.level = s.level;
+        o.unlocked = o.json = true;
+        o.maxGameSeconds = 300;  // as scripts/rerecord-replays runs them
+        o.keysFile = kReplays + "/" + s.name + ".keys";
+        o.recordFile = dir.file("again.replay");
+        (void)Quietly([&] { return kh::app::RunPlay({dir.path()}, o); });
+        const Replay committed = Read(kReplays + "/" + s.name + ".replay"), again = Read(o.recordFile);
+        EXPECT_EQ(again.frames, committed.frames) << s.name << ": the keys pressed otherwise (if that is meant, "
+                                                  << "scripts/rerecord-replays records it again)";
+        EXPECT_EQ(EncodeDigest(again.digest), EncodeDigest(committed.digest))
+            << s.name << " ended otherwise: " << again.digest.summary << "\nrecorded: " << committed.digest.summary;
+    }
+}
+
 TEST(ReplayCommand, KeysFromAPipeInTheTerminalViewReplayAsRecordedHeadless) {
     kh::test::TempDir dir;
     const std::string file = dir.file("keys.replay");
@@ -199,17 +223,32 @@ TEST(ReplayCommand, FilesThatCannotBeReplayedEndWithTwoAndTheReason) {
     }
 }
 
-TEST(ReplayCommand, AReplayOfAnotherVersionSaysSoAndPlays) {
+// A replay made by another version, or with a truck built otherwise than this game builds it,
+// says so and plays (it may part; these do not, as only their headers were changed).
+TEST(ReplayCommand, AReplayOfAnotherVersionOrTruckSaysSoAndPlays) {
     kh::test::TempDir dir;
-    Replay r = Read(kReplays + "/pause.replay");
-    r.gameVersion = "0.0.1";
-    Write(dir.file("old.replay"), r);
-    const auto played = RunKravenholt("play --replay " + dir.file("old.replay"));
-    EXPECT_EQ(played.exitCode, 0) << played.out << played.err;
-    EXPECT_NE(played.err.find("was recorded by kravenholt 0.0.1, this is " KH_VERSION
-                              ": a run of another version may part from it"),
-              std::string::npos)
-        << played.err;
+    const Replay recorded = Read(kReplays + "/pause.replay");
+    Replay older = recorded, heavier = recorded;
+    older.gameVersion = "0.0.1";
+    heavier.truckStats.mass += 100;
+    Write(dir.file("old.replay"), older);
+    Write(dir.file("heavier.replay"), heavier);
+    const struct {
+        std::string file, message;
+    } cases[] = {
+        {dir.file("old.replay"),
+         "was recorded by kravenholt 0.0.1, this is " KH_VERSION ": a run of another version may part from it"},
+        {dir.file("heavier.replay"), "drove truck 1 with " + heavier.truckStats.Text() + "; this game's truck 1 has " +
+                                         recorded.truckStats.Text() + ": the run may part from it"},
+    };
+    for (const auto& c : cases) {
+        const auto played = RunKravenholt("play --replay " + c.file);
+        EXPECT_EQ(played.exitCode, 0) << played.out << played.err;
+        EXPECT_NE(played.err.find(c.message), std::string::npos) << played.err;
+    }
+    EXPECT_GT(recorded.truckStats.mass, 1000) << recorded.truckStats.Text();
+    EXPECT_GT(recorded.truckStats.motorTorque, 0) << recorded.truckStats.Text();
+    EXPECT_GT(recorded.truckStats.spring, 0) << recorded.truckStats.Text();
 }
 
 TEST(ReplayCommand, ARecordFileThatCannotBeWrittenFailsTheRunWithTheReason) {
