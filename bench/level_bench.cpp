@@ -1,8 +1,8 @@
 // Every content level played headless with the autopilot, as `kravenholt play --autopilot`
 // plays it: prints each level's real-time factor (game seconds of the run per wall-clock
 // second, scene set-up, saves and the game-over screen's first second included), the same
-// against CPU time (without the waits for the disk), the in-process factor again with the run
-// not recorded (what keeping every run's replay costs), the factor of one whole `kravenholt play`
+// against CPU time (without the waits for the disk), the in-process factors again with the run
+// not recorded (what keeping every run's replay costs, the recorder's writer thread included), the factor of one whole `kravenholt play`
 // process for the level (its start-up, reading the designer files and loading the modules it
 // needs included, as a player pays it) with that process's peak resident memory, the pieces
 // delivered, and the lowest factors.
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
         int number;
         std::unique_ptr<kh::bench::TempDir> dir, processDir;
         nlohmann::json first;
-        std::vector<double> factors, cpuFactors, unrecordedFactors, processFactors;
+        std::vector<double> factors, cpuFactors, unrecordedFactors, unrecordedCpuFactors, processFactors;
         long peakKiB = 0;
     };
     kh::content::RegisterScenes();
@@ -125,6 +125,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
                                   n,
                                   std::make_unique<kh::bench::TempDir>(tag),
                                   std::make_unique<kh::bench::TempDir>(tag + "-process"),
+                                  {},
                                   {},
                                   {},
                                   {},
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
             level.factors.push_back(game / wall);
             level.cpuFactors.push_back(game / cpu);
             level.unrecordedFactors.push_back(game / unrecordedWall);
+            level.unrecordedCpuFactors.push_back(game / unrecordedCpu);
             level.processFactors.push_back(game / processWall);
             level.peakKiB = std::max(level.peakKiB, peak);
         }
@@ -185,29 +187,36 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    double lowest = 1e30, lowestCpu = 1e30, lowestProcess = 1e30, recordedSum = 0, unrecordedSum = 0;
+    double lowest = 1e30, lowestCpu = 1e30, lowestProcess = 1e30, recordedSum = 0, unrecordedSum = 0, recordedCpuSum = 0,
+           unrecordedCpuSum = 0;
     long peak = 0;
-    fmt::print("{:<10} {:>5} {:>8} {:>12} {:>8} {:>11} {:>10} {:>9} {:>10}  {}\n", "mode", "level", "game s",
-               "real-time x", "cpu x", "unrecorded x", "process x", "peak MiB", "pieces", "ending");
+    fmt::print("{:<10} {:>5} {:>8} {:>12} {:>8} {:>11} {:>11} {:>10} {:>9} {:>10}  {}\n", "mode", "level", "game s",
+               "real-time x", "cpu x", "unrecorded x", "unrec cpu x", "process x", "peak MiB", "pieces", "ending");
     for (const Level& level : levels) {
         const double factor = median(level.factors), cpuFactor = median(level.cpuFactors),
                      unrecordedFactor = median(level.unrecordedFactors), processFactor = median(level.processFactors);
+        const double unrecordedCpuFactor = median(level.unrecordedCpuFactors);
         recordedSum += factor;
         unrecordedSum += unrecordedFactor;
+        recordedCpuSum += cpuFactor;
+        unrecordedCpuSum += unrecordedCpuFactor;
         lowest = std::min(lowest, factor);
         lowestCpu = std::min(lowestCpu, cpuFactor);
         lowestProcess = std::min(lowestProcess, processFactor);
         peak = std::max(peak, level.peakKiB);
         const nlohmann::json& j = level.first;
-        fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>11.0f} {:>10.0f} {:>9.1f} {:>4}/{:<5}  {}\n",
+        fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>11.0f} {:>11.0f} {:>10.0f} {:>9.1f} {:>4}/{:<5}  {}\n",
                    level.mode, level.number, j["gameSeconds"].get<double>(), factor, cpuFactor, unrecordedFactor,
-                   processFactor, static_cast<double>(level.peakKiB) / 1024, j["pieces"]["delivered"].get<int>(),
+                   unrecordedCpuFactor, processFactor, static_cast<double>(level.peakKiB) / 1024, j["pieces"]["delivered"].get<int>(),
                    j["pieces"]["loaded"].get<int>(), j["ending"].get<std::string>());
     }
     fmt::print("lowest median real-time factor {:.0f}x, against CPU time {:.0f}x, of one process {:.0f}x; "
                "highest peak of a process {:.1f} MiB ({})\n",
                lowest, lowestCpu, lowestProcess, static_cast<double>(peak) / 1024, kravenholt);
-    fmt::print("mean of the levels' median factors: {:.0f}x recorded, {:.0f}x not recorded\n",
-               recordedSum / static_cast<double>(levels.size()), unrecordedSum / static_cast<double>(levels.size()));
+    const auto n = static_cast<double>(levels.size());
+    fmt::print(
+        "mean of the levels' median factors: {:.0f}x recorded, {:.0f}x not recorded; against CPU time {:.0f}x "
+        "recorded, {:.0f}x not recorded\n",
+        recordedSum / n, unrecordedSum / n, recordedCpuSum / n, unrecordedCpuSum / n);
     return 0;
 }
