@@ -62,6 +62,7 @@ Replay Sample() {
     r.deviceOs = "Android OS 8.1.0 / API-27";
     r.deviceMemoryMb = 2048;
     r.scene = MConstants::OffCityEnv;
+    r.truckStats = {2600, 3100, 7000, 34, 70, 20, 0.55f, 127530, 5000};
     r.preFrames = 12;
     r.clock.time.time = 0.24;
     r.clock.time.frameCount = 12;
@@ -97,6 +98,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSameAndItsFramesPlayInTheirOrder) {
     EXPECT_EQ(EncodeReplay(back), bytes);
     EXPECT_EQ(back.adBehaviour, "fill=all");
     EXPECT_EQ(back.deviceOs, r.deviceOs);
+    EXPECT_EQ(back.truckStats, r.truckStats);
     EXPECT_EQ(back.clock.time.frameCount, 12);
     EXPECT_EQ(back.keyframes, r.keyframes);
     EXPECT_EQ(back.digest, r.digest);
@@ -169,6 +171,7 @@ TEST(ReplayFile, AnythingButAWholeReplayOfThisFormatIsRefusedWithItsReason) {
         {"endless random draws", [](Replay& r) { r.randomDraws = 1ull << 40; }, "random draws"},
         {"no frames before the run", [](Replay& r) { r.preFrames = 0; }, "frames before the run"},
         {"a mode the game has not", [](Replay& r) { r.mode = 7; }, "mode"},
+        {"a truck of negative mass", [](Replay& r) { r.truckStats.mass = -1; }, "truck stats"},
         {"a pose that is no number", [](Replay& r) { r.digest.truck.position[1] = NAN; }, "end pose"},
         {"keyframes out of order", [](Replay& r) { r.keyframes[1].frame = 50; }, "out of order"},
         {"an end before its frames", [](Replay& r) { r.digest.frames = 3; }, "does not follow"},
