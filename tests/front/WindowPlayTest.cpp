@@ -479,38 +479,46 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
     level["water"] = {{{"position", {0, 0.02, 22}}, {"size", {30, 1.5, 16}}}};
     level["rocks"] = level["coins"] = nlohmann::json::array();
     std::ofstream(levels) << design.dump();
-    const std::string script = dir.file("window.script");
-    std::ofstream(script) << "until MAIN_MENU\n"
-                             "click PlayButton\n"
-                             "until MODE_SELCT_MENU\n"
-                             "click LevelCampaignButton\n"
-                             "until ENVIORNMENT_SELECTION\n"
-                             "click Level1\n"
-                             "until VEHICLE_MENU\n"
-                             "click PlayButton\n"
-                             "until start panel\n"
-                             "tap Return\n"
-                             "until driving\n"
-                             "down W\n"
-                             "until revive\n"
-                             "wait 0.5\n"
-                             "click NoReviveButton\n"
-                             "until game over\n"
-                             "wait 1.5\n"
-                             "click RetryButton\n"
-                             "until start panel\n"
-                             "tap Return\n"
-                             "until revive\n"
-                             "wait 0.5\n"
-                             "click NoReviveButton\n"
-                             "until game over\n"
-                             "quit\n";
-    const auto [status, printed] =
-        RunWindow("app", script, dir.path() + "/data", "KRAVENHOLT_CONTENT_DIR='" + content.string() + "'");
-    EXPECT_EQ(status, 0) << printed;
-    EXPECT_EQ(Count(printed, "revive offer"), 0) << "the app answered for the player\n" << printed;
-    EXPECT_EQ(Count(printed, "start        clock"), 2) << printed;
-    EXPECT_EQ(Count(printed, "lost         clock"), 2) << printed;
+    // The same after presses made in the window: the window is the player's from then on.
+    const std::string toTheGarage =
+        "until MAIN_MENU\n"
+        "click PlayButton\n"
+        "until MODE_SELCT_MENU\n"
+        "click LevelCampaignButton\n"
+        "until ENVIORNMENT_SELECTION\n"
+        "click Level1\n"
+        "until VEHICLE_MENU\n"
+        "click PlayButton\n";
+    const std::string toTwoLosses =
+        "until start panel\n"
+        "tap Return\n"
+        "until driving\n"
+        "down W\n"
+        "until revive\n"
+        "wait 0.5\n"
+        "click NoReviveButton\n"
+        "until game over\n"
+        "wait 1.5\n"
+        "click RetryButton\n"
+        "until start panel\n"
+        "tap Return\n"
+        "until revive\n"
+        "wait 0.5\n"
+        "click NoReviveButton\n"
+        "until game over\n"
+        "quit\n";
+    for (const bool pressed : {false, true}) {
+        const std::string script = dir.file(pressed ? "pressed.script" : "window.script");
+        std::ofstream(script) << (pressed ? "" : toTheGarage) << toTwoLosses;
+        const std::string command = pressed ? "app --press PlayButton,LevelCampaignButton,Level1,PlayButton" : "app";
+        const auto [status, printed] = RunWindow(command, script, dir.path() + "/data" + (pressed ? "-pressed" : ""),
+                                                 "KRAVENHOLT_CONTENT_DIR='" + content.string() + "'");
+        EXPECT_EQ(status, 0) << command << "\n" << printed;
+        EXPECT_EQ(Count(printed, "revive offer"), 0) << "the app answered for the player: " << command << "\n"
+                                                     << printed;
+        EXPECT_EQ(Count(printed, "start        clock"), 2) << command << "\n" << printed;
+        EXPECT_EQ(Count(printed, "lost         clock"), 2) << command << "\n" << printed;
+    }
 }
 
 // The level's best run, kept in the data folder, drives beside the player as a see-through
