@@ -2,10 +2,10 @@
 // plays it: prints each level's real-time factor (game seconds of the run per wall-clock
 // second, scene set-up, saves and the game-over screen's first second included), the same
 // against CPU time (without the waits for the disk), the in-process factors again with the run
-// not recorded (what keeping every run's replay costs, the recorder's writer thread included), the factor of one whole `kravenholt play`
-// process for the level (its start-up, reading the designer files and loading the modules it
-// needs included, as a player pays it) with that process's peak resident memory, the pieces
-// delivered, and the lowest factors.
+// not recorded (what keeping every run's replay costs, the recorder's writer thread included),
+// the factor of one whole `kravenholt play` process for the level (its start-up, reading the
+// designer files and loading the modules it needs included, as a player pays it) with that
+// process's peak resident memory, the pieces delivered, and the lowest factors.
 // Each distinct level is played once a pass: a level that two scenes hold (six mountain levels
 // are in both mountain scenes) is played in the copy the game loads for it. In-process, the
 // designers' files are read before the first level is timed, as a phone does it once a launch.
@@ -187,8 +187,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    double lowest = 1e30, lowestCpu = 1e30, lowestProcess = 1e30, recordedSum = 0, unrecordedSum = 0, recordedCpuSum = 0,
-           unrecordedCpuSum = 0;
+    double lowest = 1e30, lowestCpu = 1e30, lowestProcess = 1e30, recordedSum = 0, unrecordedSum = 0,
+           recordedCpuSum = 0, unrecordedCpuSum = 0;
     long peak = 0;
     fmt::print("{:<10} {:>5} {:>8} {:>12} {:>8} {:>11} {:>11} {:>10} {:>9} {:>10}  {}\n", "mode", "level", "game s",
                "real-time x", "cpu x", "unrecorded x", "unrec cpu x", "process x", "peak MiB", "pieces", "ending");
@@ -207,8 +207,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
         const nlohmann::json& j = level.first;
         fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>11.0f} {:>11.0f} {:>10.0f} {:>9.1f} {:>4}/{:<5}  {}\n",
                    level.mode, level.number, j["gameSeconds"].get<double>(), factor, cpuFactor, unrecordedFactor,
-                   unrecordedCpuFactor, processFactor, static_cast<double>(level.peakKiB) / 1024, j["pieces"]["delivered"].get<int>(),
-                   j["pieces"]["loaded"].get<int>(), j["ending"].get<std::string>());
+                   unrecordedCpuFactor, processFactor, static_cast<double>(level.peakKiB) / 1024,
+                   j["pieces"]["delivered"].get<int>(), j["pieces"]["loaded"].get<int>(),
+                   j["ending"].get<std::string>());
     }
     fmt::print("lowest median real-time factor {:.0f}x, against CPU time {:.0f}x, of one process {:.0f}x; "
                "highest peak of a process {:.1f} MiB ({})\n",
