@@ -42,6 +42,8 @@ struct RunSummary {
     float lowest = 0, highest = 0, climbed = 0;
 
     nlohmann::ordered_json ToJson() const;
+    // "summary: level mode, level 1: won (delivered), clock ..." as `play` ends with it.
+    std::string Line() const;
 };
 
 class RunWatcher {

@@ -20,14 +20,14 @@ struct MapView {
     }
 };
 
-void Box(Overlay2D& o, const MapView& v, const ViewBox& b, Rgb c, float grow = 0) {
+void Box(Overlay2D& o, const MapView& v, const ViewBox& b, Rgb c, float grow = 0, unsigned char alpha = 255) {
     const float s = std::sin(b.heading), co = std::cos(b.heading);
     const float hw = b.halfWidth + grow, hl = b.halfLength + grow;
     // Corners: along the box's forward (sin, cos) and right (cos, -sin).
     const float ax[4] = {-hw, hw, hw, -hw}, az[4] = {-hl, -hl, hl, hl};
     float x[4], y[4];
     for (int i = 0; i < 4; ++i) v.At(b.x + ax[i] * co + az[i] * s, b.z - ax[i] * s + az[i] * co, x[i], y[i]);
-    o.Quad(x, y, c);
+    o.Quad(x, y, c, alpha);
 }
 
 nlohmann::ordered_json Point(const MapView& v, float x, float z) {
@@ -43,6 +43,7 @@ nlohmann::ordered_json Marks(const MapView& v, const DrivingView& d) {
     j["box"] = {v.box.x, v.box.y, v.box.w, v.box.h};
     j["truck"] = Point(v, d.truck.x, d.truck.z);
     j["truckRear"] = Point(v, d.truck.x - s * d.truck.halfLength * 0.95f, d.truck.z - c * d.truck.halfLength * 0.95f);
+    if (d.hasGhost) j["ghost"] = Point(v, d.ghost.x, d.ghost.z);
     j["cargo"] = nlohmann::ordered_json::array();
     for (const auto& b : d.cargo) j["cargo"].push_back(Point(v, b.x, b.z));
     j["checkpoints"] = nlohmann::ordered_json::array();
@@ -78,6 +79,8 @@ void WindowFront::DrawMinimap(const DrivingView& d, int width, int height) {
     }
     for (const auto& b : d.traffic) Box(o, v, b, kTraffic);
     for (const auto& b : d.computerCars) Box(o, v, b, kComputer);
+    // A recorded run's truck, see-through, under the player's.
+    if (d.hasGhost) Box(o, v, d.ghost, kTruck, 0, 120);
     Box(o, v, d.truck, kTruck);
     // The cab end shows the heading.
     const float s = std::sin(d.truck.heading), c = std::cos(d.truck.heading), nose = d.truck.halfLength * 0.8f;
