@@ -4,6 +4,7 @@
 
 #include "menu/MenuRig.h"
 #include "platform/Application.h"
+#include "promo/PromoController.h"
 #include "support/Checked.h"
 
 namespace kh::test {
@@ -38,11 +39,15 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     // The next opening reuses both; a promoted game clicked once keeps its icon hidden.
     auto* owner = PlayerDataController::Instance.get();
     auto* policy = AdsManager::instance.get();
+    auto* promo = PromoController::instance.get();
+    ASSERT_TRUE(promo);
     rig.profile().isPromoClicked = true;
     rig.Open();
     EXPECT_EQ(PlayerDataController::Instance.get(), owner);
     EXPECT_EQ(AdsManager::instance.get(), policy);
+    EXPECT_EQ(PromoController::instance.get(), promo);
     EXPECT_EQ(GameObject::FindObjectsOfType<PlayerDataController>().size(), 1u);
+    EXPECT_EQ(GameObject::FindObjectsOfType<PromoController>().size(), 1u);
     EXPECT_TRUE(rig.Shown("PlayButton"));
     EXPECT_FALSE(rig.Shown("PromoIcon"));
 }
@@ -154,6 +159,8 @@ TEST(MainMenuManager, TheHomeButtonOfEachLaterMenuPushesTheMainMenu) {
         rig.Tap("PlayButton");
         if (c.mode) rig.Tap(c.mode);
         ASSERT_EQ(rig.nav().currentMenuName, c.menu);
+        EXPECT_EQ(rig.Text("BackButton"), "BACK") << static_cast<int>(c.menu);
+        EXPECT_EQ(rig.Text("HomeButton"), "HOME") << static_cast<int>(c.menu);
         rig.Tap("HomeButton");
         EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0}) << static_cast<int>(c.menu);
         EXPECT_EQ(rig.nav().menusStack.back(), M::MAIN_MENU) << static_cast<int>(c.menu);
