@@ -29,6 +29,14 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     EXPECT_TRUE(rig.Shown("PromoIcon"));
     EXPECT_FALSE(rig.Shown("ExitMenu"));
     EXPECT_FALSE(rig.Shown("BackHint"));
+    // Its buttons as the player reads them, top to bottom (the README's road shows the same).
+    std::vector<std::string> captions;
+    for (Transform* t : rig.nav().menusList.at(0)->transform().children())
+        if (t->gameObject().activeSelf() && t->gameObject().GetComponent<Button>())
+            captions.push_back(Checked(t->gameObject().GetComponent<kh::Text>()).text);
+    EXPECT_EQ(captions, (std::vector<std::string>{"PLAY", "SETTINGS", "RATE US", "YOUTUBE", "FACEBOOK", "MORE GAMES",
+                                                  "PRIVACY POLICY", "LEADERBOARD", "FREE GOLD", "SHARE", "NEW GAME",
+                                                  "TRY IT FREE", "HOT GAME", "BACK"}));
 
     rig.Tap("BackButton");
     EXPECT_TRUE(rig.Shown("ExitMenu"));
@@ -174,6 +182,7 @@ TEST(MainMenuManager, OpeningASubMenuClosesTheOneOpenBefore) {
     rig.Tap("SettingsButton");
     rig.Tap("FreeGoldButton");
     EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::FREE_GOLD_POPUP)});
+    EXPECT_EQ(rig.Text("CloseButton"), "CLOSE");
     rig.Tap("CloseButton");
     EXPECT_TRUE(rig.OpenSubMenus().empty());
 }
