@@ -453,7 +453,7 @@ TEST(LevelSelectionMenuManager, OpeningTheListScrollsToTheCurrentLevel) {
     }
 }
 
-// Opened on the first or the last level, the list shows that level's card whole.
+// Opened on the first or the last level, the list shows that level's card whole, in the middle of its band.
 TEST(LevelSelectionMenuManager, EachEndOfTheListShowsItsCardWhole) {
     for (int level : {1, MConstants::MAX_LEVELS}) {
         MenuRig rig;
@@ -467,6 +467,7 @@ TEST(LevelSelectionMenuManager, EachEndOfTheListShowsItsCardWhole) {
         EXPECT_FALSE(card.screenRect().empty()) << level;
         EXPECT_TRUE(card.screenRect().Inside(window)) << level;
         EXPECT_EQ(card.visibleScreenRect(), card.screenRect()) << level;
+        EXPECT_NEAR(card.screenRect().center().y, window.center().y, 0.5f) << level;
     }
 }
 
