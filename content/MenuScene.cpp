@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/AdObjects.h"
+#include "content/CompletedMark.h"
 #include "content/DesignerData.h"
 #include "content/LiesOver.h"
 #include "content/Owners.h"
@@ -129,10 +130,23 @@ void BuildLevelList(GameObject& menu, MainMenuManager& nav) {
             rt.sizeDelta = {card.y * side, card.y * side};
             return m;
         };
-        level.currentImage = &marker("CurrentImage", "card_current", false, {0.5f, 1}, 0.25f);
-        level.levelImg = &marker("LevelImage", "card_open", true, {0.5f, 0}, 0.25f);
+        // The current level's card is framed; a level already passed carries a star.
+        auto& current = marker("CurrentImage", "frame", false, {0.5f, 0.5f}, 0);
+        auto& frame = *current.GetComponent<RectTransform>();
+        frame.anchorMin = {0, 0};
+        frame.anchorMax = {1, 1};
+        level.currentImage = &current;
+        // An open level's picture: a strip of road along the foot of the card.
+        auto& picture = marker("LevelImage", "card_open", true, {0.5f, 1}, 0);
+        auto& strip = *picture.GetComponent<RectTransform>();
+        strip.anchorMin = {0, 1};
+        strip.anchorMax = {1, 1};
+        strip.anchoredPosition = {0, -14};
+        strip.sizeDelta = {-28, card.y * 0.26f};
+        level.levelImg = &picture;
         level.freeLockedImage = &marker("VideoImage", "video", false, {1, 0}, 0.3f);
         level.lockImage = &marker("LockImage", "lock", true, {1, 0}, 0.3f);
+        obj.AddComponent<CompletedMark>().mark = &marker("CompletedImage", "star", false, {0, 0}, 0.25f);
         list.levelsList.push_back(&level);
     }
 }

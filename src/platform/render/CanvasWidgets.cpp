@@ -1,0 +1,80 @@
+// Each widget by what it is: a slider, a toggle or a button on its plate, a scroll view, an
+// image (the skin's own sprites, a plain fill, or art by its sprite's name) and its text.
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+#include "platform/render/CanvasPass.h"
+#include "platform/render/CanvasSkin.h"
+#include "platform/ui/Pointer.h"
+
+namespace kh::render {
+
+namespace {
+
+// "control_tilt_on" and "_off": a picture that marks a choice as chosen or not. The skin draws
+// the choice's state instead of a picture.
+bool StateMark(std::string_view sprite) { return sprite.ends_with("_on") || sprite.ends_with("_off"); }
+
+constexpr Vector3 kToggleColour{0.22f, 0.46f, 0.82f};
+
+}  // namespace
+
+void CanvasPass::DrawWidget(const RectTransform& rt, Walk& w) {
+    const GameObject& o = rt.gameObject();
+    auto* slider = o.GetComponent<Slider>();
+    auto* toggle = o.GetComponent<Toggle>();
+    auto* button = o.GetComponent<Button>();
+    if (button && !button->enabled) button = nullptr;
+    auto* scroll = o.GetComponent<ScrollRect>();
+    auto* image = o.GetComponent<Image>();
+    auto* text = o.GetComponent<Text>();
+    if (!slider && !toggle && !button && !scroll && !image && !text) return;  // a group: nothing of its own
+    const WidgetKind kind = slider   ? WidgetKind::Slider
+                            : toggle ? WidgetKind::Toggle
+                            : button ? WidgetKind::Button
+                            : scroll ? WidgetKind::Scroll
+                            : image  ? WidgetKind::Image
+                                     : WidgetKind::Text;
+    ClipTo(rt, w);
+    DrawnWidget& d = Record(rt, kind, w);
+    d.interactive = slider || toggle || button || scroll;
+    d.reachable = d.interactive;
+    const float unit = rt.scale * w.pixels;
+    if (!d.visible.empty()) {
+        if (slider) {
+            const float span = slider->maxValue - slider->minValue;
+            d.value = slider->value();
+            d.disabled = !slider->interactable;
+            const Vector2 at = skin::Slider(w.p, d.rect, unit, span > 0 ? (d.value - slider->minValue) / span : 0, d.disabled);
+            d.grab = at;
+        } else if (toggle || button) {
+            d.disabled = button ? !button->interactable : !toggle->interactable;
+            d.chosen = image && image->sprite.ends_with("_on");
+            d.on = toggle && toggle->isOn();
+            d.value = d.on ? 1 : 0;
+            skin::ButtonPlate(w.p, d.rect, unit,
+                              {button ? button->color : kToggleColour, button ? button->alpha : 1, d.pressed, d.disabled, d.chosen});
+            if (toggle) skin::Switch(w.p, d.rect, unit, d.on, d.disabled);
+            // A picture of its own (a promoted game's) stands in the room its caption leaves at
+            // the left, or fills the plate when the caption leaves none.
+            if (image && image->enabled && !image->sprite.empty() && !StateMark(image->sprite)) {
+                const float inset = d.rect.height * 0.1f, room = text ? text->margins.left * unit : 0;
+                const Rect r{d.rect.x + inset, d.rect.y + inset, (room > 0 ? room : d.rect.width) - 2 * inset, d.rect.height - 2 * inset};
+                if (!w.p.Picture(image->sprite, r, skin::Colour(image->color, image->alpha))) missing_.push_back(image->sprite);
+            }
+        } else if (image && image->enabled) {
+            d.value = image->fillAmount;
+            const std::string& s = image->sprite;
+            if (StateMark(s) || skin::SkinSprite(w.p, s, d.rect, unit, image->alpha, image->fillAmount)) {
+            } else if (s.empty()) {
+                skin::Fill(w.p, d.rect, unit, image->fillAmount, image->fillMethod == Image::FillMethod::Radial,
+                           skin::Colour(image->color, image->alpha));
+            } else if (!w.p.Picture(s, d.rect, skin::Colour(image->color, image->alpha))) {
+                missing_.push_back(s);
+            }
+        }
+        if (text && !slider) DrawText(*text, rt, w, d.disabled);
+    }
+    if (TakesTouches(o)) Block(d);
+}
+
+}  // namespace kh::render
