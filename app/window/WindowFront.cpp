@@ -155,7 +155,8 @@ void WindowFront::Draw(const ViewModel& m) {
     // and every text drawn.
     if (w.next < w.script.size()) {
         w.shown = m.screen.Title() + "\n" + m.notice;
-        for (const auto& t : w.canvas->texts()) w.shown.append("\n").append(t.text->text);
+        for (const auto& t : w.canvas->texts())
+            if (!t.hidden) w.shown.append("\n").append(t.text->text);
     }
     if (!w.shot.empty()) TakeShot(m, width, height);
     SDL_GL_SwapWindow(w.window);

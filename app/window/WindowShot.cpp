@@ -71,7 +71,7 @@ nlohmann::ordered_json Texts(const render::CanvasPass& c) {
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     for (const auto& t : c.texts())
         all.push_back({{"text", t.text->text}, {"widget", t.text->gameObject().name}, {"ink", Box(t.ink)}, {"box", Box(t.box)},
-                       {"clip", Box(t.clip)}});
+                       {"clip", Box(t.clip)}, {"hidden", t.hidden}});
     return all;
 }
 

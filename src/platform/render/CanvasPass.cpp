@@ -123,9 +123,13 @@ DrawnWidget& CanvasPass::Record(const RectTransform& rt, WidgetKind kind, const 
 }
 
 // A widget that takes touches hides from the keys what it wholly covers of what was drawn
-// before it (a pop-up's backdrop, the lock over free drive), as it takes those touches.
-void CanvasPass::Block(const DrawnWidget& over) {
+// before it (a pop-up's backdrop, the lock over free drive), as it takes those touches; an
+// opaque one hides the texts under it from sight too.
+void CanvasPass::Block(const DrawnWidget& over, bool opaque) {
     if (over.visible.empty()) return;
+    if (opaque)
+        for (DrawnText& t : texts_)
+            if (t.ink.Inside(over.visible, 1)) t.hidden = true;
     for (DrawnWidget& d : widgets_) {
         if (&d == &over) break;
         if (!d.reachable || d.object->transform().IsChildOf(over.object->transform())) continue;
@@ -163,7 +167,7 @@ void CanvasPass::DrawText(const Text& t, const RectTransform& rt, const Walk& w,
     w.p.Glyphs(run, r.x, r.y, skin::Colour(t.color, alpha));
     const auto& m = t.margins;
     const Rect box = Rect{m.left, m.top, rt.rect.width - m.left - m.right, rt.rect.height - m.top - m.bottom}.Scaled(scale);
-    texts_.push_back({&t, box.Moved(r.x, r.y), run.ink.Moved(r.x, r.y), rt.visibleScreenRect().Scaled(w.pixels)});
+    texts_.push_back({&t, box.Moved(r.x, r.y), run.ink.Moved(r.x, r.y), rt.clip.Scaled(scale)});
 }
 
 const DrawnWidget* CanvasPass::Find(const GameObject* o) const {

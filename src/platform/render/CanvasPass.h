@@ -45,7 +45,8 @@ struct DrawnText {
     const Text* text = nullptr;
     Rect box;   // the widget's room for it: its rectangle less its margins, pixels
     Rect ink;   // where its lines are, pixels
-    Rect clip;  // where it can be seen
+    Rect clip;  // where it can be seen: the screen, or the window of the list it lies in
+    bool hidden = false;  // an opaque cover (loading, an ad about to show) was drawn over it
 };
 
 struct CanvasState {
@@ -101,7 +102,7 @@ private:
     void Visit(const Transform& t, Walk& w);
     void DrawWidget(const RectTransform& rt, Walk& w);
     DrawnWidget& Record(const RectTransform& rt, WidgetKind kind, const Walk& w);
-    void Block(const DrawnWidget& over);
+    void Block(const DrawnWidget& over, bool opaque);
     void DrawText(const Text& text, const RectTransform& rt, const Walk& w, bool dim);
     const TextRun& RunOf(const Text& text, const RectTransform& rt, float scale);
     void ClipTo(const RectTransform& rt, Walk& w);

@@ -74,7 +74,8 @@ void CanvasPass::DrawWidget(const RectTransform& rt, Walk& w) {
         }
         if (text && !slider) DrawText(*text, rt, w, d.disabled);
     }
-    if (TakesTouches(o)) Block(d);
+    if (TakesTouches(o))
+        Block(d, image && image->enabled && image->alpha >= 0.99f && (image->sprite.empty() || image->sprite == "dim"));
 }
 
 }  // namespace kh::render
