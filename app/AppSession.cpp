@@ -20,6 +20,7 @@
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
+#include "content/SoundData.h"
 #include "platform/Address.h"
 #include "platform/Application.h"
 #include "platform/DesktopOpener.h"
@@ -81,6 +82,7 @@ private:
         rt_.engine().app().qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
         content::RegisterScenes();
         content::PrepareAllScenes();  // the menus can reach every scene: bad designer data fails here
+        if (opt_.interactive) content::SoundDesigns();  // the front end's sounds
         if (opt_.openLinks) rt_.engine().app().urlOpener = DesktopOpener();
         Random::InitState(opt_.seed);
         rt_.engine().Build([] {

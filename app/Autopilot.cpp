@@ -92,7 +92,7 @@ void Autopilot::Drive(float dt) {
     const bool held = !MConstants::isGameStarted || VehicleSettings::isResetting || !truck->canControl;
     upsideDownFor_ = !held && t.up().y < 0.35f ? upsideDownFor_ + dt : 0;
     stuckFor_ = !held && std::fabs(speed) < 1.5f && buttons->gas > 0.5f ? stuckFor_ + dt : 0;
-    if (upsideDownFor_ > 1.5f || stuckFor_ > 6.0f) {
+    if (upsideDownFor_ > tuning_.upsideDownSeconds || stuckFor_ > tuning_.stuckSeconds) {
         upsideDownFor_ = stuckFor_ = 0;
         ++resetsPressed_;
         spawner->ResetCar();

@@ -27,6 +27,8 @@ public:
         float slowing = 1.5f;    // m/s² planned when slowing for a turn ahead
         float lateralG = 0.25f;  // the sharpest turn, as sideways pull in g
         float crashKmh = 40;     // the crash driver's hard turns start at this speed
+        float stuckSeconds = 6;  // stuck this long (or on its side this long), the truck is reset
+        float upsideDownSeconds = 1.5f;
     };
 
     Autopilot() = default;

@@ -5,6 +5,7 @@
 #include "AppCommand.h"
 #include "PlayCommand.h"
 #include "SaveCommand.h"
+#include "report/ReportCommand.h"
 
 namespace kh::app {
 
@@ -13,6 +14,7 @@ std::vector<Command> AllCommands(CLI::App& cli, CommonOptions& common) {
     for (auto& c : SaveCommands(cli, common)) all.push_back(std::move(c));
     for (auto& c : PlayCommands(cli, common)) all.push_back(std::move(c));
     for (auto& c : AppCommands(cli, common)) all.push_back(std::move(c));
+    for (auto& c : ReportCommands(cli, common)) all.push_back(std::move(c));
     return all;
 }
 

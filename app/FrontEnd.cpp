@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "content/SoundData.h"
 #include "platform/Engine.h"
 #include "platform/Module.h"
+#include "platform/audio/SoundSystem.h"
 
 namespace kh::app {
 
@@ -21,6 +23,14 @@ FrontEnd::FrontEnd(double frameSeconds, double drawSeconds) : frameSeconds_(fram
     nextFrame_ = nextDraw_ = Now();
     // Keys read before the first drawing need to know where they land.
     BuildViewModel(model_);
+}
+
+FrontEnd::~FrontEnd() = default;
+
+audio::SoundSystem& FrontEnd::StartSound(int sampleRate) {
+    soundDevice_.reset();
+    sound_ = std::make_unique<audio::SoundSystem>(content::SoundDesigns(), sampleRate);
+    return *sound_;
 }
 
 double FrontEnd::SecondsToNextFrame() const { return nextFrame_ - Now(); }
@@ -39,6 +49,8 @@ void FrontEnd::FrameStarted() {
 }
 
 void FrontEnd::Frame() {
+    // Every frame, drawn or not: what was played in it is heard at once.
+    if (sound_) sound_->Update();
     const double now = Now();
     if (now < nextDraw_) return;
     nextDraw_ = now - nextDraw_ > drawSeconds_ ? now + drawSeconds_ : nextDraw_ + drawSeconds_;

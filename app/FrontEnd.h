@@ -10,11 +10,22 @@
 #include "ViewModel.h"
 #include "platform/Input.h"
 
+namespace kh::audio {
+class SoundSystem;
+}
+
 namespace kh::app {
+
+// A front end's open sound device (a module's): closed when it goes, before the sounds it
+// renders from.
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+};
 
 class FrontEnd {
 public:
-    virtual ~FrontEnd() = default;
+    virtual ~FrontEnd();
 
     // Waits until the next frame is due, reading input meanwhile; false once the player
     // quits (Q, the window closed, Ctrl-C, the input ended).
@@ -26,6 +37,12 @@ public:
     // A message that stays on screen from the next drawing on (a failed save).
     void ShowNotice(std::string text) { notice_ = std::move(text); }
     virtual bool inputEnded() const { return false; }
+
+    // The game's sounds for a device at `sampleRate` (made from content/data/sounds.json), fed
+    // from the engine after each frame from now on; the device renders from it on its own thread.
+    audio::SoundSystem& StartSound(int sampleRate);
+    // The device that renders from StartSound's system, kept open while the front end lives.
+    void KeepSoundDevice(std::unique_ptr<SoundDevice> device) { soundDevice_ = std::move(device); }
 
 protected:
     explicit FrontEnd(double frameSeconds, double drawSeconds);
@@ -60,6 +77,8 @@ private:
     Screen focusScreen_;  // where the focus was set: its place only
     std::vector<KeyCode> tapped_;  // released as the next frame starts
     int dragFrames_ = 0;           // 2: a finger went down this frame, 1: lift it
+    std::unique_ptr<audio::SoundSystem> sound_;
+    std::unique_ptr<SoundDevice> soundDevice_;  // after sound_: closed first
 };
 
 enum class FrontChoice { Auto, Window, Terminal };

@@ -40,11 +40,10 @@ void KeyboardDriver::Hold(bool up, bool down, bool left, bool right) {
 }
 
 void KeyboardDriver::Apply() const {
-    auto* b = MobileDrivingButtons::instance.get();
-    if (!b || !b->Active()) return;
-    b->gas = std::max(0.0f, throttle_);
-    b->brake = std::max(0.0f, -throttle_);
-    b->steer = steer_;
+    // The keys are one source of the buttons: a finger on the on-screen pedals drives beside them.
+    if (auto* b = MobileDrivingButtons::instance.get())
+        b->Hold(MobileDrivingButtons::Source::Keys,
+                {std::max(0.0f, throttle_), std::max(0.0f, -throttle_), steer_, false});
 }
 
 bool KeyboardDriver::Paused() { return OpenPauseMenu() != nullptr; }

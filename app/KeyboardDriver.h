@@ -17,7 +17,7 @@ public:
         throttle_ = throttle;
         steer_ = steer;
     }
-    // Writes the controls to the driving buttons, when they take input.
+    // Holds the controls on the driving buttons (as the keys' source), when they take input.
     void Apply() const;
 
     // R resets the truck, P pauses, C presses the HUD's camera button; paused: P resumes, R

@@ -6,6 +6,7 @@
 #include "FrontOptions.h"
 #include "OptionChecks.h"
 #include "PlaySession.h"
+#include "report/Skill.h"
 
 namespace kh::app {
 
@@ -21,6 +22,12 @@ std::vector<Command> PlayCommands(CLI::App& cli, CommonOptions& common) {
     play->add_option("--seed", opt->seed, "Seed of the random numbers (default 1)")->check(kSeed);
     CLI::Option* autopilot = play->add_flag("--autopilot", opt->autopilot, "Let our driver steer to each checkpoint");
     play->add_flag("--crash", opt->crash, "With --autopilot: drive into the nearest ground or water instead")
+        ->needs(autopilot);
+    play->add_option("--skill", opt->skill,
+                     "With --autopilot: drive as the report's player model of that skill (" + report::SkillNames() + ")")
+        ->check([](const std::string& s) {
+            return report::SkillNamed(s) ? std::string() : "unknown skill \"" + s + "\" (" + report::SkillNames() + ")";
+        })
         ->needs(autopilot);
     play->add_flag("--json", opt->json, "Print only the final summary, as one JSON object");
     play->add_option("--retry", opt->retries, "Replay the level this many times through the game-over screen's Retry")

@@ -13,15 +13,19 @@
 #include "LogRoute.h"
 #include "RunWatcher.h"
 #include "Runtime.h"
+#include "report/PlayerDriver.h"
 #include "analytics/AnalyticsScript.h"
 #include "analytics/TaldoAnalysisManager.h"
 #include "content/DesignerData.h"
 #include "content/Owners.h"
 #include "content/Scenes.h"
+#include "content/SoundData.h"
 #include "level/HudMenuManager.h"
 #include "level/ReadyToGO.h"
 #include "level/TruckSpawnManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/SteeringChoice.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -100,9 +104,10 @@ public:
         CheckLevel(mode, opt_.level);
         // Designer data is read before a scene needs it, for every scene the run can reach: by
         // hand the menus lead anywhere, --next and --campaign go through the level list.
-        if (!opt_.autopilot)
+        if (!opt_.autopilot) {
             content::PrepareAllScenes();
-        else if (opt_.next || opt_.campaign)
+            content::SoundDesigns();  // the front end's
+        } else if (opt_.next || opt_.campaign)
             content::PrepareScene(MConstants::MenuScene);
         lockedTruck_ = profile.CarsList[static_cast<std::size_t>(truck_ - 1)].isLocked;
         if (lockedTruck_ && !opt_.unlocked)
@@ -119,6 +124,8 @@ public:
                 fmt::format("level {} of the {} mode is locked: levels 1 to {} are open (--unlocked plays it)",
                             opt_.level, ModeName(mode), last));
 
+        // The stored sound setting, as the menu scene's entry applies it: sound off is silence.
+        AudioListener::SetVolume(profile.isSoundOn ? 1.0f : 0.0f);
         int level = opt_.level;
         int retriesLeft = opt_.retries;
         int campaignRetries = 0;
@@ -219,6 +226,8 @@ private:
                                                 {{"level_index", std::to_string(level)}});
         if (!lockedTruck_) p.CurrentSelectedVehicle = truck_;
         p.CurrentEnvironment = EnvironmentNumberFor(mode);
+        // The on-screen steering the settings chose, as the menu applies it when it opens.
+        ApplySteeringChoice(p.SelectedControl);
         owner.Save();
         const std::string scene = *DrivingSceneForMode(mode, level);
         Say(fmt::format("load         {} level {} truck {}", scene, level, truck_));
@@ -276,7 +285,8 @@ private:
     }
 
     RunSummary Drive(GAME_MODES mode, int level) {
-        Autopilot pilot;
+        report::PlayerDriver driver(opt_.skill.empty() ? std::nullopt : report::SkillNamed(opt_.skill), opt_.seed);
+        Autopilot& pilot = driver.pilot();
         pilot.SetCrash(opt_.crash);
         // The watcher reads the pilot's index: both would walk the same objects at the same moments.
         auto watcher = std::make_unique<RunWatcher>([this](const std::string& l) { Say(l); }, &pilot.index());
@@ -294,7 +304,7 @@ private:
                 if (front_->inputEnded()) Say("end of input: the run stops");
                 break;  // the player quit
             }
-            if (opt_.autopilot) pilot.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
+            if (opt_.autopilot) driver.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
             const int loads = loop_.sceneLoads();
             Step();
             // A revived run goes on to be won.

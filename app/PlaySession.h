@@ -16,6 +16,7 @@ struct PlayOptions {
     std::uint64_t seed = 1;
     bool autopilot = false;
     bool crash = false;
+    std::string skill;  // with autopilot: drive as the report's player model of that name
     bool json = false;
     int retries = 0;
     bool next = false;

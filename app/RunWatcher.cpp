@@ -87,7 +87,10 @@ bool RunWatcher::Observe() {
     if (hud && hud->gameOverMenu && hud->gameOverMenu->activeInHierarchy()) {
         ended_ = true;
         endTime_ = Time::time();
-        piecesDelivered_ = MConstants::isPlayerWin ? PiecesOnTruck() : 0;
+        piecesAboard_ = PiecesOnTruck();
+        piecesDelivered_ = MConstants::isPlayerWin ? piecesAboard_ : 0;
+        won_ = MConstants::isPlayerWin;
+        ending_ = Ending();
         say_(fmt::format("{}         clock {}  isPlayerWin={} isGoodDown={} isTimeOver={} isPassengerMissed={}",
                          MConstants::isPlayerWin ? "won " : "lost", Clock(), MConstants::isPlayerWin,
                          MConstants::isGoodDown, MConstants::isTimeOver, MConstants::isPassengerMissed));
@@ -167,7 +170,7 @@ RunSummary RunWatcher::Summary(const std::string& mode, int level, int truck) co
     s.level = level;
     s.truck = truck;
     s.finished = ended_;
-    s.won = ended_ && MConstants::isPlayerWin;
+    s.won = ended_ && won_;
     s.isPlayerWin = MConstants::isPlayerWin;
     s.isGameOver = MConstants::isGameOver;
     s.isGoodDown = MConstants::isGoodDown;
@@ -176,11 +179,12 @@ RunSummary RunWatcher::Summary(const std::string& mode, int level, int truck) co
     s.clock = Clock();
     s.checkpoints = checkpoints_;
     s.resets = resets_;
-    s.ending = ended_ ? Ending() : "";
+    s.ending = ending_;
     s.coins = coins_;
     s.cargoDrops = cargoDrops_;
     s.piecesLoaded = piecesLoaded_;
     s.piecesDelivered = piecesDelivered_;
+    s.piecesAboard = ended_ ? piecesAboard_ : PiecesOnTruck();
     s.pickedUp = picked_;
     s.laps = laps_;
     s.gameSeconds = (ended_ ? endTime_ : Time::time()) - startTime_;

@@ -24,6 +24,7 @@ struct RunSummary {
     int cargoDrops = 0;
     int piecesLoaded = 0;     // the most cargo pieces aboard at once (the snow heap is one)
     int piecesDelivered = 0;  // pieces still on the truck at a win
+    int piecesAboard = 0;     // pieces on the truck as the run ended, won or not
     bool pickedUp = false;
     int laps = 0;
     std::string clock;
@@ -74,6 +75,11 @@ private:
     int goodsBefore_ = 0;
     int piecesLoaded_ = 0;
     int piecesDelivered_ = 0;
+    int piecesAboard_ = 0;
+    // As the game-over screen opened, which decides the run then: a win whose 2 s wait was
+    // cut short by the clock running out shows a loss, though the win's flag is set after.
+    bool won_ = false;
+    std::string ending_;
     bool picked_ = false;
     bool pickPending_ = false;  // the pick-up flag was seen clear during this run
     double startTime_ = 0;

@@ -8,6 +8,8 @@
 #include "level/CrateController.h"
 #include "level/FinishLineController.h"
 #include "level/HudMenuManager.h"
+#include "level/HudMessages.h"
+#include "level/HudReadouts.h"
 #include "level/LevelsManager.h"
 #include "level/PickPassengers.h"
 #include "level/ReadyToGO.h"
@@ -16,9 +18,9 @@
 #include "platform/Rendering.h"
 #include "platform/physics/Colliders.h"
 #include "platform/vehicle/AICar.h"
+#include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/Skidmarks.h"
 #include "platform/vehicle/TrafficCar.h"
-#include "platform/vehicle/VehicleController.h"
 #include "results/GameOverMenuManager.h"
 
 namespace kh::app {
@@ -85,15 +87,10 @@ void ReadTruck(ViewModel& v, GameObject& truck, const std::vector<const GameObje
     d.present = true;
     d.truck = Box(truck, 2.6f, 7.5f);
     if (auto* body = truck.GetComponent<BoxCollider>()) d.truck = ColliderBox(truck, *body);
-    if (auto* vehicle = truck.GetComponent<VehicleController>()) v.hud.speedKmh = std::fabs(vehicle->speedKmh());
     for (const GameObject* piece : pieces) {
         const GameObject& o = *piece;
         const auto* box = o.GetComponent<BoxCollider>();
         d.cargo.push_back(box ? ColliderBox(o, *box) : Box(o, 1, 1));
-        const Vector3 local = truck.transform().InverseTransformPoint(o.transform().position());
-        ++v.hud.pieces;
-        if (std::fabs(local.x) < d.truck.halfWidth + 0.5f && std::fabs(local.z) < d.truck.halfLength + 0.5f && local.y > -0.5f)
-            ++v.hud.piecesAboard;
     }
     for (const auto& cp : d.checkpoints)
         if (cp.armed) {
@@ -107,10 +104,30 @@ void ReadTruck(ViewModel& v, GameObject& truck, const std::vector<const GameObje
         }
 }
 
+// What the HUD's own widgets show: the speed dial, the load, the word of the moment, the arrow.
+void ReadReadouts(HudView& h, const HudMenuManager& hud) {
+    if (const auto* r = hud.GetComponent<HudReadouts>()) {
+        if (r->speedDial) {
+            h.speedKmh = r->speedDial->value;
+            h.topSpeedKmh = r->speedDial->maxValue;
+        }
+        if (r->loadText) h.load = r->loadText->text;
+        h.piecesAboard = r->piecesAboard();
+        h.pieces = r->piecesLoaded();
+        if (r->guideArrow && r->guideArrow->shown) {
+            h.arrowShown = true;
+            h.arrowBearing = r->guideArrow->bearing;
+        }
+    }
+    if (const auto* m = hud.GetComponent<HudMessages>(); m && m->message) h.message = m->message->text;
+    h.steering = MobileDrivingButtons::SteeringName();
+}
+
 void ReadHud(ViewModel& v) {
     auto* hud = HudMenuManager::instance.get();
     if (!hud) return;
     v.hud.resetsLeft = hud->playerHealth;
+    ReadReadouts(v.hud, *hud);
     if (Timer::Instance && Timer::Instance->timerLabel) v.hud.clock = Timer::Instance->timerLabel->text;
     if (!hud->lapText.empty() && hud->lapText.front() && hud->lapText.front()->gameObject().activeInHierarchy())
         v.hud.lap = hud->lapText.front()->text;
@@ -141,10 +158,10 @@ void Clear(ViewModel& v) {
     d.hasPickup = false;
     d.pickup = d.truck = {};
     HudView& h = v.hud;
-    for (auto* text : {&h.clock, &h.mission, &h.lap, &h.position}) text->clear();
-    h.speedKmh = h.targetMetres = h.targetBearing = 0;
+    for (auto* text : {&h.clock, &h.mission, &h.lap, &h.position, &h.load, &h.message, &h.steering}) text->clear();
+    h.speedKmh = h.topSpeedKmh = h.targetMetres = h.targetBearing = h.arrowBearing = 0;
     h.resetsLeft = h.piecesAboard = h.pieces = 0;
-    h.hasTarget = false;
+    h.hasTarget = h.arrowShown = false;
     v.overlay = Overlay::None;
     v.reward.clear();
 }

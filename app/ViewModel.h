@@ -37,10 +37,17 @@ struct DrivingView {
 
 struct HudView {
     std::string clock;
-    float speedKmh = 0;
+    float speedKmh = 0, topSpeedKmh = 0;  // the speed dial
     int resetsLeft = 0;
+    // The HUD's load label and its count: the most pieces loaded, those on the truck now.
+    std::string load;
     int piecesAboard = 0, pieces = 0;
     std::string mission, lap, position;
+    std::string message;   // the HUD's word on what just happened, while it shows
+    std::string steering;  // the on-screen steering the settings chose: buttons, tilt, steering wheel
+    // The HUD's guide arrow, turned as the scene helper's: degrees, + to the right.
+    bool arrowShown = false;
+    float arrowBearing = 0;
     // The armed checkpoint from the truck: metres and the bearing in degrees, + to the right.
     bool hasTarget = false;
     float targetMetres = 0, targetBearing = 0;

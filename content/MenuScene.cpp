@@ -9,6 +9,7 @@
 #include "content/Owners.h"
 #include "content/SceneParts.h"
 #include "content/ShowroomDisplay.h"
+#include "content/SceneSounds.h"
 #include "content/UiLayout.h"
 #include "menu/EnviornmentSelectionMenu.h"
 #include "menu/EnvironmentLockController.h"
@@ -256,6 +257,7 @@ void BuildMenuScene(const MenuDesign& design) {
             Modal(sub);
         Label(sub, "Title", design.subMenus[i].title);
         BuildSubMenu(sub, which, nav, environments, design);
+        if (which != SubMenuNames::LOADING && which != SubMenuNames::VIEWING_AD) AddScreenSound(sub, "popup_chime");
         nav.subMenusList.push_back(&sub);
     }
 
@@ -267,6 +269,8 @@ void BuildMenuScene(const MenuDesign& design) {
     // On the quit question the hardware back key quits too.
     exit.AddComponent<OnBack>().back = &Child(exit, "BackHint");
     nav.exitMenu = &exit;
+    AddScreenSound(exit, "popup_chime");
+    AddClicks(canvas);
     LayOutCanvas(canvas, 0);
     BuildMenuShowroom(*nav.menusList[3]);
 }

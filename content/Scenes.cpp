@@ -6,6 +6,7 @@
 #include "content/DesignerData.h"
 #include "content/LevelData.h"
 #include "content/MenuScene.h"
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "content/Trucks.h"
 #include "content/UiLayout.h"
@@ -38,6 +39,7 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
     auto& camera = cameraObj.AddComponent<TruckCamera>();
     camera.actualCamera = &cameraObj.AddComponent<Camera>();
     cameraObj.AddComponent<LayerCullingScript>();
+    AddListener(cameraObj);
 
     // The car package's one skid-mark manager, which the wheels' tracks feed.
     GameObject::Create("Skidmarks").AddComponent<Skidmarks>();
@@ -58,7 +60,7 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
 
     auto& cpc = GameObject::Create("CheckPointController").AddComponent<CheckPointController>();
     cpc.pickAudioSource = &cpc.gameObject().AddComponent<AudioSource>();
-    cpc.pickAudioSource->clip = "checkpoint_pick";
+    cpc.pickAudioSource->clip = "checkpoint_pick";  // heard alike anywhere, as the screen's
 
     HudMenuManager& hud = BuildHud(buttons);
 

@@ -55,6 +55,11 @@ void BuildRoamingCars(GameObject& freeMode);
 
 // The HUD and the screens over the run (ScenesHud.cpp).
 HudMenuManager& BuildHud(MobileDrivingButtons& buttons);
+// The HUD's readouts and words, and the on-screen driving controls that press `buttons`
+// (ScenesHudReadouts.cpp); the readouts' links to the scene helper's arrow and the minimap.
+void BuildReadouts(GameObject& hudObj, HudMenuManager& hud);
+void BuildDrivingControls(GameObject& hudObj, MobileDrivingButtons& buttons);
+void LinkReadouts(HudMenuManager& hud, TruckSpawnManager& spawner);
 // The pause menu (the truck manager's), the HUD's covers over it and the HUD's layout.
 void FinishHud(HudMenuManager& hud, TruckSpawnManager& spawner);
 

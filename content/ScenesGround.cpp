@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "effects/WaterSplash.h"
 #include "platform/Rendering.h"
@@ -39,6 +40,7 @@ void BuildGround(const MaterialsDesign& materials, looks::Climate climate) {
     ground.tag = "Land";
     SetSurface(ground.AddComponent<PlaneCollider>(), materials.land);
     looks::Show(ground, MeshShape::Plane, {kGroundSide, 1, kGroundSide}, looks::GroundOf(climate));
+    AddRoughGround(ground, 1);
 }
 
 // The drivable way: flat strips, a little above the "Land" around them, through `points`.
@@ -90,6 +92,7 @@ void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsD
     auto& splashes = water.AddComponent<WaterSplash>();
     splashes.splash = &splash;
     splashes.surfaceHeight = box.position.y;
+    AddWaterSound(water);
     BoxDesign bed{box.position - Vector3{0, box.size.y, 0}, {box.size.x, 0.2f, box.size.z}, box.heading};
     auto& bedObj = BuildBox(level, "WaterBed" + std::to_string(n), bed, "Water");
     SetSurface(*bedObj.GetComponent<BoxCollider>(), materials.waterBed);

@@ -1,3 +1,4 @@
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "content/UiLayout.h"
 #include "level/HudMenuManager.h"
@@ -41,7 +42,10 @@ void BuildStartPanel(GameObject& hudObj, MobileDrivingButtons& buttons) {
     ready.rcMobileButton = &buttons;
     // The mission panel is the start button: its text is the mission, a hint under it says so.
     auto& mission = Child(startPanel, "MissionInfo", false);
-    mission.AddComponent<MissionStatementController>().missionText.push_back(&mission.AddComponent<Text>());
+    auto& statement = mission.AddComponent<MissionStatementController>();
+    statement.missionText.push_back(&mission.AddComponent<Text>());
+    // The same mission stays on the HUD as a line once the run is under way.
+    statement.missionText.push_back(&Label(hudObj, "MissionText"));
     mission.AddComponent<Button>().onClick.AddListener([&ready] { ready.StartGame(); });
     Label(mission, "StartHint", "TAP TO START");
     ready.MissionInfo = &mission;
@@ -159,7 +163,9 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     hud.pickProgress = &pick;
     hud.fireWorks = &Child(hudObj, "FireWorks", false);
 
+    BuildReadouts(hudObj, hud);
     BuildStartPanel(hudObj, buttons);
+    BuildDrivingControls(hudObj, buttons);
     BuildResetMenu(hudObj, hud);
     hud.noCoinsPopup = &Notice(hudObj, "NoCoinsPopup", "NOT ENOUGH GOLD");
     hud.noVedioPopup = &Notice(hudObj, "NoVideoPopup", "NO VIDEO AVAILABLE RIGHT NOW");
@@ -176,6 +182,7 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     hud.loading = &Child(hudObj, "Loading", false);
     Cover(*hud.loading);
     Label(*hud.loading, "Title", "LOADING...");
+    AddHudSounds(hud);
     return hud;
 }
 
@@ -189,6 +196,7 @@ void FinishHud(HudMenuManager& hud, TruckSpawnManager& spawner) {
     Captioned(pause, "RetryButton", "RETRY", [&menu] { menu.Retry(); });
     Captioned(pause, "ExitButton", "EXIT", [&menu] { menu.Continue(); });
     spawner.PauseMenu = &pause;
+    LinkReadouts(hud, spawner);
     // Covers over everything: the ad announcements, the fade and the loading cover (which
     // stays over the pause menu while a retry or the exit loads).
     for (GameObject* top : {hud.viewingAd.get(), hud.blackImage.get(), hud.loading.get()})

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "effects/HurdleCreator.h"
 #include "effects/Rotator.h"
@@ -99,7 +100,9 @@ void BuildPickup(GameObject& level, const PickupDesign& design) {
         pick.LoaderObject = &animator;
         auto& sound = crane.AddComponent<AudioSource>();
         sound.clip = "crane_motor";
-        sound.enabled = false;
+        sound.loop = true;
+        sound.spatialBlend = 1;
+        sound.SetEnabled(false);
         pick.CrainSound = &sound;
         auto& hook = Child(crane, "Hook");
         Part(crane, MeshShape::Box, {0.5f, 7.5f, 0.5f}, Paint("crane", {0.95f, 0.72f, 0.08f, 1}, SurfacePattern::Stripes), {0, 3.75f, 0});
@@ -221,6 +224,7 @@ void BuildCoin(GameObject& level, const Vector3& at, int n) {
     face.turn = Quaternion::Euler(90, 0, 0);
     face.spin = 120;
     coin.AddComponent<CoinCollector>();
+    AddCoinSound(coin);
 }
 
 Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials, looks::Climate climate) {
@@ -262,6 +266,7 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const Material
     n = 0;
     for (const auto& t : design.traffic) BuildTraffic(obj, t, ++n);
     looks::Scenery(obj, design, climate, static_cast<unsigned>(design.number * 7919) + static_cast<unsigned>(climate));
+    if (design.lvlEnv == LVL_ENV::WINTER_04 || design.lvlEnv == LVL_ENV::WINTER_05) AddSnowRoads(obj);
     return level;
 }
 

@@ -1,4 +1,5 @@
 #include "content/ParkingProgress.h"
+#include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "level/HudMenuManager.h"
 #include "level/ExplosionController.h"
@@ -57,6 +58,7 @@ void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMe
     }
     auto& fire = Child(wreck, "Fire", false);
     looks::Show(fire, MeshShape::Cone, {2.5f, 4, 2.5f}, looks::Paint("fire", {1, 0.45f, 0.05f, 0.75f}, SurfacePattern::Plain, 1)).offset = {0, 2, 0};
+    AddSoundOnShow(fire, "explosion");
     boom.particle = &fire;
 
     for (int i = 0; i < race.aiCars; ++i) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "content/SceneSounds.h"
 #include "level/CrateController.h"
 #include "level/GoodsBehaviourController.h"
 #include "level/HoodCameraManager.h"
@@ -84,6 +85,7 @@ GameObject& BuildLoad(GameObject& root, const TruckDesign& design, const Layout&
                 box.material = {surface.friction, surface.bounciness};
                 CargoLook(piece, kind.name, size);
                 piece.AddComponent<CrateController>();
+                AddCargoSound(piece);
             }
     return load;
 }
@@ -197,6 +199,7 @@ Prefab TruckPrefab(const TruckDesign& design, const MaterialsDesign& materials) 
                                                      k < materials.cargo.size() ? materials.cargo[k] : SurfaceDesign{}));
         root.AddComponent<Resettrigger>();
         root.AddComponent<WaterHook>();
+        AddTruckSounds(root);
 
         auto& hood = root.AddComponent<HoodCameraManager>();
         hood.VehicleMain.push_back(&bodyMesh);

@@ -16,6 +16,8 @@ set(KH_SLOW_TESTS
   "^PlayCommand[.](TheAutopilotWinsEveryContentLevel|BothWholeCampaigns|InteractivePlayStops)"
   "^CrashDriver[.]LosesEveryContentLevel" "^CargoDrop[.]APieceOnTheRoad" "^GarageRun[.]" "^Install[.]"
   "^TerminalPlay[.]" "^WindowPlay[.]"
+  # Whole reports: many campaigns, and a `play` for every run of one.
+  "^ReportCommand[.](ATinyReport|AHalvedClock|AKilledReport)"
   # They wait out another process's two-second hold on the data folder.
   "folder_held_by_another_process$" "^SaveCommandConcurrency[.]AFolderHeldByAnotherProcess")
 

@@ -86,13 +86,26 @@ std::string OverlayWord(const ViewModel& m) {
 
 std::string Status(const ViewModel& m, const KeyboardDriver& held) {
     const HudView& h = m.hud;
-    std::string s = fmt::format("clock {}  speed {:.0f} km/h  resets {}  load {}/{}  gas {:+.0f}% steer {:+.0f}%",
-                                h.clock.empty() ? "-" : h.clock, h.speedKmh, h.resetsLeft, h.piecesAboard, h.pieces,
-                                held.throttle() * 100, held.steer() * 100);
+    std::string s = fmt::format("clock {}  speed {:.0f} km/h  resets {}  {}  gas {:+.0f}% steer {:+.0f}%",
+                                h.clock.empty() ? "-" : h.clock, h.speedKmh, h.resetsLeft,
+                                h.load.empty() ? "no load" : h.load, held.throttle() * 100, held.steer() * 100);
     if (!h.lap.empty()) s += "  lap " + h.lap;
     if (!h.position.empty()) s += "  pos " + h.position;
-    if (h.hasTarget) s += fmt::format("  next {:.0f} m {:+.0f} deg", h.targetMetres, h.targetBearing);
+    if (h.hasTarget) s += fmt::format("  next {:.0f} m", h.targetMetres);
+    if (h.arrowShown) s += fmt::format(", arrow {:+.0f} deg", h.arrowBearing);
     return s;
+}
+
+// The HUD's line under the status: its word of the moment, else the on-screen steering the
+// settings chose (the keys drive whichever it is) and the mission.
+std::string HudLine(const ViewModel& m) {
+    const HudView& h = m.hud;
+    if (!h.message.empty()) {
+        std::string word = h.message;
+        std::replace(word.begin(), word.end(), '\n', ' ');
+        return ">> " + word;
+    }
+    return fmt::format("on-screen steering: {}   {}", h.steering, h.mission);
 }
 
 }  // namespace
@@ -283,10 +296,13 @@ void TerminalFront::Draw(const ViewModel& m) {
     erase();
     const int rows = LINES, cols = COLS;
     const int logRows = std::min(kLogRows, std::max(1, rows / 4));
-    const int mapTop = 1, mapRows = std::max(1, rows - logRows - 3);
+    const int hudRows = m.driving.present ? 1 : 0;
+    const int mapTop = 1 + hudRows, mapRows = std::max(1, rows - logRows - 3 - hudRows);
     attrset(COLOR_PAIR(kStatus) | A_BOLD);
     mvhline(0, 0, ' ', cols);
     mvaddnstr(0, 0, AsciiText(m.driving.present ? Status(m, driver_) : m.screen.heading).c_str(), cols);
+    attrset(m.hud.message.empty() ? A_NORMAL : A_REVERSE | A_BOLD);
+    if (hudRows) mvaddnstr(1, 0, AsciiText(HudLine(m)).c_str(), cols);
     attrset(A_NORMAL);
     const bool menu = !m.driving.present || (m.overlay != Overlay::None && m.overlay != Overlay::Pause);
     if (m.driving.present) DrawMap(m, mapTop, mapRows, cols);

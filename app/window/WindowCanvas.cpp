@@ -24,7 +24,7 @@ void WindowFront::DrawCanvas(const ViewModel& m, int width, int height) {
         w.showFocus = false;
     }
     const render::CanvasState state{w.showFocus ? w.focus.get() : nullptr, w.pointer.pressed()};
-    w.canvas->Draw(*w.painter, w.pixels, state);
+    w.canvas->Draw(*w.painter, 1, state);
     w.mapDriving = nullptr;
     w.mapWidget = w.mapDrawn;
     KeepFocus();

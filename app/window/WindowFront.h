@@ -45,6 +45,8 @@ private:
     void OnKey(const SDL_Event& e, bool driving);
     void OnMouse(const SDL_Event& e);
     void OnFinger(const SDL_Event& e);
+    // The engine's screen is the window's size in pixels, where touches and canvases lie.
+    void SetEngineScreen();
     void OnPad(const SDL_Event& e, bool driving);
     void HoldControls();
     // The keys' focus over the drawn widgets (WindowFocus.cpp).

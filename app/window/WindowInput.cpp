@@ -54,6 +54,7 @@ bool WindowFront::Poll() {
     RunScript();
     // Driving: the keys drive and the pause keys act (paused too); the focus moves elsewhere.
     const bool driving = model_.driving.present && (model_.overlay == Overlay::None || model_.overlay == Overlay::Pause);
+    SetEngineScreen();
     SDL_Event e;
     for (;;) {
         const double wait = SecondsToNextFrame();

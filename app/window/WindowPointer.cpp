@@ -1,11 +1,15 @@
-// The mouse, touches and game controllers, and the held driving controls. The mouse is finger
-// 0 of the engine's touches and each touch a finger after it (so drags turn the cameras and
-// hold the on-screen pedals); the mouse, or the first finger down while nothing holds the
-// widgets, is also the widgets' pointer: it presses buttons, drags sliders and scrolls lists.
+// The mouse, touches and game controllers, and the held driving controls. The mouse and the
+// touch screen reach the engine as its touches, in the window's pixels (what the canvases are
+// laid out to, Screen::width() by Screen::height()): the left button is finger 0 and each
+// finger on the screen one more, so several fingers drive at once (gas and steering); the
+// mouse events SDL makes up from a finger are no second finger. The mouse, or the first finger
+// down while nothing holds the widgets, is also the widgets' pointer: it presses buttons, drags
+// sliders and scrolls lists.
 #include <algorithm>
 #include <cmath>
 
 #include "WindowImpl.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 
 namespace kh::app {
@@ -17,13 +21,38 @@ Touch* Finger(InputState& in, int id) {
     return it == in.touches.end() ? nullptr : &*it;
 }
 
-void MoveTouch(Touch& t, const Vector3& to) {
-    t.deltaPosition = t.deltaPosition + (to - t.position);
-    t.position = to;
-    t.phase = Touch::Phase::Moved;
+void Down(InputState& in, int id, const Vector3& at) {
+    // A finger that went down again before its lift was seen starts afresh.
+    if (Touch* t = Finger(in, id))
+        *t = {id, at, Vector3::zero(), Touch::Phase::Began};
+    else
+        in.touches.push_back({id, at, Vector3::zero(), Touch::Phase::Began});
+}
+
+void MoveTouch(InputState& in, int id, const Vector3& to, bool up) {
+    Touch* t = Finger(in, id);
+    if (!t) return;
+    t->deltaPosition = t->deltaPosition + (to - t->position);
+    t->position = to;
+    // A finger that went down this frame has begun, however it moved since: what takes a
+    // finger only as it goes down (the steering wheel) must see it so.
+    if (up)
+        t->phase = Touch::Phase::Ended;
+    else if (t->phase != Touch::Phase::Began)
+        t->phase = Touch::Phase::Moved;
 }
 
 }  // namespace
+
+void WindowFront::SetEngineScreen() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(impl_->window, &w, &h);
+    ApplicationState& app = Engine::Current().app();
+    if (w > 0 && h > 0) {
+        app.screenWidth = w;
+        app.screenHeight = h;
+    }
+}
 
 void WindowFront::OnMouse(const SDL_Event& e) {
     Impl& w = *impl_;
@@ -34,30 +63,27 @@ void WindowFront::OnMouse(const SDL_Event& e) {
     if (e.type == SDL_MOUSEWHEEL) {
         // Over a list the wheel scrolls it; elsewhere the game reads it (the garage camera's zoom).
         const float notches = static_cast<float>(e.wheel.y - e.wheel.x);
-        if (!WheelAt(static_cast<float>(w.pointerX), static_cast<float>(w.pointerY), notches))
-            in.Scroll(static_cast<float>(e.wheel.y));
+        const float px = static_cast<float>(w.pointerX) * w.pixels, py = static_cast<float>(w.pointerY) * w.pixels;
+        if (!WheelAt(px, py, notches)) in.Scroll(static_cast<float>(e.wheel.y));
         return;
     }
-    const int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x, y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-    const Vector3 at{static_cast<float>(x), static_cast<float>(y), 0};
-    w.pointerX = x;
-    w.pointerY = y;
-    Touch* finger = Finger(in, 0);
-    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-        if (!finger) in.touches.push_back({0, at, Vector3::zero(), Touch::Phase::Began});
+    w.pointerX = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+    w.pointerY = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+    const Vector3 at{static_cast<float>(w.pointerX) * w.pixels, static_cast<float>(w.pointerY) * w.pixels, 0};
+    const bool left = e.type == SDL_MOUSEMOTION || e.button.button == SDL_BUTTON_LEFT;
+    if (!left) return;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        Down(in, 0, at);
         if (!w.pointer.down()) {
             w.pointer.Down(at.x, at.y);
             w.pointerIsMouse = true;
             w.showFocus = false;
         }
-    } else if (e.type == SDL_MOUSEMOTION && finger) {
-        MoveTouch(*finger, at);
+    } else if (e.type == SDL_MOUSEMOTION) {
+        MoveTouch(in, 0, at, false);
         if (w.pointerIsMouse) w.pointer.Move(at.x, at.y);
-    } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
-        if (finger) {
-            MoveTouch(*finger, at);
-            finger->phase = Touch::Phase::Ended;
-        }
+    } else {
+        MoveTouch(in, 0, at, true);
         if (w.pointerIsMouse) {
             w.pointerIsMouse = false;
             w.pointer.Up(at.x, at.y);
@@ -68,14 +94,14 @@ void WindowFront::OnMouse(const SDL_Event& e) {
 void WindowFront::OnFinger(const SDL_Event& e) {
     Impl& w = *impl_;
     InputState& in = Engine::Current().input();
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(w.window, &ww, &wh);
-    const Vector3 at{e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), 0};
-    const int id = static_cast<int>(e.tfinger.fingerId) + 1;
-    Touch* t = Finger(in, id);
+    // A finger's place runs 0 to 1 over the window.
+    int pw = 0, ph = 0;
+    SDL_GetWindowSizeInPixels(w.window, &pw, &ph);
+    const Vector3 at{e.tfinger.x * static_cast<float>(pw), e.tfinger.y * static_cast<float>(ph), 0};
+    const int id = static_cast<int>(e.tfinger.fingerId % 1000000) + 1;  // 0 is the mouse
     const bool holds = !w.pointerIsMouse && w.pointer.down() && w.pointerFinger == e.tfinger.fingerId;
     if (e.type == SDL_FINGERDOWN) {
-        if (!t) in.touches.push_back({id, at, Vector3::zero(), Touch::Phase::Began});
+        Down(in, id, at);
         if (!w.pointer.down()) {
             w.pointer.Down(at.x, at.y);
             w.pointerFinger = e.tfinger.fingerId;
@@ -84,11 +110,9 @@ void WindowFront::OnFinger(const SDL_Event& e) {
         }
         return;
     }
-    if (t) MoveTouch(*t, at);
+    MoveTouch(in, id, at, e.type == SDL_FINGERUP);
     if (holds) w.pointer.Move(at.x, at.y);
-    if (e.type != SDL_FINGERUP) return;
-    if (t) t->phase = Touch::Phase::Ended;
-    if (holds) w.pointer.Up(at.x, at.y);
+    if (e.type == SDL_FINGERUP && holds) w.pointer.Up(at.x, at.y);
 }
 
 void WindowFront::OnPad(const SDL_Event& e, bool driving) {

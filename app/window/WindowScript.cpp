@@ -103,6 +103,9 @@ void WindowFront::RunScript() {
         } else if (l.verb == "hover") {
             At(w, l.arg, x, y);
             PushMotion(x, y, 0, 0, false);
+        } else if (l.verb == "press") {  // held down on the widget (an on-screen pedal) until "release"
+            At(w, l.arg, x, y);
+            PushButton(x, y, true);
         } else if (l.verb == "drag") {
             DragFrom(w, l.arg);
         } else if (l.verb == "release") {

@@ -25,6 +25,7 @@ void Helper::Update() {
     // A handle watches its object: made again only for another one.
     if (kh::GameObject* target = checkpoints->targetCheckPoint.get(); target != Target.get()) Target = target;
     kh::Transform& t = transform();
+    aiming_ = false;
     if (Target) {
         const kh::Vector3 to = Target->transform().position(), from = t.position();
         if (kh::Vector3::Distance(from, to) <= DistanceToHide) {
@@ -35,6 +36,7 @@ void Helper::Update() {
             // would be lost.
             t.LookAt(to);
             levelSince_.reset();
+            aiming_ = true;
             return;
         }
     }

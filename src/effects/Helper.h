@@ -12,7 +12,12 @@ public:
 
     void Update() override;
 
+    // It turned to its target this frame (not within DistanceToHide of it, nor without one):
+    // its heading is then the bearing to the checkpoint to reach next.
+    bool Aiming() const { return aiming_; }
+
 private:
+    bool aiming_ = false;
     kh::Ref<kh::GameObject> Target;
     // The moment after a leveling that left the turn as it was.
     std::optional<std::uint64_t> levelSince_;

@@ -14,6 +14,7 @@ void CrateController::OnCollisionEnter(const kh::Collision& collision) {
     if (MConstants::CurrentGameMode == GAME_MODES::FREE || MConstants::isGoodDown || !collision.gameObject ||
         !IsLandOrWater(*collision.gameObject))
         return;
+    NoteCargoLoss(gameObject(), *collision.gameObject);
     if (HudMenuManager::instance->playerHealth > 0)
         TruckSpawnManager::instance->ResetCar();
     else

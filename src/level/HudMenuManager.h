@@ -8,6 +8,13 @@
 #include "platform/Script.h"
 #include "platform/Ui.h"
 
+// The last piece of cargo that came down off the way: for the HUD's word on where and how.
+struct CargoLoss {
+    int count = 0;  // drops noted in this scene
+    kh::Vector3 position;
+    bool water = false;
+};
+
 class HudMenuManager : public kh::Script {
 public:
     static inline kh::Ref<HudMenuManager> instance;
@@ -39,6 +46,8 @@ public:
     kh::Ref<kh::GameObject> noCoinsPopup;
     kh::Ref<kh::GameObject> noVedioPopup;
     kh::Ref<kh::GameObject> viewingAd;
+
+    CargoLoss cargoLoss;
 
     // Gold that the reset menu's pay button costs.
     static constexpr int kResetPrice = 500;

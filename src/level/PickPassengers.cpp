@@ -106,7 +106,7 @@ void PickPassengers::Method() {
     if (IsSnowLevel) {
         LoaderObject->enabled = true;
         Invoke("BackOnTrack", AnimationTime, [this] { BackOnTrack(); });
-        CrainSound->enabled = true;
+        CrainSound->SetEnabled(true);
         CrainSound->Play();
     } else {
         black.SetActive(false);
@@ -119,7 +119,7 @@ void PickPassengers::Method() {
 void PickPassengers::BackOnTrack() {
     auto& black = *HudMenuManager::instance->blackImage;
     if (IsSnowLevel) {
-        CrainSound->enabled = false;
+        CrainSound->SetEnabled(false);
         CrainSound->Stop();
         black.SetActive(false);
         black.SetActive(true);

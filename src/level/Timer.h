@@ -16,6 +16,8 @@ public:
     void FixedUpdate() override;
 
     void resetTime();
+    // What the clock shows now: seconds left on a timed run, else seconds so far.
+    float shownTime() const { return tempTime; }
 
     // "mm : ss" from seconds, each part truncated toward zero ("02 : 05" for 125.7).
     static std::string ClockText(float seconds);

@@ -62,6 +62,7 @@ void TruckSpawnManager::Spawn() {
 }
 
 void TruckSpawnManager::ResetCar() {
+    ++resets_;
     auto& hud = *HudMenuManager::instance;
     if (hud.playerHealth >= 1) {
         --hud.playerHealth;

@@ -34,7 +34,10 @@ public:
     static kh::Quaternion HeadingOnly(const kh::Quaternion& q) { return {0, q.y, 0, q.w}; }
 
     int resetAdCount() const { return countAd; }
+    // Truck resets so far in this scene, for the HUD's word on each.
+    int resetCount() const { return resets_; }
 
 private:
     int countAd = 0;
+    int resets_ = 0;
 };

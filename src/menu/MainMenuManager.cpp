@@ -8,6 +8,7 @@
 #include "menu/OutOfCashMenu.h"
 #include "menu/SteeringChoice.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/SceneManager.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"

@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsScript.h"
 #include "menu/SteeringChoice.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/Time.h"
 #include "state/PlayerDataController.h"
 

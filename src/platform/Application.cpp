@@ -44,9 +44,6 @@ void Application::OpenURL(const std::string& url) {
 
 void Application::Quit() { Engine::Current().app().quitRequested = true; }
 
-float AudioListener::volume() { return Engine::Current().app().masterVolume; }
-void AudioListener::SetVolume(float v) { Engine::Current().app().masterVolume = std::clamp(v, 0.0f, 1.0f); }
-
 int QualitySettings::GetQualityLevel() { return Engine::Current().app().qualityLevel; }
 void QualitySettings::SetQualityLevel(int level) {
     auto& app = Engine::Current().app();

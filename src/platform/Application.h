@@ -1,5 +1,6 @@
 #pragma once
-// Application services: data folder, version, links, quitting, sound, quality, screen, device.
+// Application services: data folder, version, links, quitting, master volume (AudioListener in
+// Audio.h), quality, screen, device.
 // Each is plain state a test can read; the command line wires the real behaviour in.
 #include <functional>
 #include <string>
@@ -42,12 +43,6 @@ public:
     // Logs and opens an `https` or store-app (`market`) address; refuses and logs any other.
     static void OpenURL(const std::string& url);
     static void Quit();
-};
-
-class AudioListener {
-public:
-    static float volume();
-    static void SetVolume(float v);
 };
 
 class QualitySettings {

@@ -38,6 +38,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Script.h"
 #include "platform/Time.h"
+#include "platform/audio/SoundRegistry.h"
 
 namespace kh {
 
@@ -51,6 +52,8 @@ public:
     virtual void ComponentAdded(Component& c) { (void)c; }
     // An object is about to be freed: drop every body and contact that refers to it.
     virtual void Forget(GameObject& obj) { (void)obj; }
+    // The old scene is gone and the next one is about to be built.
+    virtual void SceneSwitched() {}
 };
 
 class Engine {
@@ -78,6 +81,7 @@ public:
     AnalyticsService& analytics() { return analytics_; }
     RandomSource& random() { return random_; }
     Dispatcher& dispatcher() { return dispatcher_; }
+    audio::SoundRegistry& sounds() { return sounds_; }
     void SetPhysics(std::unique_ptr<PhysicsSystem> physics);
     PhysicsSystem* physics() const { return physics_.get(); }
     const Scene& activeScene() const { return activeScene_; }
@@ -220,6 +224,7 @@ private:
     RandomSource random_;
     Dispatcher dispatcher_;
     std::unique_ptr<PhysicsSystem> physics_;
+    audio::SoundRegistry sounds_;  // before the objects: their sources leave it as they go
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Script*> scripts_;  // registration order; nullptr once torn down

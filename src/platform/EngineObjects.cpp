@@ -304,6 +304,7 @@ void Engine::SwitchScene(const std::string& name) {
         if (!o->transform_.parent_ && !o->keep_ && !o->destroying_) leaving.push_back(o.get());
     for (GameObject* o : leaving) ScheduleDestroy(*o);
     FreeDestroyed();
+    if (physics_) physics_->SceneSwitched();
     activeScene_ = {++sceneCounter_, name};
     const auto build = *builder;  // the builder may re-register scenes
     Build(build);

@@ -5,6 +5,7 @@
 #include "level/HudMenuManager.h"
 #include "menu/MainMenuManager.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"

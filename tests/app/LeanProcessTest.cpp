@@ -1,5 +1,5 @@
-// What a run of the command loads: the window (SDL2), the terminal view (ncurses) and the web
-// request (libcurl) are modules, opened only by the runs that use them. Read from the dynamic
+// What a run of the command loads: the window (SDL2), the terminal view (ncurses, and SDL2 for
+// its sound) and the web request (libcurl) are modules, opened only by the runs that use them. Read from the dynamic
 // loader's own record of the files it opened (LD_DEBUG=files).
 #include <gtest/gtest.h>
 
@@ -70,7 +70,9 @@ TEST(LeanProcess, EachRunLoadsOnlyTheModulesItUses) {
         TempDir dir;
         const auto loaded = LoadedBy(c.args, c.feed, dir);
         EXPECT_EQ(loaded.count("kravenholt-window.so") == 1, c.window) << c.name;
-        EXPECT_EQ(AnyStartsWith(loaded, "libSDL2") || AnyStartsWith(loaded, "libGL"), c.window) << c.name;
+        // The terminal view's sound is SDL2's audio too; only the window draws with GL.
+        EXPECT_EQ(AnyStartsWith(loaded, "libSDL2"), c.window || c.terminal) << c.name;
+        EXPECT_EQ(AnyStartsWith(loaded, "libGL"), c.window) << c.name;
         EXPECT_EQ(loaded.count("kravenholt-terminal.so") == 1, c.terminal) << c.name;
         EXPECT_EQ(AnyStartsWith(loaded, "libncurses"), c.terminal) << c.name;
         EXPECT_EQ(loaded.count("kravenholt-web.so") == 1, c.web) << c.name;

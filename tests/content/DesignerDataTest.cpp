@@ -10,6 +10,7 @@
 #include "content/DesignerData.h"
 #include "content/LevelData.h"
 #include "content/Owners.h"
+#include "content/SoundData.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
@@ -65,6 +66,7 @@ private:
 std::string LoadError(const std::string& file) {
     const std::function<void()> load = [&file]() -> std::function<void()> {
         if (file == "trucks.json") return [] { kh::content::LoadTruckSpecs(); };
+        if (file == "sounds.json") return [] { kh::content::LoadSoundDesigns(); };
         if (file == "player_defaults.json" || file == "promo_defaults.json")
             return [] { kh::content::CheckOwnerDefaults(); };
         return [file] { kh::content::LoadSceneDesign("data/" + file); };
@@ -155,6 +157,18 @@ const Case kCases[] = {
     {"WeightlessTruck", "trucks.json", "/trucks/0/mass", "0", "trucks[0].mass: must be above 0"},
     {"MassPastTheFloatRange", "trucks.json", "/trucks/0/mass", "1e39", "trucks[0].mass: " + kFinite},
     {"NoTruckDesigns", "trucks.json", "/trucks", "[]", "trucks: needs at least one truck"},
+    // Sounds.
+    {"UnknownWave", "sounds.json", "/sounds/0/notes/0/wave", "\"organ\"",
+     "sounds[0].notes[0].wave: expected sine, square, triangle, saw or noise"},
+    {"InaudiblePitch", "sounds.json", "/sounds/0/notes/0/pitch", "0",
+     "sounds[0].notes[0].pitch: expected a pitch of 1 to 20000 Hz"},
+    {"ThreePartEnvelope", "sounds.json", "/sounds/0/notes/0/envelope", "[0, 0, 1]",
+     "sounds[0].notes[0].envelope: expected [attack, decay, sustain, release]"},
+    {"SustainPastFull", "sounds.json", "/sounds/0/notes/0/envelope", "[0, 0, 2, 0]",
+     "sounds[0].notes[0].envelope: expected a sustain level of 0 to 1"},
+    {"SoundTwice", "sounds.json", "/sounds/1/name", "\"engine\"", "sounds[1].name: expected a name no other sound has"},
+    {"EndlessSound", "sounds.json", "/sounds/1/length", "60",
+     "sounds[1].length: expected 0.05 (a loop) or 0.001 to 10 seconds"},
 };
 
 // Keeps the test names stable: gtest would otherwise print the row's bytes.
@@ -191,6 +205,20 @@ TEST(DesignerDataFile, ThePlayCommandStopsOnABadValueNamingFileAndField) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "") << "no run is played";
     EXPECT_EQ(r.err, "kravenholt play: content/data/offroad_levels.json: levels[0].time: " + kFinite + "\n");
+}
+
+// Played by hand, the front end's sounds are read before anything is played; headless, never (the
+// autopilot plays on with the broken file).
+TEST(DesignerDataFile, HandPlayStopsOnABadSoundNamingFileAndFieldAndHeadlessNeverReadsIt) {
+    ContentCopy content;
+    content.Mutate("sounds.json", "/sounds/0/notes/0/wave", "\"organ\"");
+    kh::test::TempDir data;
+    auto byHand = kh::test::RunKravenholtFed("play --front terminal --json --data-dir " + data.file("hand"), "printf q");
+    EXPECT_EQ(byHand.exitCode, 1);
+    EXPECT_EQ(byHand.out, "") << "no run is played";
+    EXPECT_EQ(byHand.err, "kravenholt play: content/data/sounds.json: sounds[0].notes[0].wave: expected sine, square, "
+                          "triangle, saw or noise\n");
+    EXPECT_EQ(kh::test::RunKravenholt("play --autopilot --json --data-dir " + data.file("headless")).exitCode, 0);
 }
 
 // With presses too: the files are read before the presses are tried, so the one at fault is

@@ -11,9 +11,11 @@
 #include "content/LiesOver.h"
 #include "content/UiLayout.h"
 #include "level/ReadyToGO.h"
+#include "menu/MissionStatementController.h"
 #include "platform/text/FontMetrics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Pointer.h"
+#include "platform/vehicle/MobileDrivingButtons.h"
 #include "support/EveryScreen.h"
 
 namespace kh {
@@ -30,10 +32,11 @@ bool IsWidget(const GameObject& o) {
            o.GetComponent<Slider>() || o.GetComponent<ScrollRect>();
 }
 
-// What a finger can press or move (a backdrop takes touches but does nothing).
+// What a finger can press, hold or move (a backdrop takes touches but does nothing).
 bool Interactive(const GameObject& o) {
     auto* b = o.GetComponent<Button>();
-    return (b && b->enabled) || o.GetComponent<Toggle>() || o.GetComponent<Slider>() || o.GetComponent<ScrollRect>();
+    return (b && b->enabled) || o.GetComponent<Toggle>() || o.GetComponent<Slider>() || o.GetComponent<ScrollRect>() ||
+           o.GetComponent<DrivingControl>();
 }
 
 bool Related(const GameObject& a, const GameObject& b) {
@@ -66,7 +69,10 @@ bool HasCaption(const GameObject& o) {
     if (auto* t = o.GetComponent<Text>(); t && !t->text.empty()) return t->text != o.name;
     Transform* icon = o.transform().Find(content::kIconChild);
     auto* image = icon ? icon->gameObject().GetComponent<Image>() : nullptr;
-    return image && !content::IconWord(image->sprite).empty();
+    if (image && !content::IconWord(image->sprite).empty()) return true;
+    // A driving control may be its own picture (the steering wheel).
+    auto* own = o.GetComponent<Image>();
+    return o.GetComponent<DrivingControl>() && own && !content::IconWord(own->sprite).empty();
 }
 
 // What is wrong with the screen as shown now, at each resolution.
@@ -98,7 +104,8 @@ std::vector<std::string> Check(const TextMetrics& font) {
             const bool scrolled =
                 a.clip.width < a.rect.width || !(a.clip == Rect{0, 0, screen.width / a.scale, screen.height / a.scale});
             if (!scrolled && !a.screenRect().Inside(screen)) say(Name(a.gameObject()) + " reaches off the screen");
-            if (a.gameObject().GetComponent<Button>() && !HasCaption(a.gameObject()))
+            if ((a.gameObject().GetComponent<Button>() || a.gameObject().GetComponent<DrivingControl>()) &&
+                !HasCaption(a.gameObject()))
                 say(Name(a.gameObject()) + " has no caption or icon");
             for (std::size_t k = i + 1; k < reachable.size(); ++k) {
                 const RectTransform& b = *reachable[k];
@@ -144,20 +151,28 @@ TEST(ScreenLayout, EveryDrivingScreenFitsEveryScreenShape) {
     test::VisitDrivingScreens(Expect);
 }
 
-// Each level's mission, as the start panel shows it, is read whole.
-TEST(ScreenLayout, EveryMissionFitsTheStartPanel) {
+// Each level's mission (and free drive's) is read whole, on the start panel and then as the
+// HUD's line once the run is under way.
+TEST(ScreenLayout, EveryMissionFitsTheStartPanelAndTheHud) {
     if (!HaveFont()) GTEST_SKIP() << "fonts-dejavu-core is not installed (scripts/install-deps installs it)";
     test::SceneRig rig;
     rig.LoadLevels({test::StraightLevel(1)}, GAME_MODES::LEVEL, 1);
-    Text& mission = *GameObject::FindObjectOfType<ReadyToGO>()->MissionInfo->GetComponent<Text>();
-    int seen = 0;
+    auto& statement = *GameObject::FindObjectOfType<MissionStatementController>();
+    ASSERT_GE(statement.missionText.size(), 2u) << "the start panel and the HUD's line";
+    std::vector<std::pair<std::string, std::string>> missions{
+        {"free drive", MissionStatementController::kFreeDriveMission}};
     for (const char* file : {"data/offroad_levels.json", "data/snow_levels.json", "data/summer_levels.json"})
-        for (const auto& level : content::LoadSceneDesign(file).levels) {
-            mission.text = level.MissionInfo;
-            Expect(std::string(file) + " level " + std::to_string(level.number));
-            ++seen;
+        for (const auto& level : content::LoadSceneDesign(file).levels)
+            missions.emplace_back(std::string(file) + " level " + std::to_string(level.number), level.MissionInfo);
+    EXPECT_GE(missions.size(), 41u);
+    for (const char* where : {"start panel", "HUD"}) {
+        for (const auto& [name, text] : missions) {
+            for (auto& label : statement.missionText) label->text = text;
+            Expect(name + " on the " + where);
         }
-    EXPECT_GE(seen, 40);
+        rig.PressStart();
+        rig.engine.Step(0.02);
+    }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ struct Status {
 
 Status ReadStatus(const std::string& screen) {
     static const std::regex line(
-        R"(speed (\d+) km/h  resets (\d+)  load \d+/\d+  gas ([+-]\d+)% steer ([+-]\d+)%(?:.*next \d+ m ([+-]\d+) deg)?)");
+        R"(speed (\d+) km/h  resets (\d+)  LOAD \d+/\d+  gas ([+-]\d+)% steer ([+-]\d+)%(?:.*next \d+ m, arrow ([+-]\d+) deg)?)");
     std::smatch m;
     Status s;
     if (!std::regex_search(screen, m, line)) return s;
@@ -75,7 +75,7 @@ TEST(TerminalPlay, ThrottleAndSteeringHeldTogetherThroughTheCurveTheLogKeepsTheC
     using namespace std::chrono;
     const auto start = steady_clock::now();
     std::string screen;
-    bool together = false;
+    bool together = false, toldCheckpoint = false, toldSteering = false;
     Status s;
     // A player reading the screen: half throttle, and steering towards the next checkpoint by
     // the bearing the status line shows, in the held steps the terminal keys give.
@@ -83,6 +83,9 @@ TEST(TerminalPlay, ThrottleAndSteeringHeldTogetherThroughTheCurveTheLogKeepsTheC
         std::this_thread::sleep_for(milliseconds(150));
         screen = tmux.Screen();
         if (screen.find("checkpoint 3 passed") != std::string::npos) break;
+        // The HUD's line: its word on a checkpoint while it shows, else the chosen steering.
+        toldCheckpoint = toldCheckpoint || screen.find(">> CHECKPOINT 1 OF ") != std::string::npos;
+        toldSteering = toldSteering || screen.find("on-screen steering: buttons") != std::string::npos;
         s = ReadStatus(screen);
         if (!s.seen) continue;
         if (s.gas < 50) tmux.Keys("w");
@@ -94,6 +97,8 @@ TEST(TerminalPlay, ThrottleAndSteeringHeldTogetherThroughTheCurveTheLogKeepsTheC
     }
     ASSERT_NE(screen.find("checkpoint 3 passed"), std::string::npos) << screen;
     EXPECT_TRUE(together) << "no frame drove with throttle and steering held at once";
+    EXPECT_TRUE(toldCheckpoint) << "the HUD's word on the first checkpoint";
+    EXPECT_TRUE(toldSteering);
     // The first checkpoint's line is still in the log pane after the later ones.
     EXPECT_NE(screen.find("checkpoint 1 passed"), std::string::npos) << screen;
     EXPECT_NE(screen.find("checkpoint 2 passed"), std::string::npos) << screen;

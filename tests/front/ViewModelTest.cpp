@@ -1,6 +1,7 @@
 // The view model read from a real driving scene, and the pieces the terminal view draws it with.
 #include <gtest/gtest.h>
 
+#include <fmt/core.h>
 #include <cmath>
 
 #include "KeyboardDriver.h"
@@ -59,17 +60,24 @@ TEST(ViewModel, ReadsTheDrivingSceneTheHudAndThePauseOverlayFromTheRunningScene)
     EXPECT_EQ(finish, 1);
     EXPECT_TRUE(v.hud.hasTarget);
     EXPECT_NEAR(v.hud.targetBearing, 0, 5) << "the next checkpoint lies straight ahead";
+    EXPECT_TRUE(v.hud.arrowShown) << "the HUD's arrow, as the scene helper turns";
+    EXPECT_NEAR(v.hud.arrowBearing, v.hud.targetBearing, 5);
+    EXPECT_EQ(v.hud.steering, "buttons");
     // The cement load: every piece is drawn, and all of it is aboard.
     EXPECT_GT(v.hud.pieces, 0);
     EXPECT_EQ(v.hud.piecesAboard, v.hud.pieces);
     EXPECT_EQ(d.cargo.size(), static_cast<std::size_t>(v.hud.pieces));
+    EXPECT_EQ(v.hud.load, fmt::format("LOAD {}/{}", v.hud.pieces, v.hud.pieces));
     EXPECT_EQ(v.hud.resetsLeft, 2);
     EXPECT_FALSE(v.hud.clock.empty());
     EXPECT_TRUE(v.hud.lap.empty()) << "no race, no lap count";
 
-    // A piece lying beside the truck is drawn there and no longer counts as aboard.
+    // A piece lying on the road beside the truck is drawn there and no longer counts as aboard
+    // once the HUD has counted again.
     auto* piece = GameObject::FindObjectsOfType<CrateController>().front();
-    piece->transform().SetPosition(rig.truck().transform().position() + Vector3{6, -0.8f, 0});
+    const Vector3 at = rig.truck().transform().position();
+    piece->transform().SetPosition({at.x + 4.5f, 1.5f, at.z});
+    rig.engine.Step(0.02);
     const ViewModel dropped = BuildViewModel();
     EXPECT_EQ(dropped.hud.piecesAboard, v.hud.pieces - 1);
     EXPECT_EQ(dropped.hud.pieces, v.hud.pieces);

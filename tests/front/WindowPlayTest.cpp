@@ -307,6 +307,29 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
         << "the drive behind is darkened";
 }
 
+// The mouse held on the HUD's gas pedal (where the HUD lays it out) is a finger on it: the truck
+// drives from level 1's start to its first checkpoint, and the HUD's line tells so.
+TEST(WindowPlay, TheMouseHeldOnTheGasPedalDrivesToTheFirstCheckpoint) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    const fs::path out = Artefacts();
+    fs::remove(out / "pedal.png");
+    kh::test::TempDir dir;
+    const std::string script = dir.file("window.script");
+    std::ofstream(script) << "until driving\n"
+                             "press DrivingControls/Gas\n"
+                             "wait 2\n"
+                             "shot " << (out / "pedal.png").string() << "\n"
+                             "wait 8\n"
+                             "release\n"
+                             "quit\n";
+    const auto [status, printed] = RunWindow("play --level 1", script, dir.path());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "closed before the finish\n" << printed;
+    EXPECT_NE(printed.find("checkpoint 1 passed"), std::string::npos) << printed;
+    const Shot pedal(out / "pedal.png");
+    ASSERT_GT(pedal.colour.width, 0) << printed;
+    EXPECT_GT(pedal.marks["speedKmh"].get<double>(), 5) << "the gas held by the mouse drove it";
+}
+
 // The autopilot drives in the window (a snow map): the chase view, then the HUD's camera button
 // to the hood view, where none of the truck's outside is drawn; the helper's culling distances
 // hold; the snow map's ground is white.

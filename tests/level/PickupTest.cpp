@@ -84,13 +84,13 @@ TEST(PickUp, TheCraneVariantTakesItsAnimationTimeWithItsSoundAndRestoresTheHoodV
     EXPECT_EQ(cam->cameraMode(), kh::VehicleCamera::CameraMode::TPS) << "out of the hood view for the cut-scene";
     run.rig.engine.StepFor(1.02, 0.02);
     EXPECT_TRUE(run.zone->LoaderObject->enabled);
-    EXPECT_TRUE(run.zone->CrainSound->enabled);
+    EXPECT_TRUE(run.zone->CrainSound->enabled());
     EXPECT_EQ(run.zone->CrainSound->playCount, 1);
     run.rig.engine.StepFor(5.9, 0.02);
     EXPECT_FALSE(run.Controllable()) << "still loading at 6.9 s";
     run.rig.engine.StepFor(0.15, 0.02);
     EXPECT_TRUE(run.Controllable()) << "released 1 + 6 s after the trigger";
-    EXPECT_FALSE(run.zone->CrainSound->enabled);
+    EXPECT_FALSE(run.zone->CrainSound->enabled());
     EXPECT_EQ(cam->cameraMode(), kh::VehicleCamera::CameraMode::FPS) << "back in the hood view";
     EXPECT_TRUE(MConstants::isPassengerPicked);
 }

@@ -60,8 +60,9 @@ TEST(MissionStatementController, LabelsShowTheLevelsMissionOrTheFreeDriveLine) {
         rig.engine.Step(0.02);
         auto* mission = GameObject::FindObjectOfType<MissionStatementController>();
         ASSERT_NE(mission, nullptr);
-        ASSERT_EQ(mission->missionText.size(), 1u);
-        EXPECT_EQ(mission->missionText[0]->text, c.text);
+        // The start panel's and the HUD's line.
+        ASSERT_EQ(mission->missionText.size(), 2u);
+        for (const auto& label : mission->missionText) EXPECT_EQ(label->text, c.text);
     }
 }
 

@@ -7,10 +7,14 @@
 
 #include "garage/VehicleMenuManager.h"
 #include "level/HudMenuManager.h"
+#include "level/HudMessages.h"
+#include "level/HudReadouts.h"
 #include "level/TruckSpawnManager.h"
 #include "menu/MainMenuManager.h"
 #include "menu/MenuRig.h"
 #include "menu/OutOfCashMenu.h"
+#include "menu/SteeringChoice.h"
+#include "platform/vehicle/MobileDrivingButtons.h"
 #include "results/GameOverMenuManager.h"
 #include "results/PauseMenuManager.h"
 #include "results/ReviveMenuManager.h"
@@ -89,6 +93,26 @@ inline void VisitMenuScreens(const ScreenVisit& at, bool testUnlocks = false) {
     }
 }
 
+// The HUD's labels with the longest words each can show.
+inline std::vector<std::pair<Text*, std::string>> LongestHudWords(HudMenuManager& hud) {
+    auto& messages = *hud.GetComponent<HudMessages>();
+    auto& readouts = *hud.GetComponent<HudReadouts>();
+    Text* message = messages.message.get();
+    return {{message, HudMessages::CargoWord(true, 999, 99, true, 2)},
+            {message, HudMessages::CargoWord(false, 999, 0, false, 0)},
+            {message, HudMessages::ResetWord(99, 2, true)},
+            {message, HudMessages::FinishWord(true)},
+            {message, HudMessages::TimeWord(30, true)},
+            {message, HudMessages::TimeWord(10, false)},
+            {message, HudMessages::CheckpointWord(99, 99)},
+            {message, HudMessages::CoinWord(990)},
+            {readouts.loadText.get(), HudReadouts::LoadWord(0, 0, 0, true)},
+            {readouts.loadText.get(), HudReadouts::LoadWord(99, 99, 99, false)},
+            {readouts.resetsText.get(), HudReadouts::ResetsWord(0)},
+            {readouts.resetsText.get(), HudReadouts::ResetsWord(2)},
+            {readouts.speedText.get(), "999 KM/H"}};
+}
+
 inline void VisitDrivingScreens(const ScreenVisit& at) {
     SceneRig rig;
     rig.AddAds();
@@ -98,11 +122,21 @@ inline void VisitDrivingScreens(const ScreenVisit& at) {
     at("start panel");
     rig.PressStart();
     for (int i = 0; i < 50; ++i) rig.engine.Step(0.02);
-    at("driving");
+    // Each steering the settings offer puts its own controls beside the pedals.
+    for (int choice : {0, 1, 2}) {
+        ApplySteeringChoice(choice);
+        rig.engine.Step(0.02);
+        at(std::string("driving, steering by ") + MobileDrivingButtons::SteeringName());
+    }
+    ApplySteeringChoice(0);
+    rig.engine.Step(0.02);
     for (GameObject* message :
          {hud.wrongWay.get(), hud.LapCompleteGo.get(), hud.CameraTutorial.get(), hud.pickProgress.get()})
         message->SetActive(true);
-    at("driving with every message");
+    for (auto& [label, word] : LongestHudWords(hud)) {
+        label->text = word;
+        at("driving with every message: \"" + word + "\"");
+    }
     for (GameObject* message :
          {hud.wrongWay.get(), hud.LapCompleteGo.get(), hud.CameraTutorial.get(), hud.pickProgress.get()})
         message->SetActive(false);

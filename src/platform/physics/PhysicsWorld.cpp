@@ -14,11 +14,25 @@ namespace kh {
 
 // ---- the public face ----------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()) {
-    // Objects built before the world was made still take part.
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()) { RegisterLiving(); }
+
+// Objects built before the world was made still take part.
+void PhysicsWorld::RegisterLiving() {
     if (Engine* e = Engine::CurrentOrNull())
         for (const auto& o : e->objects())
             for (const auto& c : o->components()) impl_->Register(*c);
+}
+
+void PhysicsWorld::SceneSwitched() {
+    // A body kept across the load keeps its world: Bullet holds its motion.
+    if (Engine* e = Engine::CurrentOrNull())
+        for (const auto& o : e->objects())
+            for (const auto& c : o->components())
+                if (c->As<Rigidbody>() || c->As<Collider>()) return;
+    const Vector3 g = gravity();
+    impl_ = std::make_unique<PhysicsWorldImpl>();
+    SetGravity(g);
+    RegisterLiving();
 }
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -41,6 +41,10 @@ public:
     void Simulate(float fixedDeltaTime) override;
     void ComponentAdded(Component& c) override;
     void Forget(GameObject& obj) override;
+    // Each scene starts in a world of its own when nothing physical outlived the last one:
+    // what Bullet and our caches kept from earlier scenes (tree shapes, pair order) would
+    // otherwise make a run play differently after other runs than in a fresh process.
+    void SceneSwitched() override;
 
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);
@@ -50,6 +54,7 @@ public:
     int MoveCharacter(CharacterController& controller, const Vector3& motion);
 
 private:
+    void RegisterLiving();
     std::unique_ptr<PhysicsWorldImpl> impl_;
 };
 

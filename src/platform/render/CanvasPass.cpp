@@ -176,9 +176,26 @@ const DrawnWidget* CanvasPass::Find(const GameObject* o) const {
     return nullptr;
 }
 
+namespace {
+
+// Whether `o` and its parents end in the path's names ("DrivingControls/Gas").
+bool EndsIn(const GameObject& o, std::string_view path) {
+    const Transform* t = &o.transform();
+    for (;;) {
+        const auto slash = path.rfind('/');
+        const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (!t || t->gameObject().name != last) return false;
+        if (slash == std::string_view::npos) return true;
+        path = path.substr(0, slash);
+        t = t->parent();
+    }
+}
+
+}  // namespace
+
 const DrawnWidget* CanvasPass::FindNamed(std::string_view name) const {
     for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it)
-        if (it->reachable && !it->visible.empty() && it->object->name == name) return &*it;
+        if (it->reachable && !it->visible.empty() && EndsIn(*it->object, name)) return &*it;
     return nullptr;
 }
 

@@ -68,6 +68,29 @@ GameObject* HitTest(float x, float y) {
     return nullptr;
 }
 
+namespace {
+
+// Later children are drawn over earlier ones, and a child over its parent: the walk goes
+// backwards through the drawing order.
+GameObject* TopmostUnder(const Transform& t, float x, float y) {
+    GameObject& o = t.gameObject();
+    if (!o.activeInHierarchy()) return nullptr;
+    const auto& children = t.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (GameObject* hit = TopmostUnder(**it, x, y)) return hit;
+    const auto* rt = o.GetComponent<RectTransform>();
+    return rt && rt->laidOut && TakesTouches(o) && rt->visibleScreenRect().Contains(x, y) ? &o : nullptr;
+}
+
+}  // namespace
+
+GameObject* HitTest(const Canvas& canvas, float x, float y) {
+    const auto& children = canvas.transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (GameObject* hit = TopmostUnder(**it, x, y)) return hit;
+    return nullptr;
+}
+
 float SliderValueAt(const Slider& slider, float x) {
     const auto* rt = slider.GetComponent<RectTransform>();
     if (!rt || rt->screenRect().width <= 0) return slider.value();

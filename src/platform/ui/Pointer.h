@@ -7,6 +7,7 @@
 
 namespace kh {
 
+class Canvas;
 class GameObject;
 class Slider;
 class ScrollRect;
@@ -17,6 +18,9 @@ bool TakesTouches(const GameObject& o);
 
 // The topmost shown object under (x, y) that takes touches, or nullptr. Layout first.
 GameObject* HitTest(float x, float y);
+// The same on one canvas only, walking its widgets without gathering them (nothing allocated,
+// for a layer that asks every frame a finger is down).
+GameObject* HitTest(const Canvas& canvas, float x, float y);
 
 // The value a slider takes for a finger at screen x over its rectangle.
 float SliderValueAt(const Slider& slider, float x);
