@@ -41,6 +41,7 @@ private:
     void Draw(const ViewModel& model) override;
     // Input (WindowInput.cpp, WindowPointer.cpp) and the test hook (WindowScript.cpp).
     void RunScript();
+    void Await(const std::string& what);
     void OnEvent(const SDL_Event& e, bool driving);
     void OnKey(const SDL_Event& e, bool driving);
     void OnMouse(const SDL_Event& e);

@@ -76,6 +76,15 @@ void DragFrom(const WindowFront::Impl& w, const std::string& arg) {
 
 }  // namespace
 
+// What a line waits for (a text shown, a widget drawn) is not there this frame; a minute
+// without it is an error.
+void WindowFront::Await(const std::string& what) {
+    Impl& w = *impl_;
+    if (w.awaitSince < 0) w.awaitSince = Seconds();
+    if (Seconds() - w.awaitSince > 60)
+        throw std::runtime_error(fmt::format("window script: \"{}\" never came (at {})", what, model_.screen.Title()));
+}
+
 // The test hook's next lines, in order, as their time comes.
 void WindowFront::RunScript() {
     Impl& w = *impl_;
@@ -86,9 +95,7 @@ void WindowFront::RunScript() {
             w.waitUntil = Seconds() + std::stod(l.arg);
         } else if (l.verb == "until") {
             if (w.shown.find(l.arg) == std::string::npos) {
-                if (w.awaitSince < 0) w.awaitSince = Seconds();
-                if (Seconds() - w.awaitSince > 60)
-                    throw std::runtime_error(fmt::format("window script: \"{}\" never came (at {})", l.arg, model_.screen.Title()));
+                Await(l.arg);
                 break;
             }
             w.awaitSince = -1;
@@ -103,7 +110,13 @@ void WindowFront::RunScript() {
         } else if (l.verb == "hover") {
             At(w, l.arg, x, y);
             PushMotion(x, y, 0, 0, false);
-        } else if (l.verb == "press") {  // held down on the widget (an on-screen pedal) until "release"
+        } else if (l.verb == "press") {
+            // Held down on the widget (an on-screen pedal) until "release", once it is drawn.
+            if (!w.canvas->FindNamed(l.arg)) {
+                Await(l.arg);
+                break;
+            }
+            w.awaitSince = -1;
             At(w, l.arg, x, y);
             PushButton(x, y, true);
         } else if (l.verb == "drag") {

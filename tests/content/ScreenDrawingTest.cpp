@@ -35,6 +35,7 @@ public:
     ArtOnly() {
         for (const auto& [name, icon] : content::UiLayout().icons) art_.insert(name);
         for (const auto& [name, file] : content::UiLayout().pictures) art_.insert(name);
+        art_.insert("minimap");  // the window draws the map there itself
     }
     void Plate(const Rect&, float, render::Rgba, render::Rgba) override {}
     void Outline(const Rect&, float, float, render::Rgba) override {}

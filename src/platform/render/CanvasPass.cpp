@@ -195,7 +195,7 @@ bool EndsIn(const GameObject& o, std::string_view path) {
 
 const DrawnWidget* CanvasPass::FindNamed(std::string_view name) const {
     for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it)
-        if (it->reachable && !it->visible.empty() && EndsIn(*it->object, name)) return &*it;
+        if ((it->reachable || !it->interactive) && !it->visible.empty() && EndsIn(*it->object, name)) return &*it;
     return nullptr;
 }
 

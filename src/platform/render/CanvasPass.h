@@ -79,8 +79,9 @@ public:
     const std::vector<std::size_t>& focusOrder() const { return focus_; }
     // The drawn widget of `o` (the last one drawn), or none.
     const DrawnWidget* Find(const GameObject* o) const;
-    // The reachable widget of that name drawn last (topmost) where it can be seen, or none; a
-    // name "Parent/Child" also names the widget's parents, nearest last.
+    // The widget of that name drawn last (topmost) where it can be seen, reachable if it takes
+    // presses (a picture that reads the touches itself, an on-screen pedal, is found as drawn),
+    // or none; a name "Parent/Child" also names the widget's parents, nearest last.
     const DrawnWidget* FindNamed(std::string_view name) const;
     const TextMetrics& font() const { return font_; }
 
