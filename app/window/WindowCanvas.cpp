@@ -26,7 +26,8 @@ void WindowFront::DrawCanvas(const ViewModel& m, int width, int height) {
     const render::CanvasState state{w.showFocus ? w.focus.get() : nullptr, w.pointer.pressed()};
     w.canvas->Draw(*w.painter, 1, state);
     w.mapDriving = nullptr;
-    w.mapWidget = w.mapDrawn;
+    // Once the HUD has drawn its map, a HUD hidden (under the game-over screen) shows none.
+    w.mapWidget = driving && (w.mapWidget || w.mapDrawn);
     KeepFocus();
 }
 

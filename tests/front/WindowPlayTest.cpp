@@ -322,6 +322,8 @@ TEST(WindowPlay, ThePressesAreMadeInTheWindowWhichThenStaysOpen) {
 // ahead of the start, so throttle alone loses the run.
 TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOfItsOwn) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    const fs::path out = Artefacts();
+    fs::remove(out / "game-over.png");
     kh::test::TempDir dir;
     const fs::path content = dir.file("content");
     fs::create_directories(content);
@@ -354,6 +356,7 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
                              "click NoReviveButton\n"
                              "until game over\n"
                              "wait 1.5\n"
+                             "shot " << (out / "game-over.png").string() << "\n"
                              "click RetryButton\n"
                              "until start panel\n"
                              "tap Return\n"
@@ -368,6 +371,16 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
     EXPECT_EQ(Count(printed, "revive offer"), 0) << "the app answered for the player\n" << printed;
     EXPECT_EQ(Count(printed, "start        clock"), 2) << printed;
     EXPECT_EQ(Count(printed, "lost         clock"), 2) << printed;
+    // The game-over screen says the run was lost, and why, over the dimmed drive.
+    const auto over = Marks(out / "game-over.png");
+    ASSERT_TRUE(over.is_object()) << printed;
+    EXPECT_EQ(over["overlay"], "game over");
+    EXPECT_TRUE(Shows(over, "LEVEL FAILED"));
+    EXPECT_FALSE(Shows(over, "LEVEL COMPLETE"));
+    EXPECT_FALSE(Shows(over, "GAME OVER")) << "no loss is called a game over, nor a win";
+    EXPECT_TRUE(WidgetIn(over, "RetryButton")) << "retry, on its panel";
+    EXPECT_FALSE(over.contains("minimap")) << "the HUD's map hides with the HUD, no stray one in its stead";
+    ExpectNoWidgetNameDrawn({over});
 }
 
 }  // namespace

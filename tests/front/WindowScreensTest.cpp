@@ -6,8 +6,6 @@
 // back from its shots: none is a widget's name. The shots stay in front-artefacts/.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <set>
 #include <sys/wait.h>
 
 #include "content/ContentDir.h"
@@ -20,39 +18,6 @@ namespace {
 using namespace kh::test;  // NOLINT(google-build-using-namespace): the window run's helpers
 
 bool Green(Rgb c) { return c.g > 170 && c.r < 110 && c.b < 130; }
-
-// A scene's widget names a player could not take for a word ("PlayButton", "Level12").
-bool CompoundName(const std::string& n) {
-    for (std::size_t i = 1; i < n.size(); ++i)
-        if (std::isupper(static_cast<unsigned char>(n[i])) || std::isdigit(static_cast<unsigned char>(n[i]))) return true;
-    return false;
-}
-
-// The texts a shot shows (not those under an opaque cover).
-std::vector<std::string> ShownTexts(const nlohmann::json& marks) {
-    std::vector<std::string> shown;
-    for (const auto& t : marks["texts"])
-        if (!t["hidden"].get<bool>()) shown.push_back(t["text"]);
-    return shown;
-}
-
-bool Shows(const nlohmann::json& marks, const std::string& text) {
-    for (const auto& s : ShownTexts(marks))
-        if (s.find(text) != std::string::npos) return true;
-    return false;
-}
-
-// Every text the shots show, checked against every compound widget name any of them drew.
-void ExpectNoWidgetNameDrawn(const std::vector<nlohmann::json>& shots) {
-    std::set<std::string> names;
-    for (const auto& m : shots)
-        for (const auto& w : m["widgets"])
-            if (CompoundName(w["name"])) names.insert(w["name"]);
-    ASSERT_GT(names.size(), 50U) << "the shots drew the screens' widgets";
-    for (const auto& m : shots)
-        for (const auto& text : ShownTexts(m))
-            for (const auto& name : names) EXPECT_EQ(text.find(name), std::string::npos) << m["screen"] << " draws \"" << text << "\"";
-}
 
 nlohmann::json Profile(const std::string& dataDir) {
     const auto shown = RunKravenholt("save show --data-dir " + dataDir);
@@ -127,6 +92,9 @@ TEST(WindowScreens, TheMouseTakesAPlayerFromTheMenuThroughSettingsAndGarageToThe
 
     // Driving by the pedal, then paused by the HUD's button.
     EXPECT_GT(at("checkpoint")["speedKmh"].get<double>(), 3);
+    EXPECT_TRUE(widget("checkpoint", "Gas").contains("pressed")) << "the held pedal drawn pressed";
+    EXPECT_FALSE(widget("checkpoint", "Brake").contains("pressed"));
+    EXPECT_TRUE(Shows(at("checkpoint"), "GAS")) << "the pedal's caption";
     EXPECT_EQ(at("hud-pause")["overlay"], "pause");
     ExpectNoWidgetNameDrawn(marks);
 

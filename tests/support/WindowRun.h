@@ -2,7 +2,11 @@
 // The window under Xvfb with Mesa's software GL, run by the test hook's script: its screenshots
 // (the picture, which renderer covers each pixel, and the JSON of what was drawn where), kept in
 // front-artefacts/ of the build folder (build/<preset>/front-artefacts), which CI keeps.
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -131,6 +135,39 @@ inline const nlohmann::json* WidgetIn(const nlohmann::json& marks, const std::st
 // The painter's colours: a button's orange plate, a panel's night blue.
 inline bool Orange(Rgb c) { return c.r > 190 && c.g > 90 && c.g < 200 && c.b < 90; }
 inline bool NightBlue(Rgb c) { return c.b > c.r + 15 && c.b < 140; }
+
+// A scene's widget names a player could not take for a word ("PlayButton", "Level12").
+inline bool CompoundName(const std::string& n) {
+    for (std::size_t i = 1; i < n.size(); ++i)
+        if (std::isupper(static_cast<unsigned char>(n[i])) || std::isdigit(static_cast<unsigned char>(n[i]))) return true;
+    return false;
+}
+
+// The texts a shot shows (not those under an opaque cover).
+inline std::vector<std::string> ShownTexts(const nlohmann::json& marks) {
+    std::vector<std::string> shown;
+    for (const auto& t : marks["texts"])
+        if (!t["hidden"].get<bool>()) shown.push_back(t["text"]);
+    return shown;
+}
+
+inline bool Shows(const nlohmann::json& marks, const std::string& text) {
+    for (const auto& s : ShownTexts(marks))
+        if (s.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Every text the shots show, checked against every compound widget name any of them drew.
+inline void ExpectNoWidgetNameDrawn(const std::vector<nlohmann::json>& shots) {
+    std::set<std::string> names;
+    for (const auto& m : shots)
+        for (const auto& w : m["widgets"])
+            if (CompoundName(w["name"])) names.insert(w["name"]);
+    ASSERT_GT(names.size(), 10U) << "the shots drew the screens' widgets";
+    for (const auto& m : shots)
+        for (const auto& text : ShownTexts(m))
+            for (const auto& name : names) EXPECT_EQ(text.find(name), std::string::npos) << m["screen"] << " draws \"" << text << "\"";
+}
 
 inline fs::path Artefacts() {
     fs::path out = fs::path(KH_KRAVENHOLT_EXE).parent_path().parent_path() / "front-artefacts";

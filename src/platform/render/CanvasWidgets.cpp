@@ -5,6 +5,7 @@
 #include "platform/render/CanvasPass.h"
 #include "platform/render/CanvasSkin.h"
 #include "platform/ui/Pointer.h"
+#include "platform/vehicle/MobileDrivingButtons.h"
 
 namespace kh::render {
 
@@ -15,6 +16,9 @@ namespace {
 bool StateMark(std::string_view sprite) { return sprite.ends_with("_on") || sprite.ends_with("_off"); }
 
 constexpr Vector3 kToggleColour{0.22f, 0.46f, 0.82f};
+// An on-screen pedal's plate: dark and half see-through, so the road shows under it.
+constexpr Vector3 kPedalColour{0.1f, 0.13f, 0.2f};
+constexpr float kPedalAlpha = 0.6f;
 
 }  // namespace
 
@@ -61,6 +65,10 @@ void CanvasPass::DrawWidget(const RectTransform& rt, Walk& w) {
                 const Rect r{d.rect.x + inset, d.rect.y + inset, (room > 0 ? room : d.rect.width) - 2 * inset, d.rect.height - 2 * inset};
                 if (!w.p.Picture(image->sprite, r, skin::Colour(image->color, image->alpha))) missing_.push_back(image->sprite);
             }
+        } else if (const auto* control = o.GetComponent<DrivingControl>(); control && image && image->sprite.empty()) {
+            // A pedal or steering button: a plate, pressed while a finger holds it.
+            d.pressed = d.pressed || control->pressed;
+            skin::ButtonPlate(w.p, d.rect, unit, {kPedalColour, kPedalAlpha, d.pressed, false, false});
         } else if (image && image->enabled) {
             d.value = image->fillAmount;
             const std::string& s = image->sprite;
@@ -74,8 +82,10 @@ void CanvasPass::DrawWidget(const RectTransform& rt, Walk& w) {
         }
         if (text && !slider) DrawText(*text, rt, w, d.disabled);
     }
-    if (TakesTouches(o))
-        Block(d, image && image->enabled && image->alpha >= 0.99f && (image->sprite.empty() || image->sprite == "dim"));
+    if (TakesTouches(o)) {
+        const bool cover = image && image->enabled && image->alpha >= 0.99f && (image->sprite.empty() || image->sprite == "dim");
+        Block(d, cover && !o.GetComponent<DrivingControl>());
+    }
 }
 
 }  // namespace kh::render
