@@ -129,7 +129,7 @@ void CanvasPass::Block(const DrawnWidget& over, bool opaque) {
     if (over.visible.empty()) return;
     if (opaque)
         for (DrawnText& t : texts_)
-            if (!t.text->gameObject().transform().IsChildOf(over.object->transform()) && t.ink.Inside(over.visible, 1)) t.hidden = true;
+            if (t.ink.Inside(over.visible, 1)) t.hidden = true;
     for (DrawnWidget& d : widgets_) {
         if (&d == &over) break;
         if (!d.reachable || d.object->transform().IsChildOf(over.object->transform())) continue;
