@@ -93,11 +93,10 @@ void CanvasPass::Visit(const Transform& t, Walk& w) {
         if (!rt || d.visible.empty()) return;
         ClipTo(*rt, w);
         if (d.focused) skin::FocusRing(w.p, d.rect, rt->scale * w.pixels);
-        if (d.kind == WidgetKind::Scroll) {
-            const auto* s = o.GetComponent<ScrollRect>();
-            const float content = s->content ? s->content->rect.width : 0;
-            if (content > 0) skin::ScrollBar(w.p, d.rect, rt->scale * w.pixels, rt->rect.width / content, s->horizontalNormalizedPosition);
-        }
+        const auto* s = d.kind == WidgetKind::Scroll ? o.GetComponent<ScrollRect>() : nullptr;
+        const RectTransform* content = s ? s->content.get() : nullptr;
+        if (content && content->rect.width > 0)
+            skin::ScrollBar(w.p, d.rect, rt->scale * w.pixels, rt->rect.width / content->rect.width, s->horizontalNormalizedPosition);
     }
 }
 
@@ -207,14 +206,16 @@ void CanvasPass::OrderFocus() {
     }
     auto cy = [this](std::size_t i) { return widgets_[i].rect.center().y; };
     auto cx = [this](std::size_t i) { return widgets_[i].rect.center().x; };
-    std::stable_sort(focus_.begin(), focus_.end(), [&](std::size_t a, std::size_t b) { return cy(a) < cy(b); });
+    // Ties go by drawing order (the index), as a stable sort would keep them; std::stable_sort
+    // takes a buffer from the heap on every call.
+    std::sort(focus_.begin(), focus_.end(), [&](std::size_t a, std::size_t b) { return cy(a) < cy(b) || (cy(a) == cy(b) && a < b); });
     // Rows: widgets whose middles lie within half the first one's height of it, then left to right.
     for (std::size_t begin = 0; begin < focus_.size();) {
         const float limit = cy(focus_[begin]) + widgets_[focus_[begin]].rect.height / 2;
         std::size_t end = begin + 1;
         while (end < focus_.size() && cy(focus_[end]) <= limit) ++end;
-        std::stable_sort(focus_.begin() + static_cast<std::ptrdiff_t>(begin), focus_.begin() + static_cast<std::ptrdiff_t>(end),
-                         [&](std::size_t a, std::size_t b) { return cx(a) < cx(b); });
+        std::sort(focus_.begin() + static_cast<std::ptrdiff_t>(begin), focus_.begin() + static_cast<std::ptrdiff_t>(end),
+                  [&](std::size_t a, std::size_t b) { return cx(a) < cx(b) || (cx(a) == cx(b) && a < b); });
         begin = end;
     }
 }

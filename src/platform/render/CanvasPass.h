@@ -17,6 +17,7 @@
 namespace kh {
 class Canvas;
 class GameObject;
+class Image;
 class RectTransform;
 class Text;
 class Transform;
@@ -103,6 +104,8 @@ private:
     void RefreshCanvases();
     void Visit(const Transform& t, Walk& w);
     void DrawWidget(const RectTransform& rt, Walk& w);
+    void DrawPressable(const GameObject& o, DrawnWidget& d, float unit, Painter& p);
+    void DrawImage(const Image& image, DrawnWidget& d, float unit, Painter& p);
     DrawnWidget& Record(const RectTransform& rt, WidgetKind kind, const Walk& w);
     void Block(const DrawnWidget& over, bool opaque);
     void DrawText(const Text& text, const RectTransform& rt, const Walk& w, bool dim);

@@ -22,6 +22,39 @@ constexpr float kPedalAlpha = 0.6f;
 
 }  // namespace
 
+// A button or toggle: its plate in its state, a toggle's switch, and a picture of its own (a
+// promoted game's) in the room its caption leaves at the left, or over the plate when it leaves none.
+void CanvasPass::DrawPressable(const GameObject& o, DrawnWidget& d, float unit, Painter& p) {
+    const auto* toggle = o.GetComponent<Toggle>();
+    const auto* button = o.GetComponent<Button>();
+    if (button && !button->enabled) button = nullptr;
+    const auto* image = o.GetComponent<Image>();
+    const auto* text = o.GetComponent<Text>();
+    d.disabled = button ? !button->interactable : !toggle->interactable;
+    d.chosen = image && image->sprite.ends_with("_on");
+    d.on = toggle && toggle->isOn();
+    d.value = d.on ? 1 : 0;
+    skin::ButtonPlate(p, d.rect, unit, {button ? button->color : kToggleColour, button ? button->alpha : 1, d.pressed, d.disabled, d.chosen});
+    if (toggle) skin::Switch(p, d.rect, unit, d.on, d.disabled);
+    if (image && image->enabled && !image->sprite.empty() && !StateMark(image->sprite)) {
+        const float inset = d.rect.height * 0.1f, room = text ? text->margins.left * unit : 0;
+        const Rect r{d.rect.x + inset, d.rect.y + inset, (room > 0 ? room : d.rect.width) - 2 * inset, d.rect.height - 2 * inset};
+        if (!p.Picture(image->sprite, r, skin::Colour(image->color, image->alpha))) missing_.push_back(image->sprite);
+    }
+}
+
+// A picture: one the skin draws, a plain fill (a bar's), or art by its sprite's name.
+void CanvasPass::DrawImage(const Image& image, DrawnWidget& d, float unit, Painter& p) {
+    d.value = image.fillAmount;
+    const std::string& s = image.sprite;
+    if (StateMark(s) || skin::SkinSprite(p, s, d.rect, unit, image.alpha, image.fillAmount)) return;
+    const Rgba colour = skin::Colour(image.color, image.alpha);
+    if (s.empty())
+        skin::Fill(p, d.rect, unit, image.fillAmount, image.fillMethod == Image::FillMethod::Radial, colour);
+    else if (!p.Picture(s, d.rect, colour))
+        missing_.push_back(s);
+}
+
 void CanvasPass::DrawWidget(const RectTransform& rt, Walk& w) {
     const GameObject& o = rt.gameObject();
     auto* slider = o.GetComponent<Slider>();
@@ -51,34 +84,13 @@ void CanvasPass::DrawWidget(const RectTransform& rt, Walk& w) {
             const Vector2 at = skin::Slider(w.p, d.rect, unit, span > 0 ? (d.value - slider->minValue) / span : 0, d.disabled);
             d.grab = at;
         } else if (toggle || button) {
-            d.disabled = button ? !button->interactable : !toggle->interactable;
-            d.chosen = image && image->sprite.ends_with("_on");
-            d.on = toggle && toggle->isOn();
-            d.value = d.on ? 1 : 0;
-            skin::ButtonPlate(w.p, d.rect, unit,
-                              {button ? button->color : kToggleColour, button ? button->alpha : 1, d.pressed, d.disabled, d.chosen});
-            if (toggle) skin::Switch(w.p, d.rect, unit, d.on, d.disabled);
-            // A picture of its own (a promoted game's) stands in the room its caption leaves at
-            // the left, or fills the plate when the caption leaves none.
-            if (image && image->enabled && !image->sprite.empty() && !StateMark(image->sprite)) {
-                const float inset = d.rect.height * 0.1f, room = text ? text->margins.left * unit : 0;
-                const Rect r{d.rect.x + inset, d.rect.y + inset, (room > 0 ? room : d.rect.width) - 2 * inset, d.rect.height - 2 * inset};
-                if (!w.p.Picture(image->sprite, r, skin::Colour(image->color, image->alpha))) missing_.push_back(image->sprite);
-            }
+            DrawPressable(o, d, unit, w.p);
         } else if (const auto* control = o.GetComponent<DrivingControl>(); control && image && image->sprite.empty()) {
             // A pedal or steering button: a plate, pressed while a finger holds it.
             d.pressed = d.pressed || control->pressed;
             skin::ButtonPlate(w.p, d.rect, unit, {kPedalColour, kPedalAlpha, d.pressed, false, false});
         } else if (image && image->enabled) {
-            d.value = image->fillAmount;
-            const std::string& s = image->sprite;
-            if (StateMark(s) || skin::SkinSprite(w.p, s, d.rect, unit, image->alpha, image->fillAmount)) {
-            } else if (s.empty()) {
-                skin::Fill(w.p, d.rect, unit, image->fillAmount, image->fillMethod == Image::FillMethod::Radial,
-                           skin::Colour(image->color, image->alpha));
-            } else if (!w.p.Picture(s, d.rect, skin::Colour(image->color, image->alpha))) {
-                missing_.push_back(s);
-            }
+            DrawImage(*image, d, unit, w.p);
         }
         if (text && !slider) DrawText(*text, rt, w, d.disabled);
     }

@@ -102,9 +102,9 @@ float SliderValueAt(const Slider& slider, float x) {
 GameObject* Pointer::pressed() const {
     if (!down_ || dragged_ || slider_) return nullptr;
     GameObject* t = target_.get();
-    return t && t->GetComponent<RectTransform>() && t->GetComponent<RectTransform>()->visibleScreenRect().Contains(lastX_, lastY_)
-               ? t
-               : nullptr;
+    if (!t) return nullptr;
+    const auto* rt = t->GetComponent<RectTransform>();
+    return rt && rt->visibleScreenRect().Contains(lastX_, lastY_) ? t : nullptr;
 }
 
 void Pointer::Down(float x, float y) {
