@@ -11,7 +11,8 @@ void CompletedMark::Refresh() {
     auto* owner = PlayerDataController::Instance.get();
     if (!level || !owner || !mark) return;
     const auto& p = owner->playerData;
-    const int last = MConstants::CurrentGameMode == GAME_MODES::LEVEL ? p.LastUnlockedLevel : p.LastUnlockedMountainLevel;
+    const int last =
+        MConstants::CurrentGameMode == GAME_MODES::LEVEL ? p.LastUnlockedLevel : p.LastUnlockedMountainLevel;
     const bool passed = level->levelID < last;
     if (mark->activeSelf() != passed) mark->SetActive(passed);
 }

@@ -8,8 +8,8 @@
 #include "content/LiesOver.h"
 #include "content/Owners.h"
 #include "content/SceneParts.h"
-#include "content/ShowroomDisplay.h"
 #include "content/SceneSounds.h"
+#include "content/ShowroomDisplay.h"
 #include "content/UiLayout.h"
 #include "menu/EnviornmentSelectionMenu.h"
 #include "menu/EnvironmentLockController.h"
@@ -123,7 +123,8 @@ void BuildLevelList(GameObject& menu, MainMenuManager& nav) {
         number.fontSize = card.y * 0.4f;
         level.levelButton = &button;
         // The card's markers: one picture each, the number over them.
-        auto marker = [&obj, card](const char* name, const char* sprite, bool active, Vector2 at, float side) -> RectTransform& {
+        auto marker = [&obj, card](const char* name, const char* sprite, bool active, Vector2 at,
+                                   float side) -> RectTransform& {
             auto& m = Child(obj, name, active);
             m.AddComponent<Image>().sprite = sprite;
             auto& rt = m.AddComponent<RectTransform>();

@@ -21,7 +21,8 @@ Vector2 Pair(const Field& f, const std::string& key) {
 // [r, g, b] or [r, g, b, a], 0 to 255, as 0 to 1.
 Vector3 Colour(const Field& f, const std::string& key, std::optional<float>* alpha = nullptr) {
     Field a = f.Array(key);
-    if (a.Size() != 3 && !(alpha && a.Size() == 4)) f.Fail(key, alpha ? "expected [r, g, b] or [r, g, b, a]" : "expected [r, g, b]");
+    if (a.Size() != 3 && !(alpha && a.Size() == 4))
+        f.Fail(key, alpha ? "expected [r, g, b] or [r, g, b, a]" : "expected [r, g, b]");
     float c[4] = {};
     for (std::size_t i = 0; i < a.Size(); ++i) {
         c[i] = a[i].FloatValue();

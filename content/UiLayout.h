@@ -42,7 +42,7 @@ struct UiDesign {
     std::string font;             // the TrueType file every text is set in
     Vector2 levelCard{200, 240};  // a card of the level list
     std::map<std::string, IconDesign> icons;
-    std::map<std::string, std::string> pictures;  // other art by sprite name: a file under content/
+    std::map<std::string, std::string> pictures;                // other art by sprite name: a file under content/
     std::vector<std::pair<std::string, WidgetLayout>> widgets;  // by full path
 };
 

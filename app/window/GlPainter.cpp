@@ -14,7 +14,9 @@ namespace {
 // The white texels' middle, in atlas texels.
 constexpr float kWhite = 2;
 
-std::uint8_t Mix(std::uint8_t a, std::uint8_t b, float t) { return static_cast<std::uint8_t>(std::lround(a + (b - a) * t)); }
+std::uint8_t Mix(std::uint8_t a, std::uint8_t b, float t) {
+    return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
+}
 
 Rgba Lerp(Rgba a, Rgba b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -46,7 +48,8 @@ const AtlasRect* GlPainter::Round(int radius, int thickness) {
             const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
             float cover = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
             if (thickness < radius) cover *= std::clamp(d - inner + 0.5f, 0.0f, 1.0f);
-            std::fill_n(texels_.begin() + (static_cast<std::ptrdiff_t>(y) * side + x) * 4, 4, static_cast<std::uint8_t>(std::lround(cover * 255)));
+            std::fill_n(texels_.begin() + (static_cast<std::ptrdiff_t>(y) * side + x) * 4, 4,
+                        static_cast<std::uint8_t>(std::lround(cover * 255)));
         }
     AtlasRect at;
     if (!overlay_.Reserve(side, side, at)) return nullptr;
@@ -118,9 +121,12 @@ void GlPainter::Arc(float cx, float cy, float radius, float thickness, float fro
     const float inner = std::max(0.0f, radius - thickness), step = (toDeg - fromDeg) / static_cast<float>(segments);
     constexpr float kRad = std::numbers::pi_v<float> / 180;
     for (int i = 0; i < segments; ++i) {
-        const float a0 = (fromDeg + step * static_cast<float>(i)) * kRad, a1 = (fromDeg + step * static_cast<float>(i + 1)) * kRad;
-        const float x[4] = {cx + radius * std::sin(a0), cx + radius * std::sin(a1), cx + inner * std::sin(a1), cx + inner * std::sin(a0)};
-        const float y[4] = {cy - radius * std::cos(a0), cy - radius * std::cos(a1), cy - inner * std::cos(a1), cy - inner * std::cos(a0)};
+        const float a0 = (fromDeg + step * static_cast<float>(i)) * kRad,
+                    a1 = (fromDeg + step * static_cast<float>(i + 1)) * kRad;
+        const float x[4] = {cx + radius * std::sin(a0), cx + radius * std::sin(a1), cx + inner * std::sin(a1),
+                            cx + inner * std::sin(a0)};
+        const float y[4] = {cy - radius * std::cos(a0), cy - radius * std::cos(a1), cy - inner * std::cos(a1),
+                            cy - inner * std::cos(a0)};
         Quad(x, y, c);
     }
 }
@@ -131,9 +137,11 @@ bool GlPainter::Picture(std::string_view sprite, const Rect& r, Rgba tint) {
     if (w < 1 || h < 1) return true;
     AtlasRect at;
     if (!sprites_.Find(overlay_, sprite, w, h, at)) return false;
-    const float x = std::round(r.x + (r.width - static_cast<float>(w)) / 2), y = std::round(r.y + (r.height - static_cast<float>(h)) / 2);
-    overlay_.Textured(x, y, x + static_cast<float>(w), y + static_cast<float>(h), static_cast<float>(at.x), static_cast<float>(at.y),
-                      static_cast<float>(at.x + at.w), static_cast<float>(at.y + at.h), tint, tint);
+    const float x = std::round(r.x + (r.width - static_cast<float>(w)) / 2),
+                y = std::round(r.y + (r.height - static_cast<float>(h)) / 2);
+    overlay_.Textured(x, y, x + static_cast<float>(w), y + static_cast<float>(h), static_cast<float>(at.x),
+                      static_cast<float>(at.y), static_cast<float>(at.x + at.w), static_cast<float>(at.y + at.h), tint,
+                      tint);
     return true;
 }
 
@@ -148,7 +156,8 @@ const GlPainter::Glyph* GlPainter::GlyphOf(char32_t c, int px) {
     g.advance = bitmap_.advance;
     if (bitmap_.width > 0 && bitmap_.height > 0) {
         texels_.resize(bitmap_.coverage.size() * 4);
-        for (std::size_t i = 0; i < bitmap_.coverage.size(); ++i) std::fill_n(texels_.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, bitmap_.coverage[i]);
+        for (std::size_t i = 0; i < bitmap_.coverage.size(); ++i)
+            std::fill_n(texels_.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, bitmap_.coverage[i]);
         if (overlay_.Reserve(bitmap_.width, bitmap_.height, g.at)) {
             Fresh();
             overlay_.Upload(g.at, texels_.data());
@@ -170,8 +179,9 @@ void GlPainter::Glyphs(const render::TextRun& run, float x, float y, Rgba c) {
             const Glyph* g = GlyphOf(NextCodePoint(text, i), px);
             if (g->drawn) {
                 const float gx = std::round(pen) + static_cast<float>(g->left), gy = base - static_cast<float>(g->top);
-                overlay_.Textured(gx, gy, gx + static_cast<float>(g->at.w), gy + static_cast<float>(g->at.h), static_cast<float>(g->at.x),
-                                  static_cast<float>(g->at.y), static_cast<float>(g->at.x + g->at.w), static_cast<float>(g->at.y + g->at.h), c, c);
+                overlay_.Textured(gx, gy, gx + static_cast<float>(g->at.w), gy + static_cast<float>(g->at.h),
+                                  static_cast<float>(g->at.x), static_cast<float>(g->at.y),
+                                  static_cast<float>(g->at.x + g->at.w), static_cast<float>(g->at.y + g->at.h), c, c);
             }
             pen += g->advance * k;
         }

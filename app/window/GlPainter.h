@@ -43,7 +43,8 @@ private:
     const Glyph* GlyphOf(char32_t c, int px);
     // A ring of `thickness` texels inside a circle of `radius` (thickness >= radius: a disc).
     const AtlasRect* Round(int radius, int thickness);
-    void NinePieces(const Rect& r, int radius, const AtlasRect& corner, Rgba top, Rgba bottom, bool hollow, float thickness);
+    void NinePieces(const Rect& r, int radius, const AtlasRect& corner, Rgba top, Rgba bottom, bool hollow,
+                    float thickness);
     void Fresh();
 
     Overlay2D& overlay_;

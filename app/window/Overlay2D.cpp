@@ -124,7 +124,8 @@ void Overlay2D::Quad(const float (&x)[4], const float (&y)[4], const Rgba (&c)[4
     for (int i : {0, 1, 2, 0, 2, 3}) Corner(x[i], y[i], kWhiteUv, kWhiteUv, c[i]);
 }
 
-void Overlay2D::Textured(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba top, Rgba bottom) {
+void Overlay2D::Textured(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba top,
+                         Rgba bottom) {
     constexpr float k = 1.0f / kAtlasSize;
     const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
     const float us[4] = {u0 * k, u1 * k, u1 * k, u0 * k}, vs[4] = {v0 * k, v0 * k, v1 * k, v1 * k};

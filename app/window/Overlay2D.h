@@ -32,7 +32,8 @@ public:
     // A quad with a colour at each corner, in order round it, over the white texel.
     void Quad(const float (&x)[4], const float (&y)[4], const Rgba (&c)[4]);
     // Texels [u0, u1) x [v0, v1) of the atlas over the axis-aligned box (x0, y0)-(x1, y1).
-    void Textured(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba top, Rgba bottom);
+    void Textured(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba top,
+                  Rgba bottom);
     // What follows is drawn only inside `r` (nullptr: the whole screen again).
     void Clip(const Rect* r);
     // Draws what was added since Begin.

@@ -10,7 +10,8 @@ void WindowFront::DrawCanvas(const ViewModel& m, int width, int height) {
     // The HUD's own minimap widget draws the map where the layout puts it; without one, a corner.
     if (driving && !w.mapWidget) {
         const float side = static_cast<float>(std::min(width, height)) * 0.3f, margin = std::max(8.0f, side / 20);
-        DrawMinimap(m.driving, {static_cast<float>(width) - side - margin, static_cast<float>(height) - side - margin, side, side});
+        DrawMinimap(m.driving, {static_cast<float>(width) - side - margin, static_cast<float>(height) - side - margin,
+                                side, side});
     }
     w.mapDriving = driving ? &m.driving : nullptr;
     w.mapDrawn = false;
@@ -48,7 +49,8 @@ void WindowFront::DrawNotice(const std::string& notice, int width, int height) {
     if (notice != w.noticeText || wide != w.noticeWidth) {
         w.noticeText = notice;
         w.noticeWidth = wide;
-        render::SetRun(*w.font, notice, size, true, TextAnchor::UpperLeft, {pad, pad, wide - 2 * pad, 0}, 1, w.noticeRun, w.lines);
+        render::SetRun(*w.font, notice, size, true, TextAnchor::UpperLeft, {pad, pad, wide - 2 * pad, 0}, 1,
+                       w.noticeRun, w.lines);
     }
     const float h = w.noticeRun.ink.height + 2 * pad;
     const Rect bar{0, static_cast<float>(height) - h, wide, h};

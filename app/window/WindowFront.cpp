@@ -146,7 +146,9 @@ void WindowFront::Draw(const ViewModel& m) {
     w.sceneDrawn = w.scene->Draw(width, height);
     w.overlay->Begin(width, height);
     // With no camera (a cover between scenes) the menus' night blue.
-    if (!w.sceneDrawn) w.painter->Plate({0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, {24, 40, 66, 255}, {8, 14, 28, 255});
+    if (!w.sceneDrawn)
+        w.painter->Plate({0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, {24, 40, 66, 255},
+                         {8, 14, 28, 255});
     w.canvas->Layout(width, height);
     DrawCanvas(m, width, height);
     if (!m.notice.empty()) DrawNotice(m.notice, width, height);

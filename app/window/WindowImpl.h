@@ -58,8 +58,8 @@ struct WindowFront::Impl {  // NOLINT(bugprone-exception-escape): flags the json
     Screen focusPlace;  // the screen the focus belongs to (its place only)
     Rect minimap;
     bool sceneDrawn = false;
-    bool mapWidget = false;  // the HUD has a minimap widget of its own (drawn on this drive)
-    bool mapDrawn = false;   // ... drawn this frame
+    bool mapWidget = false;                   // the HUD has a minimap widget of its own (drawn on this drive)
+    bool mapDrawn = false;                    // ... drawn this frame
     const DrivingView* mapDriving = nullptr;  // while the canvases are drawn in a driving scene
     std::vector<std::string> log;
     // The notice set for drawing, again only when it or the width changes.

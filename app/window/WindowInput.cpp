@@ -110,7 +110,8 @@ void WindowFront::OnKey(const SDL_Event& e, bool driving) {
     if (k == SDLK_TAB) StepFocus(back ? -1 : 1);
     if (k == SDLK_DOWN) StepFocus(1);
     if (k == SDLK_UP) StepFocus(-1);
-    if ((k == SDLK_RIGHT || k == SDLK_LEFT) && !StepFocusedSlider(k == SDLK_RIGHT ? 1 : -1)) StepFocus(k == SDLK_RIGHT ? 1 : -1);
+    if ((k == SDLK_RIGHT || k == SDLK_LEFT) && !StepFocusedSlider(k == SDLK_RIGHT ? 1 : -1))
+        StepFocus(k == SDLK_RIGHT ? 1 : -1);
     if (!e.key.repeat && (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)) PressFocus();
 }
 

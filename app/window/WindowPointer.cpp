@@ -58,7 +58,9 @@ void WindowFront::OnMouse(const SDL_Event& e) {
     Impl& w = *impl_;
     InputState& in = Engine::Current().input();
     // A touch arrives as itself (OnFinger); SDL's mouse made of it would be a second finger.
-    if ((e.type == SDL_MOUSEWHEEL ? e.wheel.which : e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID)
+    if ((e.type == SDL_MOUSEWHEEL    ? e.wheel.which
+         : e.type == SDL_MOUSEMOTION ? e.motion.which
+                                     : e.button.which) == SDL_TOUCH_MOUSEID)
         return;
     if (e.type == SDL_MOUSEWHEEL) {
         // Over a list the wheel scrolls it; elsewhere the game reads it (the garage camera's zoom).
@@ -129,11 +131,15 @@ void WindowFront::OnPad(const SDL_Event& e, bool driving) {
         const auto b = e.cbutton.button;
         const bool live = driving && model_.overlay == Overlay::None;
         if (b == SDL_CONTROLLER_BUTTON_START) KeyboardDriver::Action('p');
-        else if (live && b == SDL_CONTROLLER_BUTTON_Y) KeyboardDriver::Action('r');
-        else if (!live && b == SDL_CONTROLLER_BUTTON_A) PressFocus();
+        else if (live && b == SDL_CONTROLLER_BUTTON_Y)
+            KeyboardDriver::Action('r');
+        else if (!live && b == SDL_CONTROLLER_BUTTON_A)
+            PressFocus();
         else if (b == SDL_CONTROLLER_BUTTON_B) BackKey();
-        else if (!live && (b == SDL_CONTROLLER_BUTTON_DPAD_DOWN)) StepFocus(1);
-        else if (!live && (b == SDL_CONTROLLER_BUTTON_DPAD_UP)) StepFocus(-1);
+        else if (!live && (b == SDL_CONTROLLER_BUTTON_DPAD_DOWN))
+            StepFocus(1);
+        else if (!live && (b == SDL_CONTROLLER_BUTTON_DPAD_UP))
+            StepFocus(-1);
         else if (!live && (b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT || b == SDL_CONTROLLER_BUTTON_DPAD_LEFT)) {
             const int by = b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? 1 : -1;
             if (!StepFocusedSlider(by)) StepFocus(by);

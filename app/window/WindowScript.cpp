@@ -1,7 +1,7 @@
 // The test hook: a script's timed lines turned into SDL events (so they take the path real
 // events take) and screenshots. Widgets are found by name among those drawn and reachable.
-#include <cstdio>
 #include <fmt/core.h>
+#include <cstdio>
 #include <stdexcept>
 
 #include "WindowImpl.h"

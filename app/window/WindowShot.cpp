@@ -55,9 +55,13 @@ nlohmann::ordered_json Box(const Rect& r) { return {r.x, r.y, r.width, r.height}
 nlohmann::ordered_json Widgets(const render::CanvasPass& c) {
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     for (const auto& d : c.widgets()) {
-        nlohmann::ordered_json j{{"name", d.object->name}, {"kind", render::KindName(d.kind)}, {"rect", Box(d.rect)},
-                                 {"visible", Box(d.visible)}, {"reachable", d.reachable}};
-        for (auto [flag, key] : {std::pair{d.pressed, "pressed"}, {d.disabled, "disabled"}, {d.focused, "focused"}, {d.chosen, "chosen"}})
+        nlohmann::ordered_json j{{"name", d.object->name},
+                                 {"kind", render::KindName(d.kind)},
+                                 {"rect", Box(d.rect)},
+                                 {"visible", Box(d.visible)},
+                                 {"reachable", d.reachable}};
+        for (auto [flag, key] :
+             {std::pair{d.pressed, "pressed"}, {d.disabled, "disabled"}, {d.focused, "focused"}, {d.chosen, "chosen"}})
             if (flag) j[key] = true;
         if (d.kind == render::WidgetKind::Toggle) j["on"] = d.on;
         if (d.kind == render::WidgetKind::Slider || d.kind == render::WidgetKind::Image) j["value"] = d.value;
@@ -70,8 +74,12 @@ nlohmann::ordered_json Widgets(const render::CanvasPass& c) {
 nlohmann::ordered_json Texts(const render::CanvasPass& c) {
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     for (const auto& t : c.texts())
-        all.push_back({{"text", t.text->text}, {"widget", t.text->gameObject().name}, {"ink", Box(t.ink)}, {"box", Box(t.box)},
-                       {"clip", Box(t.clip)}, {"hidden", t.hidden}});
+        all.push_back({{"text", t.text->text},
+                       {"widget", t.text->gameObject().name},
+                       {"ink", Box(t.ink)},
+                       {"box", Box(t.box)},
+                       {"clip", Box(t.clip)},
+                       {"hidden", t.hidden}});
     return all;
 }
 

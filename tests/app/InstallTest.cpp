@@ -109,9 +109,10 @@ TEST(Install, TheInstalledCommandPlaysLevelOneAndOpensTheMenuWithTheSourceTreeOu
     if (Sh("command -v xvfb-run && command -v Xvfb").exitCode != 0) return;
     const std::string script = dir.file("window.script"), shot = dir.file("menu.png");
     std::ofstream(script) << "until MAIN_MENU\nshot " << shot << "\nquit\n";
-    const Shell window = Sh(WithoutSourceContent("LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120 "
-                                                 "xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
-                                                 exe + "'" + data + "app --front window --window-script '" + script + "'"));
+    const Shell window =
+        Sh(WithoutSourceContent("LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120 "
+                                "xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
+                                exe + "'" + data + "app --front window --window-script '" + script + "'"));
     ASSERT_EQ(window.exitCode, 0) << window.out << window.err;
     const auto marks = nlohmann::json::parse(std::ifstream(shot + ".json"));
     EXPECT_EQ(marks["screen"], "UIScene · MAIN_MENU");

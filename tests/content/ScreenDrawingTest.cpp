@@ -11,10 +11,10 @@
 #include "content/SceneParts.h"
 #include "content/UiLayout.h"
 #include "garage/VehicleMenuManager.h"
+#include "menu/MenuRig.h"
 #include "platform/render/CanvasPass.h"
 #include "platform/text/FontMetrics.h"
 #include "platform/ui/Pointer.h"
-#include "menu/MenuRig.h"
 #include "support/EveryScreen.h"
 #include "support/WidgetNames.h"
 
@@ -42,7 +42,9 @@ public:
     void Quad(const float (&)[4], const float (&)[4], render::Rgba) override {}
     void Disc(float, float, float, render::Rgba) override {}
     void Arc(float, float, float, float, float, float, render::Rgba) override {}
-    bool Picture(std::string_view sprite, const Rect&, render::Rgba) override { return art_.contains(std::string(sprite)); }
+    bool Picture(std::string_view sprite, const Rect&, render::Rgba) override {
+        return art_.contains(std::string(sprite));
+    }
     void Glyphs(const render::TextRun&, float, float, render::Rgba) override {}
     void Clip(const Rect*) override {}
 
@@ -69,7 +71,9 @@ void Check(render::CanvasPass& pass, const Shape& shape, const std::string& wher
     ArtOnly painter;
     pass.Layout(shape.width, shape.height);
     pass.Draw(painter, 1, {});
-    auto say = [&](const std::string& what) { problems.push_back(std::string(shape.name) + " " + where + ": " + what); };
+    auto say = [&](const std::string& what) {
+        problems.push_back(std::string(shape.name) + " " + where + ": " + what);
+    };
     for (auto sprite : pass.missingPictures()) say("no art for the picture \"" + std::string(sprite) + "\"");
     const Rect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
     const auto names = test::WidgetNames();
@@ -86,7 +90,8 @@ void Check(render::CanvasPass& pass, const Shape& shape, const std::string& wher
         if (panel.object->name != content::kPanelChild || !PopupOf(*panel.object)) continue;
         const GameObject* popup = &panel.object->transform().parent()->gameObject();
         for (const DrawnWidget& d : pass.widgets())
-            if (d.object != panel.object && d.object->name != "Dim" && PopupOf(*d.object) == popup && !d.visible.Inside(panel.rect, 1))
+            if (d.object != panel.object && d.object->name != "Dim" && PopupOf(*d.object) == popup &&
+                !d.visible.Inside(panel.rect, 1))
                 say(d.object->name + " lies off its pop-up's panel");
     }
 }
@@ -180,8 +185,9 @@ TEST(ScreenDrawing, TheSettingsDrawTheirStatesAndTheSliderItsValueAndTheKeysReac
     EXPECT_TRUE(m.Widget("ButtonsControl").chosen);
     EXPECT_FALSE(m.Widget("TiltControl").chosen);
     // Rows from the top, each from the left; nothing of the main menu under the pop-up's backdrop.
-    EXPECT_EQ(m.FocusOrder(), (std::vector<std::string>{"ButtonsControl", "TiltControl", "SteeringControl", "SoundToggle",
-                                                         "QualityToggle", "SensitivitySlider", "CloseButton"}));
+    EXPECT_EQ(m.FocusOrder(),
+              (std::vector<std::string>{"ButtonsControl", "TiltControl", "SteeringControl", "SoundToggle",
+                                        "QualityToggle", "SensitivitySlider", "CloseButton"}));
     m.rig.Press("SoundToggle");
     m.rig.Press("TiltControl");
     auto& slider = m.rig.Get<Slider>("SensitivitySlider");

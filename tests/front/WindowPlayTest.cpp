@@ -19,8 +19,8 @@
 #include "content/ContentDir.h"
 #include "support/RunCommand.h"
 #include "support/SmallDisk.h"
-#include "support/WindowRun.h"
 #include "support/TempDir.h"
+#include "support/WindowRun.h"
 
 namespace {
 
@@ -68,7 +68,9 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
     kh::test::TempDir dir;
     const std::string script = dir.file("window.script");
     std::ofstream(script) << "until MAIN_MENU\n"
-                             "shot " << (out / "menu.png").string() << "\n"
+                             "shot "
+                          << (out / "menu.png").string()
+                          << "\n"
                              "click PlayButton\n"
                              "until MODE_SELCT_MENU\n"
                              "click LevelCampaignButton\n"
@@ -85,12 +87,16 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
                              "wait 0.4\n"
                              "up D\n"
                              "wait 1.5\n"
-                             "shot " << (out / "driving.png").string() << "\n"
+                             "shot "
+                          << (out / "driving.png").string()
+                          << "\n"
                              "up W\n"
                              "tap P\n"
                              "until PAUSED\n"
                              "wait 0.3\n"
-                             "shot " << (out / "pause.png").string() << "\n"
+                             "shot "
+                          << (out / "pause.png").string()
+                          << "\n"
                              "quit\n";
     const auto [status, printed] = RunWindow("app", script, dir.path());
     EXPECT_EQ(status, 0) << printed;
@@ -102,7 +108,8 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
     EXPECT_EQ(menu.marks["screen"], "UIScene · MAIN_MENU");
     const nlohmann::json* play = WidgetIn(menu.marks, "PlayButton");
     ASSERT_TRUE(play) << menu.marks.dump();
-    EXPECT_GT(menu.colour.CountIn((*play)["rect"], Orange), (*play)["rect"][2].get<double>() * (*play)["rect"][3].get<double>() / 2)
+    EXPECT_GT(menu.colour.CountIn((*play)["rect"], Orange),
+              (*play)["rect"][2].get<double>() * (*play)["rect"][3].get<double>() / 2)
         << "its orange plate";
     EXPECT_GT(menu.colour.InRect((*play)["rect"], kText), 20) << "the caption";
     EXPECT_GT(std::get<0>(menu.Where([](const auto& r) { return r["root"] == "MenuShowroom" && r["material"] == "truck_paint"; })), 2000)
@@ -356,7 +363,9 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
                              "click NoReviveButton\n"
                              "until game over\n"
                              "wait 1.5\n"
-                             "shot " << (out / "game-over.png").string() << "\n"
+                             "shot "
+                          << (out / "game-over.png").string()
+                          << "\n"
                              "click RetryButton\n"
                              "until start panel\n"
                              "tap Return\n"

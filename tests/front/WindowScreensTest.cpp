@@ -27,26 +27,31 @@ nlohmann::json Profile(const std::string& dataDir) {
 TEST(WindowScreens, TheMouseTakesAPlayerFromTheMenuThroughSettingsAndGarageToTheFirstCheckpointAndPause) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
     const fs::path out = Artefacts();
-    const std::vector<std::string> names{"menu",   "settings",        "settings-changed", "mode",    "levels",     "garage",
-                                         "upgrade", "garage-upgraded", "garage-bought",    "start",   "checkpoint", "hud-pause"};
+    const std::vector<std::string> names{"menu",          "settings", "settings-changed", "mode",
+                                         "levels",        "garage",   "upgrade",          "garage-upgraded",
+                                         "garage-bought", "start",    "checkpoint",       "hud-pause"};
     for (const auto& n : names) fs::remove(out / (n + ".png"));
     TempDir dir;
     ASSERT_EQ(RunKravenholt("save set PlayerGold=3000 PlayerCash=2600 --data-dir " + dir.path()).exitCode, 0);
     auto shot = [&](const std::string& n) { return "shot " + (out / (n + ".png")).string() + "\n"; };
     const std::string script = dir.file("window.script");
-    std::ofstream(script) << "until MAIN_MENU\nwait 0.5\n" << shot("menu")
-                          << "click SettingsButton\nuntil CAMERA SENSITIVITY\nwait 0.3\n" << shot("settings")
+    std::ofstream(script) << "until MAIN_MENU\nwait 0.5\n"
+                          << shot("menu") << "click SettingsButton\nuntil CAMERA SENSITIVITY\nwait 0.3\n"
+                          << shot("settings")
                           << "click SoundToggle\nwait 0.2\nclick TiltControl\nwait 0.2\n"
-                             "drag SensitivitySlider 150 0\nwait 0.2\nrelease\nwait 0.3\n" << shot("settings-changed")
-                          << "click CloseButton\nwait 0.3\nclick PlayButton\nuntil MODE_SELCT_MENU\nwait 0.3\n" << shot("mode")
-                          << "click LevelCampaignButton\nuntil ENVIORNMENT_SELECTION\nwait 0.3\n" << shot("levels")
-                          << "click Level1\nuntil VEHICLE_MENU\nwait 1\n" << shot("garage")
-                          << "click UpgradeButton\nwait 0.5\n" << shot("upgrade")
-                          << "click ConfirmButton\nwait 0.5\n" << shot("garage-upgraded")
-                          << "click NextButton\nwait 1\nclick BuyButton\nwait 0.5\nclick ConfirmButton\nwait 0.5\n" << shot("garage-bought")
-                          << "click PlayButton\nuntil TAP TO START\nwait 0.3\n" << shot("start")
-                          << "click MissionInfo\npress DrivingControls/Gas\nuntil CHECKPOINT 1 OF\n" << shot("checkpoint")
-                          << "release\nclick PauseButton\nuntil PAUSED\nwait 0.3\n" << shot("hud-pause") << "quit\n";
+                             "drag SensitivitySlider 150 0\nwait 0.2\nrelease\nwait 0.3\n"
+                          << shot("settings-changed")
+                          << "click CloseButton\nwait 0.3\nclick PlayButton\nuntil MODE_SELCT_MENU\nwait 0.3\n"
+                          << shot("mode") << "click LevelCampaignButton\nuntil ENVIORNMENT_SELECTION\nwait 0.3\n"
+                          << shot("levels") << "click Level1\nuntil VEHICLE_MENU\nwait 1\n"
+                          << shot("garage") << "click UpgradeButton\nwait 0.5\n"
+                          << shot("upgrade") << "click ConfirmButton\nwait 0.5\n"
+                          << shot("garage-upgraded")
+                          << "click NextButton\nwait 1\nclick BuyButton\nwait 0.5\nclick ConfirmButton\nwait 0.5\n"
+                          << shot("garage-bought") << "click PlayButton\nuntil TAP TO START\nwait 0.3\n"
+                          << shot("start") << "click MissionInfo\npress DrivingControls/Gas\nuntil CHECKPOINT 1 OF\n"
+                          << shot("checkpoint") << "release\nclick PauseButton\nuntil PAUSED\nwait 0.3\n"
+                          << shot("hud-pause") << "quit\n";
     const auto [status, printed] = RunWindow("app", script, dir.path());
     EXPECT_EQ(status, 0) << printed;
     EXPECT_NE(printed.find("checkpoint 1 passed"), std::string::npos) << printed;
@@ -55,7 +60,9 @@ TEST(WindowScreens, TheMouseTakesAPlayerFromTheMenuThroughSettingsAndGarageToThe
         marks.push_back(Marks(out / (n + ".png")));
         ASSERT_TRUE(marks.back().is_object()) << n << "\n" << printed;
     }
-    auto at = [&](const std::string& n) -> const nlohmann::json& { return marks[static_cast<std::size_t>(std::find(names.begin(), names.end(), n) - names.begin())]; };
+    auto at = [&](const std::string& n) -> const nlohmann::json& {
+        return marks[static_cast<std::size_t>(std::find(names.begin(), names.end(), n) - names.begin())];
+    };
     auto pic = [&](const std::string& n) { return Picture((out / (n + ".png")).string()); };
     auto widget = [&](const std::string& n, const std::string& w) {
         const nlohmann::json* found = WidgetIn(at(n), w);
@@ -86,7 +93,8 @@ TEST(WindowScreens, TheMouseTakesAPlayerFromTheMenuThroughSettingsAndGarageToThe
     EXPECT_TRUE(Shows(at("upgrade"), "500")) << "the upgrade's price";
     const auto track = widget("garage", "Track");
     ASSERT_TRUE(track.is_object());
-    const int barBefore = pic("garage").CountIn(track["rect"], Orange), barAfter = pic("garage-upgraded").CountIn(track["rect"], Orange);
+    const int barBefore = pic("garage").CountIn(track["rect"], Orange),
+              barAfter = pic("garage-upgraded").CountIn(track["rect"], Orange);
     EXPECT_GT(barAfter, barBefore + 30) << "the stat bar grew: " << barBefore << " to " << barAfter;
     EXPECT_GT(widget("garage-upgraded", "Now")["value"].get<double>(), widget("garage", "Now")["value"].get<double>());
 

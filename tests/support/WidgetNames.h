@@ -12,7 +12,8 @@ namespace kh::test {
 
 inline bool CompoundName(const std::string& n) {
     for (std::size_t i = 1; i < n.size(); ++i)
-        if (std::isupper(static_cast<unsigned char>(n[i])) || std::isdigit(static_cast<unsigned char>(n[i]))) return true;
+        if (std::isupper(static_cast<unsigned char>(n[i])) || std::isdigit(static_cast<unsigned char>(n[i])))
+            return true;
     return false;
 }
 
@@ -20,8 +21,8 @@ inline bool CompoundName(const std::string& n) {
 inline std::set<std::string> WidgetNames() {
     std::set<std::string> names;
     for (const auto& o : GameObject::All())
-        if ((o->GetComponent<Text>() || o->GetComponent<Button>() || o->GetComponent<Toggle>() || o->GetComponent<Slider>() ||
-             o->GetComponent<Image>()) &&
+        if ((o->GetComponent<Text>() || o->GetComponent<Button>() || o->GetComponent<Toggle>() ||
+             o->GetComponent<Slider>() || o->GetComponent<Image>()) &&
             CompoundName(o->name))
             names.insert(o->name);
     return names;

@@ -4,18 +4,18 @@
 // front-artefacts/ of the build folder (build/<preset>/front-artefacts), which CI keeps.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
 #include <algorithm>
-#include <cctype>
-#include <set>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
-#include <zlib.h>
 
 namespace kh::test {
 
@@ -43,7 +43,9 @@ struct Picture {
                 width = u32(at + 8);
                 height = u32(at + 12);
             }
-            if (type == "IDAT") packed.insert(packed.end(), d.begin() + static_cast<long>(at) + 8, d.begin() + static_cast<long>(at + 8 + n));
+            if (type == "IDAT")
+                packed.insert(packed.end(), d.begin() + static_cast<long>(at) + 8,
+                              d.begin() + static_cast<long>(at + 8 + n));
             at += 12 + n;
         }
         std::vector<unsigned char> raw(static_cast<std::size_t>(width * 3 + 1) * static_cast<std::size_t>(height));
@@ -59,7 +61,9 @@ struct Picture {
     }
     Rgb At(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
-        const auto* p = rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        const auto* p =
+            rgb.data() +
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
         return {p[0], p[1], p[2]};
     }
     // Pixels of colour `c` within `radius` of (x, y).
@@ -87,12 +91,14 @@ struct Picture {
 constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kArmed{255, 60, 220},
     kText{255, 255, 255}, kNotice{150, 20, 20};
 
-inline bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0; }
+inline bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
+}
 
 // The command in the window under Xvfb (Mesa's software GL), played by `script`; what it
 // printed, and its exit status.
-inline std::pair<int, std::string> RunWindow(const std::string& args, const std::string& script, const std::string& dataDir,
-                                      const std::string& env = "") {
+inline std::pair<int, std::string> RunWindow(const std::string& args, const std::string& script,
+                                             const std::string& dataDir, const std::string& env = "") {
     // The X11 and GL driver libraries keep allocations that LeakSanitizer reports from unloaded
     // modules; our own code's leaks are found by every other test under the sanitizers.
     // -noreset: a server that resets as the app leaves signals xvfb-run again, and if that lands
@@ -100,8 +106,8 @@ inline std::pair<int, std::string> RunWindow(const std::string& args, const std:
     const std::string cmd = env +
                             " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
                             "timeout -k 10 240 xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
-                            std::string(KH_KRAVENHOLT_EXE) + "' " + args + " --front window --window-script '" + script +
-                            "' --data-dir '" + dataDir + "' 2>&1";
+                            std::string(KH_KRAVENHOLT_EXE) + "' " + args + " --front window --window-script '" +
+                            script + "' --data-dir '" + dataDir + "' 2>&1";
     std::string printed;
     int status = -1;
     if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -139,7 +145,8 @@ inline bool NightBlue(Rgb c) { return c.b > c.r + 15 && c.b < 140; }
 // A scene's widget names a player could not take for a word ("PlayButton", "Level12").
 inline bool CompoundName(const std::string& n) {
     for (std::size_t i = 1; i < n.size(); ++i)
-        if (std::isupper(static_cast<unsigned char>(n[i])) || std::isdigit(static_cast<unsigned char>(n[i]))) return true;
+        if (std::isupper(static_cast<unsigned char>(n[i])) || std::isdigit(static_cast<unsigned char>(n[i])))
+            return true;
     return false;
 }
 
@@ -166,7 +173,8 @@ inline void ExpectNoWidgetNameDrawn(const std::vector<nlohmann::json>& shots) {
     ASSERT_GT(names.size(), 10U) << "the shots drew the screens' widgets";
     for (const auto& m : shots)
         for (const auto& text : ShownTexts(m))
-            for (const auto& name : names) EXPECT_EQ(text.find(name), std::string::npos) << m["screen"] << " draws \"" << text << "\"";
+            for (const auto& name : names)
+                EXPECT_EQ(text.find(name), std::string::npos) << m["screen"] << " draws \"" << text << "\"";
 }
 
 inline fs::path Artefacts() {

@@ -96,7 +96,8 @@ void CanvasPass::Visit(const Transform& t, Walk& w) {
         const auto* s = d.kind == WidgetKind::Scroll ? o.GetComponent<ScrollRect>() : nullptr;
         const RectTransform* content = s ? s->content.get() : nullptr;
         if (content && content->rect.width > 0)
-            skin::ScrollBar(w.p, d.rect, rt->scale * w.pixels, rt->rect.width / content->rect.width, s->horizontalNormalizedPosition);
+            skin::ScrollBar(w.p, d.rect, rt->scale * w.pixels, rt->rect.width / content->rect.width,
+                            s->horizontalNormalizedPosition);
     }
 }
 
@@ -165,7 +166,8 @@ void CanvasPass::DrawText(const Text& t, const RectTransform& rt, const Walk& w,
     w.p.Glyphs(run, r.x, r.y + drop, {0, 0, 0, static_cast<std::uint8_t>(150 * alpha)});
     w.p.Glyphs(run, r.x, r.y, skin::Colour(t.color, alpha));
     const auto& m = t.margins;
-    const Rect box = Rect{m.left, m.top, rt.rect.width - m.left - m.right, rt.rect.height - m.top - m.bottom}.Scaled(scale);
+    const Rect box =
+        Rect{m.left, m.top, rt.rect.width - m.left - m.right, rt.rect.height - m.top - m.bottom}.Scaled(scale);
     texts_.push_back({&t, box.Moved(r.x, r.y), run.ink.Moved(r.x, r.y), rt.clip.Scaled(scale)});
 }
 
@@ -208,13 +210,15 @@ void CanvasPass::OrderFocus() {
     auto cx = [this](std::size_t i) { return widgets_[i].rect.center().x; };
     // Ties go by drawing order (the index), as a stable sort would keep them; std::stable_sort
     // takes a buffer from the heap on every call.
-    std::sort(focus_.begin(), focus_.end(), [&](std::size_t a, std::size_t b) { return cy(a) < cy(b) || (cy(a) == cy(b) && a < b); });
+    std::sort(focus_.begin(), focus_.end(),
+              [&](std::size_t a, std::size_t b) { return cy(a) < cy(b) || (cy(a) == cy(b) && a < b); });
     // Rows: widgets whose middles lie within half the first one's height of it, then left to right.
     for (std::size_t begin = 0; begin < focus_.size();) {
         const float limit = cy(focus_[begin]) + widgets_[focus_[begin]].rect.height / 2;
         std::size_t end = begin + 1;
         while (end < focus_.size() && cy(focus_[end]) <= limit) ++end;
-        std::sort(focus_.begin() + static_cast<std::ptrdiff_t>(begin), focus_.begin() + static_cast<std::ptrdiff_t>(end),
+        std::sort(focus_.begin() + static_cast<std::ptrdiff_t>(begin),
+                  focus_.begin() + static_cast<std::ptrdiff_t>(end),
                   [&](std::size_t a, std::size_t b) { return cx(a) < cx(b) || (cx(a) == cx(b) && a < b); });
         begin = end;
     }

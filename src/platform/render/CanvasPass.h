@@ -32,9 +32,9 @@ const char* KindName(WidgetKind k);
 struct DrawnWidget {
     GameObject* object = nullptr;
     WidgetKind kind = WidgetKind::Image;
-    Rect rect;     // laid out, in drawing pixels
-    Rect visible;  // the part that can be seen and touched (a list's window cuts its cards)
-    Vector2 grab;  // where a finger takes it: a slider's handle, else the middle of what is seen
+    Rect rect;                 // laid out, in drawing pixels
+    Rect visible;              // the part that can be seen and touched (a list's window cuts its cards)
+    Vector2 grab;              // where a finger takes it: a slider's handle, else the middle of what is seen
     bool interactive = false;  // takes presses or drags: a button, toggle, slider or scroll view
     bool reachable = false;    // interactive, and no pop-up's backdrop or other widget over it
     // As drawn.
@@ -44,9 +44,9 @@ struct DrawnWidget {
 
 struct DrawnText {
     const Text* text = nullptr;
-    Rect box;   // the widget's room for it: its rectangle less its margins, pixels
-    Rect ink;   // where its lines are, pixels
-    Rect clip;  // where it can be seen: the screen, or the window of the list it lies in
+    Rect box;             // the widget's room for it: its rectangle less its margins, pixels
+    Rect ink;             // where its lines are, pixels
+    Rect clip;            // where it can be seen: the screen, or the window of the list it lies in
     bool hidden = false;  // an opaque cover (loading, an ad about to show) was drawn over it
 };
 

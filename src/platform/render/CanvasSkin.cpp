@@ -10,7 +10,8 @@ namespace {
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255), 0L, 255L)); }
 
 Rgba Shade(const Vector3& c, float by, float alpha = 1) {
-    return {Byte(std::min(1.0f, c.x * by)), Byte(std::min(1.0f, c.y * by)), Byte(std::min(1.0f, c.z * by)), Byte(alpha)};
+    return {Byte(std::min(1.0f, c.x * by)), Byte(std::min(1.0f, c.y * by)), Byte(std::min(1.0f, c.z * by)),
+            Byte(alpha)};
 }
 
 Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }

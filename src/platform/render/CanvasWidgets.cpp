@@ -34,11 +34,14 @@ void CanvasPass::DrawPressable(const GameObject& o, DrawnWidget& d, float unit, 
     d.chosen = image && image->sprite.ends_with("_on");
     d.on = toggle && toggle->isOn();
     d.value = d.on ? 1 : 0;
-    skin::ButtonPlate(p, d.rect, unit, {button ? button->color : kToggleColour, button ? button->alpha : 1, d.pressed, d.disabled, d.chosen});
+    skin::ButtonPlate(
+        p, d.rect, unit,
+        {button ? button->color : kToggleColour, button ? button->alpha : 1, d.pressed, d.disabled, d.chosen});
     if (toggle) skin::Switch(p, d.rect, unit, d.on, d.disabled);
     if (image && image->enabled && !image->sprite.empty() && !StateMark(image->sprite)) {
         const float inset = d.rect.height * 0.1f, room = text ? text->margins.left * unit : 0;
-        const Rect r{d.rect.x + inset, d.rect.y + inset, (room > 0 ? room : d.rect.width) - 2 * inset, d.rect.height - 2 * inset};
+        const Rect r{d.rect.x + inset, d.rect.y + inset, (room > 0 ? room : d.rect.width) - 2 * inset,
+                     d.rect.height - 2 * inset};
         if (!p.Picture(image->sprite, r, skin::Colour(image->color, image->alpha))) missing_.push_back(image->sprite);
     }
 }
@@ -81,7 +84,8 @@ void CanvasPass::DrawWidget(const RectTransform& rt, Walk& w) {
             const float span = slider->maxValue - slider->minValue;
             d.value = slider->value();
             d.disabled = !slider->interactable;
-            const Vector2 at = skin::Slider(w.p, d.rect, unit, span > 0 ? (d.value - slider->minValue) / span : 0, d.disabled);
+            const Vector2 at =
+                skin::Slider(w.p, d.rect, unit, span > 0 ? (d.value - slider->minValue) / span : 0, d.disabled);
             d.grab = at;
         } else if (toggle || button) {
             DrawPressable(o, d, unit, w.p);
@@ -95,7 +99,8 @@ void CanvasPass::DrawWidget(const RectTransform& rt, Walk& w) {
         if (text && !slider) DrawText(*text, rt, w, d.disabled);
     }
     if (TakesTouches(o)) {
-        const bool cover = image && image->enabled && image->alpha >= 0.99f && (image->sprite.empty() || image->sprite == "dim");
+        const bool cover =
+            image && image->enabled && image->alpha >= 0.99f && (image->sprite.empty() || image->sprite == "dim");
         Block(d, cover && !o.GetComponent<DrivingControl>());
     }
 }

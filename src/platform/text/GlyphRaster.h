@@ -11,8 +11,8 @@ namespace kh {
 
 struct GlyphBitmap {
     int width = 0, height = 0;
-    int left = 0, top = 0;  // from the pen on the baseline to the bitmap's top-left corner (y up)
-    float advance = 0;      // in pixels
+    int left = 0, top = 0;               // from the pen on the baseline to the bitmap's top-left corner (y up)
+    float advance = 0;                   // in pixels
     std::vector<std::uint8_t> coverage;  // width x height, rows top first
 };
 

@@ -38,7 +38,8 @@ void Wrap(const TextMetrics& m, std::string_view text, std::size_t from, std::si
 
 }  // namespace
 
-void BreakLines(const TextMetrics& m, std::string_view text, float size, bool wrap, float width, std::vector<TextLine>& out) {
+void BreakLines(const TextMetrics& m, std::string_view text, float size, bool wrap, float width,
+                std::vector<TextLine>& out) {
     out.clear();
     if (text.empty()) return;
     for (std::size_t at = 0; at <= text.size();) {
@@ -71,6 +72,8 @@ Vector2 TextBox(const Text& t) {
     return rt ? Vector2{rt->rect.width - m.left - m.right, rt->rect.height - m.top - m.bottom} : Vector2{};
 }
 
-TextBlock SetText(const TextMetrics& metrics, const Text& t) { return SetText(metrics, t.text, t.fontSize, t.wrap, TextBox(t)); }
+TextBlock SetText(const TextMetrics& metrics, const Text& t) {
+    return SetText(metrics, t.text, t.fontSize, t.wrap, TextBox(t));
+}
 
 }  // namespace kh
