@@ -144,20 +144,44 @@ TEST(ScreenDrawing, EveryDrivingScreenIsDrawnWholeAndAWinOrALossSaysWhichItIs) {
     });
 }
 
+// Also keeps the plates drawn: where, and the colour of their top edge.
+class Plates : public ArtOnly {
+public:
+    void Plate(const Rect& r, float, render::Rgba top, render::Rgba) override { drawn.emplace_back(r, top); }
+    // The plates drawn over the column of `r` (a widget's plate, its shadow, a switch's track).
+    std::vector<std::pair<Rect, render::Rgba>> Over(const Rect& r) const {
+        std::vector<std::pair<Rect, render::Rgba>> over;
+        for (const auto& [at, top] : drawn)
+            if (at.Inside(Rect{r.x, r.y - r.height, r.width, r.height * 3}, 1)) over.emplace_back(at, top);
+        return over;
+    }
+    std::vector<std::pair<Rect, render::Rgba>> drawn;
+};
+
+bool Grey(render::Rgba c) { return std::abs(c.r - c.g) < 14 && std::abs(c.g - c.b) < 14; }
+
 // A menu scene drawn at 16:9 after each change.
 struct DrawnMenu {
     test::MenuRig rig;
     render::CanvasPass pass{Font()};
-    ArtOnly painter;
+    Plates painter;
 
     DrawnMenu() {
         rig.ads->rewardedReady = true;
         rig.Open();
     }
-    void Draw() {
+    void Draw(const render::CanvasState& state = {}) {
         rig.engine.Step(0.02);
         pass.Layout(1280, 720);
-        pass.Draw(painter, 1, {});
+        painter.drawn.clear();
+        pass.Draw(painter, 1, state);
+    }
+    // The top colour of the widget's own plate (the last one drawn at its width, from its left).
+    render::Rgba PlateOf(const std::string& name) {
+        const Rect r = Widget(name).rect;
+        for (auto it = painter.drawn.rbegin(); it != painter.drawn.rend(); ++it)
+            if (std::abs(it->first.x - r.x) < 1 && std::abs(it->first.width - r.width) < 1) return it->second;
+        throw std::logic_error(name + " has no plate");
     }
     const DrawnWidget& Widget(const std::string& name) {
         for (auto it = pass.widgets().rbegin(); it != pass.widgets().rend(); ++it)
@@ -240,6 +264,59 @@ TEST(ScreenDrawing, TheKeysGoThroughTheMainMenuRowByRow) {
     EXPECT_LT(at("RateButton"), at("YoutubeButton"));
     EXPECT_LT(at("ShareButton"), static_cast<std::ptrdiff_t>(order.size()));
     EXPECT_LT(at("MoreGamesButton"), at("PrivacyButton")) << "the link rows, upper first";
+}
+
+// A button's, a choice's, a switch's and a card's states each change the picture drawn.
+TEST(ScreenDrawing, PressedDisabledChosenAndSwitchedWidgetsAreDrawnSo) {
+    if (!HaveFont()) GTEST_SKIP() << "fonts-dejavu-core is not installed (scripts/install-deps installs it)";
+    DrawnMenu m;
+    m.Draw();
+    const render::Rgba up = m.PlateOf("PlayButton");
+    const float upY = m.Widget("PlayButton").rect.y;
+    m.Draw({nullptr, m.Widget("PlayButton").object});
+    EXPECT_TRUE(m.Widget("PlayButton").pressed);
+    EXPECT_NE(m.PlateOf("PlayButton"), up) << "a pressed button is darker";
+    bool sunk = false;
+    for (const auto& [at, top] : m.painter.Over(m.Widget("PlayButton").rect)) sunk = sunk || at.y > upY;
+    EXPECT_TRUE(sunk) << "and sits lower, on its shadow";
+
+    m.rig.nav().openSettings();
+    m.Draw();
+    EXPECT_NE(m.PlateOf("ButtonsControl"), m.PlateOf("TiltControl")) << "the chosen control stands out";
+    auto switchOn = [&](const char* toggle) {
+        for (const auto& [at, top] : m.painter.Over(m.Widget(toggle).rect))
+            if (top.g > 180 && top.r < 100) return true;
+        return false;
+    };
+    EXPECT_TRUE(switchOn("SoundToggle"));
+    EXPECT_FALSE(switchOn("QualityToggle"));
+
+    MConstants::CurrentGameMode = GAME_MODES::LEVEL;
+    m.rig.nav().showMenu(MenuNames::ENVIORNMENT_SELECTION);
+    m.Draw();
+    EXPECT_TRUE(Grey(m.PlateOf("Level3"))) << "a locked card is greyed";
+    EXPECT_FALSE(Grey(m.PlateOf("Level1")));
+}
+
+// The settings open on what the profile stores: the control, the sound, the quality and the
+// sensitivity.
+TEST(ScreenDrawing, TheSettingsShowWhatTheProfileStores) {
+    if (!HaveFont()) GTEST_SKIP() << "fonts-dejavu-core is not installed (scripts/install-deps installs it)";
+    DrawnMenu m;
+    auto& p = m.rig.profile();
+    p.isSoundOn = false;
+    p.isHighQuality = true;
+    p.SelectedControl = 2;
+    p.SensivityValue = 1.8f;
+    m.rig.nav().openSettings();
+    m.Draw();
+    EXPECT_FALSE(m.Widget("SoundToggle").on);
+    EXPECT_TRUE(m.Widget("QualityToggle").on);
+    EXPECT_TRUE(m.Widget("SteeringControl").chosen);
+    for (const char* other : {"ButtonsControl", "TiltControl"}) EXPECT_FALSE(m.Widget(other).chosen) << other;
+    const DrawnWidget& slider = m.Widget("SensitivitySlider");
+    EXPECT_FLOAT_EQ(slider.value, 1.8f);
+    EXPECT_GT(slider.grab.x, slider.rect.x + slider.rect.width * 0.8f) << "the handle near the top of its range";
 }
 
 }  // namespace
