@@ -176,13 +176,14 @@ struct DrawnMenu {
         painter.drawn.clear();
         pass.Draw(painter, 1, state);
     }
-    // The top colour of the widget's own plate (the last one drawn at its width, from its left).
-    render::Rgba PlateOf(const std::string& name) {
+    // The widget's own plate (the last one drawn at its width, from its left) and its top colour.
+    std::pair<Rect, render::Rgba> Plate(const std::string& name) {
         const Rect r = Widget(name).rect;
         for (auto it = painter.drawn.rbegin(); it != painter.drawn.rend(); ++it)
-            if (std::abs(it->first.x - r.x) < 1 && std::abs(it->first.width - r.width) < 1) return it->second;
+            if (std::abs(it->first.x - r.x) < 1 && std::abs(it->first.width - r.width) < 1) return *it;
         throw std::logic_error(name + " has no plate");
     }
+    render::Rgba PlateOf(const std::string& name) { return Plate(name).second; }
     const DrawnWidget& Widget(const std::string& name) {
         for (auto it = pass.widgets().rbegin(); it != pass.widgets().rend(); ++it)
             if (it->object->name == name && it->object->activeInHierarchy()) return *it;
@@ -271,14 +272,12 @@ TEST(ScreenDrawing, PressedDisabledChosenAndSwitchedWidgetsAreDrawnSo) {
     if (!HaveFont()) GTEST_SKIP() << "fonts-dejavu-core is not installed (scripts/install-deps installs it)";
     DrawnMenu m;
     m.Draw();
-    const render::Rgba up = m.PlateOf("PlayButton");
-    const float upY = m.Widget("PlayButton").rect.y;
+    const auto [upAt, up] = m.Plate("PlayButton");
     m.Draw({nullptr, m.Widget("PlayButton").object});
     EXPECT_TRUE(m.Widget("PlayButton").pressed);
-    EXPECT_NE(m.PlateOf("PlayButton"), up) << "a pressed button is darker";
-    bool sunk = false;
-    for (const auto& [at, top] : m.painter.Over(m.Widget("PlayButton").rect)) sunk = sunk || at.y > upY;
-    EXPECT_TRUE(sunk) << "and sits lower, on its shadow";
+    const auto [downAt, down] = m.Plate("PlayButton");
+    EXPECT_NE(down, up) << "a pressed button is darker";
+    EXPECT_GT(downAt.y, upAt.y) << "and sits lower, on its shadow";
 
     m.rig.nav().openSettings();
     m.Draw();
