@@ -92,7 +92,9 @@ private:
             GameObject::Create("TaldoAnalysisManager").AddComponent<TaldoAnalysisManager>();
         });
         AdOptions ads = opt_.ads;
-        ads.answerRevive = !opt_.interactive;  // by hand, the player answers on the dialog
+        // By hand the player answers on the dialog, also after presses made in the window,
+        // which is the player's from then on; the autopilot's runs are answered for it.
+        ads.answerRevive = opt_.autopilot || (!opt_.interactive && opt_.front != "window");
         ads_ = std::make_unique<AdsRun>(rt_.engine(), ads, opt_.seed, [this](const std::string& l) { Say(l); });
         loop_.Watch(*ads_);
         // The promo owner lives for the whole app run too; the profile owner is the menu

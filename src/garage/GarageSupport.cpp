@@ -1,5 +1,6 @@
 #include "garage/GarageSupport.h"
 
+#include <cstdint>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -16,6 +17,13 @@ PlayerDataSerializeable& Profile() { return PlayerDataController::Instance->play
 PlayerCar& SelectedCar() {
     auto& p = Profile();
     return p.CarsList.at(static_cast<std::size_t>(p.CurrentSelectedVehicle) - 1);
+}
+
+void KeepSelectionInRange() {
+    auto& p = Profile();
+    const auto inRange = [&p](std::int32_t n) { return n >= 1 && static_cast<std::size_t>(n) <= p.CarsList.size(); };
+    if (inRange(p.CurrentSelectedVehicle)) return;
+    p.CurrentSelectedVehicle = inRange(p.LastUnlockedVehicle) ? p.LastUnlockedVehicle : 1;
 }
 
 kh::GameObject* ShowroomCar(const std::vector<kh::Ref<kh::GameObject>>& cars, int n) {

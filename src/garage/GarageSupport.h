@@ -15,6 +15,9 @@ namespace garage {
 PlayerDataSerializeable& Profile();
 // The CarsList entry of CurrentSelectedVehicle; past the end is an out-of-range error.
 PlayerCar& SelectedCar();
+// A selection past CarsList (an edited or damaged file) moves to the last truck bought, else
+// the first, so that the garage opens and plays; an in-range one is left as it is.
+void KeepSelectionInRange();
 // GarageCars element of truck number `n`, or null when the link is missing.
 kh::GameObject* ShowroomCar(const std::vector<kh::Ref<kh::GameObject>>& cars, int n);
 void SetShown(kh::GameObject* o, bool shown);

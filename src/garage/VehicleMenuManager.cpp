@@ -52,6 +52,7 @@ void VehicleMenuManager::ParkCar(kh::GameObject* car) {
 
 void VehicleMenuManager::OnEnable() {
     isMoveAble = true;
+    garage::KeepSelectionInRange();
     currentCar = garage::Profile().CurrentSelectedVehicle;
     ShowCar(currentCar);
     refreshContent();

@@ -7,6 +7,7 @@
 void VehicleMenuManagerOffRoad::OnEnable() {
     maxCars = static_cast<int>(GarageCars.size());
     auto& p = garage::Profile();
+    garage::KeepSelectionInRange();
     currentCar = p.CurrentSelectedVehicle;
     if (garage::SelectedCar().isLocked) currentCar = p.CurrentSelectedVehicle = OwnedFallback();
     garage::SetShown(garage::ShowroomCar(GarageCars, p.CurrentSelectedVehicle), true);

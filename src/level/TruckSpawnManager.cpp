@@ -1,5 +1,7 @@
 #include "level/TruckSpawnManager.h"
 
+#include <cstdint>
+
 #include "ads/AdsManager.h"
 #include "level/CheckPointController.h"
 #include "level/HudMenuManager.h"
@@ -14,9 +16,24 @@
 
 void TruckSpawnManager::Awake() { instance = this; }
 
+namespace {
+
+// A save edited or damaged past the trucks' range would leave the run without a truck (and
+// INT_MIN - 1 overflows): drive the last truck bought instead, else the first.
+int SpawnIndex(std::int32_t selected, std::int32_t lastBought, std::size_t trucks) {
+    const auto inRange = [trucks](std::int32_t n) { return n >= 1 && static_cast<std::size_t>(n) <= trucks; };
+    if (inRange(selected)) return selected - 1;
+    if (inRange(lastBought)) return lastBought - 1;
+    return 0;
+}
+
+}  // namespace
+
 void TruckSpawnManager::Start() {
-    if (PlayerDataController::Instance)
-        selectedCarIndex = PlayerDataController::Instance->playerData.CurrentSelectedVehicle - 1;
+    if (PlayerDataController::Instance) {
+        const auto& p = PlayerDataController::Instance->playerData;
+        selectedCarIndex = SpawnIndex(p.CurrentSelectedVehicle, p.LastUnlockedVehicle, selectableVehicles.size());
+    }
     kh::VehicleSettings::SetBehavior(0);
     Spawn();
     if (AdsManager::instance) {

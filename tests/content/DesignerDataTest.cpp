@@ -9,6 +9,7 @@
 
 #include "content/DesignerData.h"
 #include "content/LevelData.h"
+#include "content/MenuScene.h"
 #include "content/Owners.h"
 #include "content/SoundData.h"
 #include "support/RunCommand.h"
@@ -69,6 +70,7 @@ std::string LoadError(const std::string& file) {
         if (file == "sounds.json") return [] { kh::content::LoadSoundDesigns(); };
         if (file == "player_defaults.json" || file == "promo_defaults.json")
             return [] { kh::content::CheckOwnerDefaults(); };
+        if (file == "menu.json") return [] { kh::content::LoadMenuDesign(); };
         return [file] { kh::content::LoadSceneDesign("data/" + file); };
     }();
     try {
@@ -157,6 +159,13 @@ const Case kCases[] = {
     {"WeightlessTruck", "trucks.json", "/trucks/0/mass", "0", "trucks[0].mass: must be above 0"},
     {"MassPastTheFloatRange", "trucks.json", "/trucks/0/mass", "1e39", "trucks[0].mass: " + kFinite},
     {"NoTruckDesigns", "trucks.json", "/trucks", "[]", "trucks: needs at least one truck"},
+    // The menu scene: one screen per menu and sub-menu, one caption per mode and environment.
+    {"FifthMenu", "menu.json", "/menus/4", "{\"name\": \"Extra\", \"title\": \"EXTRA\"}",
+     "menus: needs 4 entries, in enum order"},
+    {"ThirteenSubMenus", "menu.json", "/subMenus/13", "", "subMenus: needs 14 entries, in enum order"},
+    {"FourthMode", "menu.json", "/modes/3", "\"ENDLESS\"", "modes: needs three captions"},
+    {"TwoEnvironmentCaptions", "menu.json", "/environments/2", "", "environments: needs three captions"},
+    {"NoEndlessModeText", "menu.json", "/endlessModeInfo", "", "endlessModeInfo: missing"},
     // Sounds.
     {"UnknownWave", "sounds.json", "/sounds/0/notes/0/wave", "\"organ\"",
      "sounds[0].notes[0].wave: expected sine, square, triangle, saw or noise"},

@@ -330,7 +330,6 @@ TEST(WindowPlay, ThePressesAreMadeInTheWindowWhichThenStaysOpen) {
 TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOfItsOwn) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
     const fs::path out = Artefacts();
-    fs::remove(out / "game-over.png");
     kh::test::TempDir dir;
     const fs::path content = dir.file("content");
     fs::create_directories(content);
@@ -345,51 +344,60 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
     level["water"] = {{{"position", {0, 0.02, 22}}, {"size", {30, 1.5, 16}}}};
     level["rocks"] = level["coins"] = nlohmann::json::array();
     std::ofstream(levels) << design.dump();
-    const std::string script = dir.file("window.script");
-    std::ofstream(script) << "until MAIN_MENU\n"
-                             "click PlayButton\n"
-                             "until MODE_SELCT_MENU\n"
-                             "click LevelCampaignButton\n"
-                             "until ENVIORNMENT_SELECTION\n"
-                             "click Level1\n"
-                             "until VEHICLE_MENU\n"
-                             "click PlayButton\n"
-                             "until start panel\n"
-                             "tap Return\n"
-                             "until driving\n"
-                             "down W\n"
-                             "until revive\n"
-                             "wait 0.5\n"
-                             "click NoReviveButton\n"
-                             "until game over\n"
-                             "wait 1.5\n"
-                             "shot "
-                          << (out / "game-over.png").string()
-                          << "\n"
-                             "click RetryButton\n"
-                             "until start panel\n"
-                             "tap Return\n"
-                             "until revive\n"
-                             "wait 0.5\n"
-                             "click NoReviveButton\n"
-                             "until game over\n"
-                             "quit\n";
-    const auto [status, printed] =
-        RunWindow("app", script, dir.path() + "/data", "KRAVENHOLT_CONTENT_DIR='" + content.string() + "'");
-    EXPECT_EQ(status, 0) << printed;
-    EXPECT_EQ(Count(printed, "revive offer"), 0) << "the app answered for the player\n" << printed;
-    EXPECT_EQ(Count(printed, "start        clock"), 2) << printed;
-    EXPECT_EQ(Count(printed, "lost         clock"), 2) << printed;
-    // The game-over screen says the run was lost, and why, over the dimmed drive.
-    const auto over = Marks(out / "game-over.png");
-    ASSERT_TRUE(over.is_object()) << printed;
-    EXPECT_EQ(over["overlay"], "game over");
-    EXPECT_TRUE(Shows(over, "LEVEL FAILED"));
-    EXPECT_FALSE(Shows(over, "LEVEL COMPLETE"));
-    EXPECT_FALSE(Shows(over, "GAME OVER")) << "no loss is called a game over, nor a win";
-    EXPECT_TRUE(WidgetIn(over, "RetryButton")) << "retry, on its panel";
-    EXPECT_FALSE(over.contains("minimap")) << "the HUD's map hides with the HUD, no stray one in its stead";
-    ExpectNoWidgetNameDrawn({over});
+    // The same after presses made in the window: the window is the player's from then on.
+    const std::string toTheGarage =
+        "until MAIN_MENU\n"
+        "click PlayButton\n"
+        "until MODE_SELCT_MENU\n"
+        "click LevelCampaignButton\n"
+        "until ENVIORNMENT_SELECTION\n"
+        "click Level1\n"
+        "until VEHICLE_MENU\n"
+        "click PlayButton\n";
+    auto toTwoLosses = [](const fs::path& shot) {
+        return "until start panel\n"
+        "tap Return\n"
+        "until driving\n"
+        "down W\n"
+        "until revive\n"
+        "wait 0.5\n"
+        "click NoReviveButton\n"
+        "until game over\n"
+        "wait 1.5\n"
+        "shot " + shot.string() + "\n"
+        "click RetryButton\n"
+        "until start panel\n"
+        "tap Return\n"
+        "until revive\n"
+        "wait 0.5\n"
+        "click NoReviveButton\n"
+        "until game over\n"
+        "quit\n";
+    };
+    for (const bool pressed : {false, true}) {
+        const std::string script = dir.file(pressed ? "pressed.script" : "window.script");
+        const fs::path shot = out / (pressed ? "game-over-pressed.png" : "game-over.png");
+        fs::remove(shot);
+        std::ofstream(script) << (pressed ? "" : toTheGarage) << toTwoLosses(shot);
+        const std::string command = pressed ? "app --press PlayButton,LevelCampaignButton,Level1,PlayButton" : "app";
+        const auto [status, printed] = RunWindow(command, script, dir.path() + "/data" + (pressed ? "-pressed" : ""),
+                                                 "KRAVENHOLT_CONTENT_DIR='" + content.string() + "'");
+        EXPECT_EQ(status, 0) << command << "\n" << printed;
+        EXPECT_EQ(Count(printed, "revive offer"), 0) << "the app answered for the player: " << command << "\n"
+                                                     << printed;
+        EXPECT_EQ(Count(printed, "start        clock"), 2) << command << "\n" << printed;
+        EXPECT_EQ(Count(printed, "lost         clock"), 2) << command << "\n" << printed;
+        // The game-over screen says the run was lost, and why, over the dimmed drive.
+        const auto over = Marks(shot);
+        ASSERT_TRUE(over.is_object()) << printed;
+        EXPECT_EQ(over["overlay"], "game over");
+        EXPECT_TRUE(Shows(over, "LEVEL FAILED"));
+        EXPECT_FALSE(Shows(over, "LEVEL COMPLETE"));
+        EXPECT_FALSE(Shows(over, "GAME OVER")) << "no loss is called a game over, nor a win";
+        EXPECT_TRUE(WidgetIn(over, "RetryButton")) << "retry, on its panel";
+        EXPECT_FALSE(over.contains("minimap")) << "the HUD's map hides with the HUD, no stray one in its stead";
+        ExpectNoWidgetNameDrawn({over});
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "garage/GarageRig.h"
 #include "garage/VehicleMenuManagerOffRoad.h"
 #include "platform/SceneManager.h"
@@ -33,6 +36,20 @@ TEST(VehicleMenuManagerOffRoad, NeverOpensOnALockedTruck) {
     EXPECT_FALSE(rig.Truck(3).activeSelf());
     EXPECT_TRUE(rig.Shown("PlayButton"));
     EXPECT_FALSE(rig.Shown("BuyButton"));
+}
+
+TEST(VehicleMenuManagerOffRoad, ASelectionPastTheTrucksOpensOnTheLastBought) {
+    for (const std::int32_t selected : {0, 4, std::numeric_limits<std::int32_t>::min()}) {
+        OffRoadRig rig;
+        rig.Open();
+        rig.profile().CarsList[1].isLocked = false;
+        rig.profile().LastUnlockedVehicle = 2;
+        rig.profile().CurrentSelectedVehicle = selected;
+        rig.OpenGarage();
+        EXPECT_EQ(rig.profile().CurrentSelectedVehicle, 2) << selected;
+        EXPECT_TRUE(rig.Truck(2).activeSelf()) << selected;
+        EXPECT_TRUE(rig.Shown("PlayButton")) << selected;
+    }
 }
 
 // Only an owned truck is ever recorded as the last owned one or opened on: not one browsed

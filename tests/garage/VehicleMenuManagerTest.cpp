@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "garage/GarageRig.h"
 #include "platform/Animation.h"
 
@@ -19,6 +22,32 @@ TEST(VehicleMenuManager, OpensOnTheSelectedTruckWithItsButtonsPricesAndBars) {
     EXPECT_FALSE(rig.Shown("FullyUpgraded"));
     EXPECT_FALSE(rig.Shown("CarLock"));
     EXPECT_EQ(rig.Text("UpgradePrice"), "500");
+}
+
+// A file naming a truck past the list (edited or damaged) opens on the last truck bought, else
+// the first, and its play button still loads the level.
+TEST(VehicleMenuManager, ASelectionPastTheTrucksOpensOnTheLastBoughtAndPlays) {
+    struct Case {
+        std::int32_t selected, lastBought;
+        int opened;
+    };
+    for (const Case c : {Case{0, 1, 1}, Case{6, 0, 1}, Case{std::numeric_limits<std::int32_t>::min(), 1, 1},
+                         Case{std::numeric_limits<std::int32_t>::max(), 2, 2}}) {
+        GarageRig rig(false);
+        rig.Open();
+        rig.profile().CarsList[1].isLocked = false;
+        rig.profile().CurrentSelectedVehicle = c.selected;
+        rig.profile().LastUnlockedVehicle = c.lastBought;
+        rig.Tap("PlayButton");
+        rig.Tap("LevelCampaignButton");
+        rig.Tap("Level1");
+        EXPECT_EQ(rig.profile().CurrentSelectedVehicle, c.opened) << c.selected;
+        EXPECT_TRUE(rig.Truck(c.opened).activeSelf()) << c.selected;
+        rig.Press("PlayButton");
+        for (int i = 0; i < 12; ++i) rig.engine.Step(0.02);
+        EXPECT_EQ(rig.drivingLoads, std::vector<std::string>{MConstants::OffCityEnv}) << c.selected;
+        EXPECT_EQ(rig.saved().CurrentSelectedVehicle, c.opened) << c.selected;
+    }
 }
 
 // Buy for a locked truck (whatever its upgrade flag says), upgrade for an owned one that can

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "support/SceneRig.h"
 
@@ -131,6 +133,23 @@ TEST(LevelStart, TheProfilesSelectedTruckIsSpawned) {
     rig.LoadLevels(Levels(1), GAME_MODES::LEVEL, 1);
     EXPECT_EQ(TruckSpawnManager::instance->selectedCarIndex, 2);
     EXPECT_EQ(rig.truck().name, "Truck_Stonewall(Clone)") << "the third truck of content/data/trucks.json";
+}
+
+TEST(LevelStart, ASelectionPastTheTrucksDrivesTheLastBoughtElseTheFirst) {
+    struct Case {
+        std::int32_t selected, lastBought;
+        int spawned;
+    };
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    for (const Case c : {Case{0, 2, 1}, Case{6, 3, 2}, Case{kMin, 1, 0}, Case{kMax, kMin, 0}, Case{-1, 6, 0}}) {
+        SceneRig rig(false);
+        rig.profile().CurrentSelectedVehicle = c.selected;
+        rig.profile().LastUnlockedVehicle = c.lastBought;
+        rig.LoadLevels(Levels(1), GAME_MODES::LEVEL, 1);
+        EXPECT_EQ(TruckSpawnManager::instance->selectedCarIndex, c.spawned) << c.selected;
+        EXPECT_NE(kh::GameObject::FindObjectOfType<kh::VehicleController>(), nullptr) << c.selected;
+    }
 }
 
 TEST(LevelStart, RankToLapsTable) {

@@ -42,6 +42,16 @@ TEST(Loading, ALoadedNativeAdTakesTheBannersPlaceWhileTheScreenIsUp) {
                                                        : std::vector<std::string>{"RemoveBanner"};
         EXPECT_EQ(rig.ads->calls, opened) << native;
         EXPECT_EQ(rig.Shown("CustomNativeAd"), !native);
+        if (!native) {
+            // The game's own panel in the slot: one of the maker's games, whose install stays on screen.
+            auto* name = rig.ChildOf("CustomNativeAd", "GameName").GetComponent<kh::Text>();
+            ASSERT_NE(name, nullptr);
+            EXPECT_FALSE(name->text.empty());
+            rig.Press("InstallButton");
+            EXPECT_EQ(rig.engine.app().openedUrls.size(), 1u);
+            rig.engine.Step(0.02);
+            EXPECT_TRUE(rig.Shown("CustomNativeAd"));
+        }
         rig.ads->calls.clear();
         rig.nav().CloseSubMenu();
         EXPECT_EQ(rig.ads->calls, (std::vector<std::string>{"HideNativeAd", "RequestBanner"})) << native;
@@ -53,7 +63,7 @@ TEST(MissionStatementController, LabelsShowTheLevelsMissionOrTheFreeDriveLine) {
         GAME_MODES mode;
         std::string text;
     };
-    for (const Case& c : {Case{GAME_MODES::LEVEL, "test level 2"},
+    for (const Case& c : {Case{GAME_MODES::LEVEL, "test level 2"}, Case{GAME_MODES::MOUNTAIN_LEVELS, "test level 2"},
                           Case{GAME_MODES::FREE, "Drive Pickup freely to explore beautiful environment!"}}) {
         SceneRig rig(false);
         rig.LoadLevels({StraightLevel(1), StraightLevel(2)}, c.mode, 2, c.mode == GAME_MODES::FREE);
@@ -63,20 +73,34 @@ TEST(MissionStatementController, LabelsShowTheLevelsMissionOrTheFreeDriveLine) {
         // The start panel's and the HUD's line.
         ASSERT_EQ(mission->missionText.size(), 2u);
         for (const auto& label : mission->missionText) EXPECT_EQ(label->text, c.text);
+        if (c.mode == GAME_MODES::FREE) continue;
+        // Every label gets the mission, however many there are.
+        Text* extra = nullptr;
+        rig.engine.Build([&] { extra = &GameObject::Create("ExtraMissionText").AddComponent<Text>(); });
+        mission->missionText.push_back(extra);
+        mission->SetMissionText();
+        for (const auto& label : mission->missionText) EXPECT_EQ(label->text, c.text);
     }
 }
 
 TEST(MenuManager, TheBackKeyQuitsAndTheButtonsLoadTheOlderScenes) {
     Engine engine;
     MenuManager* old = nullptr;
-    engine.Build([&] { old = &GameObject::Create("MenuManager").AddComponent<MenuManager>(); });
-    int built = 0;
-    SceneRegistry::Register("Race_Track_02-2", [&] { ++built; });
-    old->playBikeScene();
-    engine.Step(0.02);
-    EXPECT_EQ(built, 1);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "Race_Track_02-2");
-    SceneRegistry::Unregister("Race_Track_02-2");
+    struct Case {
+        void (MenuManager::*press)();
+        std::string scene;
+    };
+    for (const Case& c :
+         {Case{&MenuManager::playCarScene, "Race_Track_01"}, Case{&MenuManager::playBikeScene, "Race_Track_02-2"}}) {
+        engine.Build([&] { old = &GameObject::Create("MenuManager").AddComponent<MenuManager>(); });
+        int built = 0;
+        SceneRegistry::Register(c.scene, [&] { ++built; });
+        (old->*c.press)();
+        engine.Step(0.02);
+        EXPECT_EQ(built, 1) << c.scene;
+        EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene);
+        SceneRegistry::Unregister(c.scene);
+    }
     engine.Build([&] { old = &GameObject::Create("MenuManager").AddComponent<MenuManager>(); });
     engine.Step(0.02);
     EXPECT_FALSE(engine.app().quitRequested);

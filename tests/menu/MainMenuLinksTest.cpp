@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/Owners.h"
 #include "menu/MenuRig.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -49,6 +50,28 @@ TEST(MainMenuLinks, TheShareSheetGetsTheSubjectAndTheTextFollowedByTheStoreLink)
     EXPECT_EQ(rig.engine.app().shares[0].text,
               "Free Download Kravenholt from Google Play Store. https://play.google.com/store/apps/details?id=com.kravenholt.offroad.cargo");
     EXPECT_EQ(rig.events().size(), events);
+}
+
+// The promoted-game icon does nothing until an entry is chosen; then it shows that game's
+// picture, and a press opens its store page and remembers the click.
+TEST(MainMenuLinks, ThePromotedGameShowsTheChosenEntryAndAPressOpensItAndRemembersIt) {
+    MenuRig rig;
+    rig.engine.Build([] { GameObject::Instantiate(content::PromoOwnerPrefab()); });
+    rig.Open();
+    rig.Press("PromoIcon");
+    EXPECT_TRUE(rig.engine.app().openedUrls.empty());
+    rig.nav().refreshPromoData();
+    const auto pictures = content::LoadMenuDesign().promo.promotedGamePictures;
+    const auto shown = std::find(pictures.begin(), pictures.end(), rig.Get<Image>("PromoIcon").sprite);
+    ASSERT_NE(shown, pictures.end());
+    const auto& entry =
+        PromoDataController::Instance->playerData.PromoListList.at(static_cast<std::size_t>(shown - pictures.begin()));
+    ASSERT_TRUE(entry.gameLink);
+    const std::string link = *entry.gameLink;
+    rig.Press("PromoIcon");
+    EXPECT_EQ(rig.engine.app().openedUrls, std::vector<std::string>{link});
+    EXPECT_TRUE(entry.isPromoClicked);
+    EXPECT_EQ(rig.events().back().name, "PromoClicked");
 }
 
 TEST(MainMenuLinks, UnlockAllChangesNothingFiftyTimesThenSetsEverythingOnEachLaterPress) {

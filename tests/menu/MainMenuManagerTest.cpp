@@ -4,6 +4,7 @@
 
 #include "menu/MenuRig.h"
 #include "platform/Application.h"
+#include "support/Checked.h"
 
 namespace kh::test {
 namespace {
@@ -24,33 +25,79 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     EXPECT_EQ(rig.Text("GoldText"), "500");
     EXPECT_EQ(rig.Text("CashText"), "2000");
     EXPECT_EQ(rig.Text("RankText"), "1");
+    EXPECT_TRUE(rig.Shown("PromoIcon"));
     EXPECT_FALSE(rig.Shown("ExitMenu"));
+    EXPECT_FALSE(rig.Shown("BackHint"));
 
     rig.Tap("BackButton");
     EXPECT_TRUE(rig.Shown("ExitMenu"));
     EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU}));
+    rig.Tap("BackButton");
+    EXPECT_TRUE(rig.Shown("ExitMenu")) << "a second press keeps it open";
 
-    // The next opening reuses both.
+    // The next opening reuses both; a promoted game clicked once keeps its icon hidden.
     auto* owner = PlayerDataController::Instance.get();
     auto* policy = AdsManager::instance.get();
+    rig.profile().isPromoClicked = true;
     rig.Open();
     EXPECT_EQ(PlayerDataController::Instance.get(), owner);
     EXPECT_EQ(AdsManager::instance.get(), policy);
     EXPECT_EQ(GameObject::FindObjectsOfType<PlayerDataController>().size(), 1u);
+    EXPECT_TRUE(rig.Shown("PlayButton"));
+    EXPECT_FALSE(rig.Shown("PromoIcon"));
+}
+
+// Titles and panel texts are the designers'.
+TEST(MainMenuManager, EveryMenuSubMenuAndTheExitDialogIsTitledFromTheDesign) {
+    MenuRig rig;
+    const auto design = content::LoadMenuDesign();
+    rig.Open();
+    auto title = [](GameObject& screen) {
+        for (Transform* t : screen.transform().children())
+            if (t->gameObject().name == "Title") return Checked(t->gameObject().GetComponent<kh::Text>()).text;
+        return std::string("<none>");
+    };
+    for (std::size_t i = 0; i < design.menus.size(); ++i)
+        EXPECT_EQ(title(*rig.nav().menusList.at(i)), design.menus[i].title) << i;
+    for (std::size_t i = 0; i < design.subMenus.size(); ++i)
+        EXPECT_EQ(title(*rig.nav().subMenusList.at(i)), design.subMenus[i].title) << i;
+    EXPECT_EQ(title(*rig.nav().exitMenu), design.exitQuestion);
+    rig.nav().showSubMenu(S::PRIVACY_POLICY);
+    EXPECT_EQ(rig.Text("PolicyText"), design.garage.privacyPolicy);
+    rig.Tap("PlayButton");
+    rig.Tap("EndlessLockOverlay");
+    EXPECT_EQ(rig.Text("InfoText"), design.endlessModeInfo);
+}
+
+TEST(MainMenuManager, EachActivationOfTheNavigatorStartsAgainFromTheMainMenu) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("PlayButton");
+    rig.Tap("LevelCampaignButton");
+    GameObject& navigator = rig.nav().gameObject();
+    navigator.SetActive(false);
+    navigator.SetActive(true);
+    EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU}));
+    EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0});
 }
 
 TEST(MainMenuManager, MainModeLevelsGarageThenBackThroughThemToTheExitDialog) {
     MenuRig rig;
     rig.Open();
     rig.Tap("PlayButton");
+    EXPECT_EQ(rig.events().back(), (AnalyticsEvent{"MainMenuPlay", {}}));
+    EXPECT_EQ(rig.nav().previousMenuName, M::MAIN_MENU);
     rig.Tap("LevelCampaignButton");
+    EXPECT_EQ(rig.nav().previousMenuName, M::MODE_SELCT_MENU);
     rig.Tap("Level1");
     EXPECT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU);
+    EXPECT_EQ(rig.nav().previousMenuName, M::ENVIORNMENT_SELECTION);
     EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU, M::MODE_SELCT_MENU, M::ENVIORNMENT_SELECTION, M::VEHICLE_MENU}));
     const std::vector<M> back{M::ENVIORNMENT_SELECTION, M::MODE_SELCT_MENU, M::MAIN_MENU};
     for (M expected : back) {
         rig.Tap("BackButton");
         EXPECT_EQ(rig.nav().currentMenuName, expected);
+        EXPECT_EQ(rig.nav().previousMenuName, expected);
         EXPECT_EQ(rig.ShownMenus(), std::vector<int>{static_cast<int>(expected)});
         EXPECT_FALSE(rig.Shown("ExitMenu"));
     }
@@ -76,6 +123,54 @@ TEST(MainMenuManager, ABackPressAfterTheHomeButtonRemovesTheFirstEqualEntry) {
     EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0});
 }
 
+// A menu is pushed even when it is already on top: two presses on a level before the frame
+// runs leave the garage twice on the stack, and the first back press stays in it.
+TEST(MainMenuManager, AMenuShownTwiceIsPushedTwice) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("PlayButton");
+    rig.Tap("LevelCampaignButton");
+    rig.Press("Level1");
+    rig.Press("Level1");
+    rig.engine.Step(0.02);
+    ASSERT_EQ(rig.nav().menusStack,
+              Stack({M::MAIN_MENU, M::MODE_SELCT_MENU, M::ENVIORNMENT_SELECTION, M::VEHICLE_MENU, M::VEHICLE_MENU}));
+    rig.Tap("BackButton");
+    EXPECT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU);
+    EXPECT_EQ(rig.ShownMenus(), std::vector<int>{static_cast<int>(M::VEHICLE_MENU)});
+    rig.Tap("BackButton");
+    EXPECT_EQ(rig.nav().currentMenuName, M::ENVIORNMENT_SELECTION);
+}
+
+TEST(MainMenuManager, TheHomeButtonOfEachLaterMenuPushesTheMainMenu) {
+    struct Case {
+        const char* mode;  // the mode button that leads to the menu
+        M menu;
+    };
+    for (const Case& c : {Case{nullptr, M::MODE_SELCT_MENU}, Case{"LevelCampaignButton", M::ENVIORNMENT_SELECTION},
+                          Case{"FreeDriveButton", M::VEHICLE_MENU}}) {
+        MenuRig rig;
+        rig.Open();
+        rig.Tap("PlayButton");
+        if (c.mode) rig.Tap(c.mode);
+        ASSERT_EQ(rig.nav().currentMenuName, c.menu);
+        rig.Tap("HomeButton");
+        EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0}) << static_cast<int>(c.menu);
+        EXPECT_EQ(rig.nav().menusStack.back(), M::MAIN_MENU) << static_cast<int>(c.menu);
+        EXPECT_EQ(rig.nav().menusStack.size(), c.mode ? 4u : 3u) << static_cast<int>(c.menu);
+    }
+}
+
+TEST(MainMenuManager, OpeningASubMenuClosesTheOneOpenBefore) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("SettingsButton");
+    rig.Tap("FreeGoldButton");
+    EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::FREE_GOLD_POPUP)});
+    rig.Tap("CloseButton");
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
+}
+
 TEST(MainMenuManager, ABackPressWithASubMenuOpenClosesOnlyTheSubMenu) {
     MenuRig rig;
     rig.Open();
@@ -88,6 +183,12 @@ TEST(MainMenuManager, ABackPressWithASubMenuOpenClosesOnlyTheSubMenu) {
     EXPECT_EQ(rig.nav().currentMenuName, M::MODE_SELCT_MENU);
     EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU, M::MODE_SELCT_MENU}));
     EXPECT_EQ(rig.ShownMenus(), std::vector<int>{1});
+    // Its close button does the same.
+    rig.nav().openSettings();
+    rig.Tap("CloseButton");
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
+    EXPECT_EQ(rig.nav().menusStack, Stack({M::MAIN_MENU, M::MODE_SELCT_MENU}));
+    EXPECT_EQ(rig.ShownMenus(), std::vector<int>{1});
 }
 
 TEST(MainMenuManager, HandOverFlagsDecideWhereTheMenuSceneOpens) {
@@ -98,16 +199,21 @@ TEST(MainMenuManager, HandOverFlagsDecideWhereTheMenuSceneOpens) {
         std::vector<M> stack;
         std::vector<int> subMenus;
     };
+    // One row per line reads as a table.
+    // clang-format off
     const Case cases[] = {
         {"level list after a mountain run", true, true, false, false, false, GAME_MODES::MOUNTAIN_LEVELS,
          {M::MAIN_MENU, M::ENVIORNMENT_SELECTION}, {}},
         {"level list after a campaign run", true, false, true, false, false, GAME_MODES::LEVEL,
+         {M::MAIN_MENU, M::ENVIORNMENT_SELECTION}, {}},
+        {"level list alone (level skip)", true, false, false, false, false, GAME_MODES::FREE,
          {M::MAIN_MENU, M::ENVIORNMENT_SELECTION}, {}},
         {"mode flags without the level list flag", false, true, false, false, false, GAME_MODES::FREE, {M::MAIN_MENU}, {}},
         {"mode screen after the last level", false, false, false, true, false, GAME_MODES::FREE,
          {M::MAIN_MENU, M::MODE_SELCT_MENU}, {}},
         {"rank up", false, false, false, false, true, GAME_MODES::FREE, {M::MAIN_MENU}, {static_cast<int>(S::LEVEL_UP)}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         MenuRig rig;
         MConstants::CurrentGameMode = GAME_MODES::FREE;
@@ -150,27 +256,42 @@ TEST(MainMenuManager, EntryAppliesTheStoredSoundQualityAndControls) {
     EXPECT_EQ(rig.engine.app().masterVolume, 1.0f);
 }
 
-TEST(MainMenuManager, TheGaragePlayButtonInMountainModeSavesThenLoadsTheSceneOfTheLevel) {
+// The environment number written and the scene loaded follow the mode (and, in the mountain
+// campaign, the level by the garage's own split).
+TEST(MainMenuManager, TheGaragePlayButtonSavesTheModesEnvironmentThenLoadsItsScene) {
     struct Case {
-        int level;
+        const char* mode;
+        int level;  // 0: free drive, no level list
+        int environment;
         std::string scene;
     };
-    for (const Case& c : {Case{9, MConstants::MountainEnv}, Case{10, MConstants::MountainEnv6}}) {
+    const Case cases[] = {{"MountainCampaignButton", 9, 2, MConstants::MountainEnv},
+                          {"MountainCampaignButton", 10, 2, MConstants::MountainEnv6},
+                          {"LevelCampaignButton", 10, 1, MConstants::OffCityEnv},
+                          {"FreeDriveButton", 0, 3, MConstants::FreeModeEnv}};
+    for (const Case& c : cases) {
         MenuRig rig;
         rig.Open();
-        rig.profile().LastUnlockedMountainLevel = 10;
+        rig.profile().LastUnlockedMountainLevel = rig.profile().LastUnlockedLevel = 10;
+        rig.profile().CurrentEnvironment = 3;
         rig.Tap("PlayButton");
-        rig.Tap("MountainCampaignButton");
-        rig.Tap("Level" + std::to_string(c.level));
+        rig.Tap(c.mode);
+        if (c.level) {
+            rig.Tap("Level" + std::to_string(c.level));
+            EXPECT_EQ(rig.profile().CurrentEnvironment, 1) << "the level list writes 1";
+        }
         ASSERT_EQ(rig.nav().currentMenuName, M::VEHICLE_MENU) << c.level;
-        EXPECT_EQ(rig.profile().CurrentEnvironment, 1) << "the level list writes 1";
 
         rig.Press("PlayButton");
         // Saved before the load has even begun to switch scenes.
-        EXPECT_EQ(rig.saved().CurrentEnvironment, 2) << c.level;
-        EXPECT_EQ(rig.saved().currentSelectMountainLevel, c.level) << c.level;
+        EXPECT_EQ(rig.saved().CurrentEnvironment, c.environment) << c.mode << c.level;
+        if (c.environment == 2) {
+            EXPECT_EQ(rig.saved().currentSelectMountainLevel, c.level) << c.level;
+        }
         EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::LOADING)}) << c.level;
+        rig.engine.Step(0.02);
         EXPECT_EQ(SceneManager::GetActiveScene().name, MConstants::MenuScene) << "loads in the background";
+        EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::LOADING)}) << c.level;
         for (int i = 0; i < 10; ++i) rig.engine.Step(0.02);
         EXPECT_EQ(rig.drivingLoads, std::vector<std::string>{c.scene}) << c.level;
         EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene) << c.level;
@@ -235,7 +356,9 @@ TEST(MainMenuManager, TheHardwareBackKeyQuitsOnlyOnTheExitDialog) {
     backKey();
     EXPECT_FALSE(rig.engine.app().quitRequested);
     rig.Tap("BackButton");
-    backKey();
+    // It quits in the frame the key goes down.
+    rig.engine.input().Press(KeyCode::Escape);
+    rig.engine.Step(0.02);
     EXPECT_TRUE(rig.engine.app().quitRequested);
 }
 

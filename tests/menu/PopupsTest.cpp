@@ -34,6 +34,22 @@ TEST(MenuPopups, OutOfCashShowsTheGoldAndTheShortfallOfTheTruckOrTheEnvironment)
     }
 }
 
+// Short of money, the pop-up offers free gold: its offer asks for a video with no purpose set.
+TEST(MenuPopups, OutOfCashLeadsToTheFreeGoldOfferAndItsVideo) {
+    MenuRig rig;
+    rig.Open();
+    OutOfCashMenu::isCarBuy = true;
+    rig.nav().showSubMenu(S::OUT_OF_CASH);
+    ASSERT_TRUE(Checked(rig.ChildOf("OutOfCash", "FreeGoldButton").GetComponent<Button>()).Press());
+    EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::FREE_GOLD_POPUP)});
+    AdsManager::isUnLockLevel = true;
+    rig.ads->calls.clear();
+    rig.Tap("WatchVideoButton");
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
+    EXPECT_EQ(rig.ads->calls, (std::vector<std::string>{"ResetBols", "ShowRewardedAdd"}));
+    EXPECT_FALSE(AdsManager::isUnLockLevel);
+}
+
 // Upgrades are paid with cash: the pop-up shows the cash and what is missing of it, whatever
 // the last gold shortfall left in isCarBuy, and the next gold shortfall shows gold again.
 TEST(MenuPopups, OutOfCashForAnUpgradeShowsTheCashAndTheCashMissing) {
@@ -64,13 +80,17 @@ TEST(MenuPopups, TheLevelUpPopupAtRankFourShowsFiveAndItsClaimRaisesTheRankAndPa
     MenuRig rig;
     rig.Open();
     rig.profile().Rank = 4;
+    // A reward the scene sets, not the default.
+    auto& popup =
+        Checked(rig.nav().subMenusList[static_cast<std::size_t>(S::LEVEL_UP)]->GetComponent<LevelUpMenuManager>());
+    popup.Reward = 75;
     rig.nav().showSubMenu(S::LEVEL_UP);
     EXPECT_EQ(rig.Text("NewRank"), "5");
-    EXPECT_EQ(rig.Text("Reward"), "50");
+    EXPECT_EQ(rig.Text("Reward"), "75");
     rig.Tap("ClaimButton");
     const auto saved = rig.saved();
     EXPECT_EQ(saved.Rank, 5);
-    EXPECT_EQ(saved.PlayerGold, 550);
+    EXPECT_EQ(saved.PlayerGold, 575);
     EXPECT_EQ(rig.Text("RankText"), "5");
     EXPECT_TRUE(rig.OpenSubMenus().empty());
 }
@@ -78,12 +98,18 @@ TEST(MenuPopups, TheLevelUpPopupAtRankFourShowsFiveAndItsClaimRaisesTheRankAndPa
 TEST(MenuPopups, CongratsPaysItsRewardOnEveryClaimAndSaves) {
     MenuRig rig;
     rig.Open();
-    rig.nav().showSubMenu(S::CONGRATS_POPUP);
     auto& popup = Checked(rig.nav().subMenusList[static_cast<std::size_t>(S::CONGRATS_POPUP)]->GetComponent<CongratsPopup>());
-    EXPECT_EQ(rig.Text("Reward"), "50");
+    popup.Reward = 120;
+    rig.nav().showSubMenu(S::CONGRATS_POPUP);
+    EXPECT_EQ(rig.Text("Reward"), "120");
     popup.giveReward();
     popup.giveReward();
-    EXPECT_EQ(rig.saved().PlayerGold, 600);
+    EXPECT_EQ(rig.saved().PlayerGold, 740);
+    // The pop-up's claim button pays, shows the new gold and closes it.
+    rig.Tap("ClaimButton");
+    EXPECT_EQ(rig.saved().PlayerGold, 860);
+    EXPECT_EQ(rig.Text("GoldText"), "860");
+    EXPECT_TRUE(rig.OpenSubMenus().empty());
 }
 
 TEST(MenuPopups, TheTruckPopupsShowThePriceOrTheUpgradePriceOfTheSelectedTruck) {
@@ -137,6 +163,7 @@ TEST(MenuPopups, LaterAsksAgainAndNeverRemembersWithoutOpeningAnything) {
     EXPECT_FALSE(r.rig.profile().isRateUSDone);
     r.rate->gameObject().SetActive(true);
     r.rate->NeverShoRateUS();
+    EXPECT_FALSE(r.rate->gameObject().activeSelf());
     EXPECT_TRUE(r.rig.profile().isRateUSDone);
     EXPECT_TRUE(r.rig.engine.app().openedUrls.empty());
 }

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "support/Checked.h"
+#include "support/RunRig.h"
 
 namespace kh::test {
 namespace {
@@ -24,29 +25,66 @@ struct SettingsRig : MenuRig {
     std::string Picture(const std::string& name) { return Get<Image>(name).sprite; }
 };
 
-TEST(Settings, OpeningWithTiltStoredShowsItChosenTurnsTiltOnSendsTheEventAndSaves) {
-    SettingsRig rig;
-    rig.profile().SelectedControl = 1;
-    rig.profile().PlayerGold = 777;  // only a save puts this in the file
-    rig.Tap("SettingsButton");
-    EXPECT_EQ(rig.Picture("TiltControl"), "control_tilt_on");
-    EXPECT_EQ(rig.Picture("ButtonsControl"), "control_buttons_off");
-    EXPECT_EQ(rig.Picture("SteeringControl"), "control_wheel_off");
-    EXPECT_TRUE(VehicleSettings::useAccelerometerForSteering);
-    EXPECT_FALSE(VehicleSettings::useSteeringWheelForSteering);
-    EXPECT_EQ(rig.events().back(), (AnalyticsEvent{"ChangeController", {{"ControllerType", "Tilt"}}}));
-    EXPECT_EQ(rig.saved().PlayerGold, 777);
+TEST(Settings, OpeningShowsTheStoredControlChosenAppliesItSendsTheEventAndSaves) {
+    struct Case {
+        int stored;
+        const char* name;
+        bool tilt, wheel;
+        std::vector<std::string> pictures;  // buttons, tilt, steering
+    };
+    const Case cases[] = {
+        {1, "Tilt", true, false, {"control_buttons_off", "control_tilt_on", "control_wheel_off"}},
+        {2, "Steering", false, true, {"control_buttons_off", "control_tilt_off", "control_wheel_on"}},
+    };
+    for (const auto& c : cases) {
+        SettingsRig rig;
+        rig.profile().SelectedControl = c.stored;
+        rig.profile().PlayerGold = 777;  // only a save puts this in the file
+        VehicleSettings::ResetToInitial();
+        rig.Tap("SettingsButton");
+        EXPECT_EQ((std::vector<std::string>{rig.Picture("ButtonsControl"), rig.Picture("TiltControl"),
+                                            rig.Picture("SteeringControl")}),
+                  c.pictures)
+            << c.name;
+        EXPECT_EQ(VehicleSettings::useAccelerometerForSteering, c.tilt) << c.name;
+        EXPECT_EQ(VehicleSettings::useSteeringWheelForSteering, c.wheel) << c.name;
+        EXPECT_EQ(rig.events().back(), (AnalyticsEvent{"ChangeController", {{"ControllerType", c.name}}}));
+        EXPECT_EQ(rig.saved().PlayerGold, 777) << c.name;
+    }
 }
 
 TEST(Settings, ControllerChoicesSetTheSwitchesPicturesAndProfileAndOtherNumbersOnlySave) {
+    struct Case {
+        const char* button;
+        int index;
+        const char* name;
+        bool tilt, wheel;
+        std::vector<std::string> pictures;  // buttons, tilt, steering
+    };
+    const Case cases[] = {
+        {"SteeringControl",
+         2,
+         "Steering",
+         false,
+         true,
+         {"control_buttons_off", "control_tilt_off", "control_wheel_on"}},
+        {"TiltControl", 1, "Tilt", true, false, {"control_buttons_off", "control_tilt_on", "control_wheel_off"}},
+        {"ButtonsControl", 0, "Buttons", false, false, {"control_buttons_on", "control_tilt_off", "control_wheel_off"}},
+    };
     SettingsRig rig;
     rig.Tap("SettingsButton");
+    for (const auto& c : cases) {
+        rig.Tap(c.button);
+        EXPECT_EQ(VehicleSettings::useAccelerometerForSteering, c.tilt) << c.button;
+        EXPECT_EQ(VehicleSettings::useSteeringWheelForSteering, c.wheel) << c.button;
+        EXPECT_EQ(rig.saved().SelectedControl, c.index) << c.button;
+        EXPECT_EQ((std::vector<std::string>{rig.Picture("ButtonsControl"), rig.Picture("TiltControl"),
+                                            rig.Picture("SteeringControl")}),
+                  c.pictures)
+            << c.button;
+        EXPECT_EQ(rig.events().back(), (AnalyticsEvent{"ChangeController", {{"ControllerType", c.name}}})) << c.button;
+    }
     rig.Tap("SteeringControl");
-    EXPECT_TRUE(VehicleSettings::useSteeringWheelForSteering);
-    EXPECT_FALSE(VehicleSettings::useAccelerometerForSteering);
-    EXPECT_EQ(rig.saved().SelectedControl, 2);
-    EXPECT_EQ(rig.Picture("SteeringControl"), "control_wheel_on");
-    EXPECT_EQ(rig.Picture("TiltControl"), "control_tilt_off");
     const auto events = rig.events().size();
     rig.profile().PlayerGold = 1;
     rig.settings().ChangeController(3);
@@ -64,6 +102,25 @@ TEST(Settings, TheSoundToggleShowsTheStoredStateAndAPressMutesAndSaves) {
     EXPECT_FALSE(rig.Get<Toggle>("SoundToggle").isOn());
     EXPECT_EQ(rig.engine.app().masterVolume, 0.0f);
     EXPECT_FALSE(rig.saved().isSoundOn);
+    rig.Tap("SoundToggle");
+    EXPECT_EQ(rig.engine.app().masterVolume, 1.0f);
+    EXPECT_TRUE(rig.saved().isSoundOn);
+}
+
+TEST(Settings, OpeningShowsTheStoredSoundAndQuality) {
+    struct Case {
+        bool sound, quality;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        SettingsRig rig;
+        rig.profile().isSoundOn = c.sound;
+        rig.profile().isHighQuality = c.quality;
+        rig.settings().toggleSound->SetIsOnWithoutNotify(!c.sound);
+        rig.settings().toggleQuality->SetIsOnWithoutNotify(!c.quality);
+        rig.Tap("SettingsButton");
+        EXPECT_EQ(rig.Get<Toggle>("SoundToggle").isOn(), c.sound);
+        EXPECT_EQ(rig.Get<Toggle>("QualityToggle").isOn(), c.quality);
+    }
 }
 
 // One second of real time, paused or not; then the level and the saved flag follow the toggle.
@@ -71,10 +128,15 @@ TEST(Settings, TheQualitySwitchWaitsOneSecondOfRealTimeEvenWhilePaused) {
     SettingsRig rig;
     rig.Tap("SettingsButton");
     ASSERT_FALSE(rig.Shown("QualityWait"));
+    // Paused a while first: game time now lags far behind real time.
     Time::SetTimeScale(0.001f);
+    rig.engine.StepFor(5.0, 0.1);
     rig.Tap("QualityToggle");
     EXPECT_TRUE(rig.Shown("QualityWait"));
     EXPECT_TRUE(rig.Shown("HighQualityWarning"));
+    const auto& design = content::LoadMenuDesign().garage;
+    EXPECT_EQ(rig.Text("WaitText"), design.qualityWait);
+    EXPECT_EQ(rig.Text("HighQualityWarning"), design.highQualityWarning);
     for (int i = 0; i < 9; ++i) rig.engine.Step(0.1);
     EXPECT_TRUE(rig.Shown("QualityWait"));
     EXPECT_EQ(rig.engine.app().qualityLevel, 1);
@@ -85,11 +147,25 @@ TEST(Settings, TheQualitySwitchWaitsOneSecondOfRealTimeEvenWhilePaused) {
     EXPECT_TRUE(rig.saved().isHighQuality);
     // Back to low: no warning line.
     rig.Tap("QualityToggle");
+    EXPECT_TRUE(rig.Shown("QualityWait"));
     EXPECT_FALSE(rig.Shown("HighQualityWarning"));
     rig.engine.StepFor(1.2, 0.1);
     EXPECT_EQ(rig.engine.app().qualityLevel, 1);
     EXPECT_FALSE(rig.saved().isHighQuality);
     Time::SetTimeScale(1);
+}
+
+// Closing the panel during the wait ends it unapplied; the panel opens again without it.
+TEST(Settings, ThePanelClosedDuringTheWaitReopensWithoutTheWaitPanel) {
+    SettingsRig rig;
+    rig.Tap("SettingsButton");
+    rig.Tap("QualityToggle");
+    ASSERT_TRUE(rig.Shown("QualityWait"));
+    rig.Tap("CloseButton");
+    rig.engine.StepFor(1.5, 0.1);
+    EXPECT_EQ(rig.engine.app().qualityLevel, 1);
+    rig.Tap("SettingsButton");
+    EXPECT_FALSE(rig.Shown("QualityWait"));
 }
 
 TEST(Settings, AStoredSensitivityBelowTheLowestOpensTheSliderThereAndAMoveSetsTheFactor) {
@@ -103,6 +179,20 @@ TEST(Settings, AStoredSensitivityBelowTheLowestOpensTheSliderThereAndAMoveSetsTh
     EXPECT_FLOAT_EQ(HudMenuManager::sensitivity, 1.4f);
     EXPECT_FLOAT_EQ(rig.profile().SensivityValue, 1.4f);
     EXPECT_FLOAT_EQ(rig.saved().SensivityValue, 0.1f);  // kept for the next save
+}
+
+TEST(Settings, TheSliderOverAPauseMenuResumesTheRun) {
+    RunRig rig;
+    SenstivityController* sens = nullptr;
+    rig.engine.Build([&] {
+        sens = &GameObject::Create("Sensitivity").AddComponent<SenstivityController>();
+        sens->pauseMenuManager = rig.pause;
+    });
+    rig.spawner->PauseGame();
+    ASSERT_TRUE(rig.pause->gameObject().activeSelf());
+    sens->HideFireTutorial();
+    EXPECT_FALSE(rig.pause->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
 }
 
 // Without a profile owner the panel opens without touching any widget.
