@@ -356,23 +356,25 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
         "click PlayButton\n";
     auto toTwoLosses = [](const fs::path& shot) {
         return "until start panel\n"
-        "tap Return\n"
-        "until driving\n"
-        "down W\n"
-        "until revive\n"
-        "wait 0.5\n"
-        "click NoReviveButton\n"
-        "until game over\n"
-        "wait 1.5\n"
-        "shot " + shot.string() + "\n"
-        "click RetryButton\n"
-        "until start panel\n"
-        "tap Return\n"
-        "until revive\n"
-        "wait 0.5\n"
-        "click NoReviveButton\n"
-        "until game over\n"
-        "quit\n";
+               "tap Return\n"
+               "until driving\n"
+               "down W\n"
+               "until revive\n"
+               "wait 0.5\n"
+               "click NoReviveButton\n"
+               "until game over\n"
+               "wait 1.5\n"
+               "shot " +
+               shot.string() +
+               "\n"
+               "click RetryButton\n"
+               "until start panel\n"
+               "tap Return\n"
+               "until revive\n"
+               "wait 0.5\n"
+               "click NoReviveButton\n"
+               "until game over\n"
+               "quit\n";
     };
     for (const bool pressed : {false, true}) {
         const std::string script = dir.file(pressed ? "pressed.script" : "window.script");
