@@ -68,8 +68,8 @@ void GlPainter::NinePieces(const Rect& r, int radius, const AtlasRect& c, Rgba t
     auto flat = [&](float x0, float y0, float x1, float y1) { piece(x0, y0, x1, y1, kWhite, kWhite, kWhite, kWhite); };
     const float u[3] = {static_cast<float>(c.x), static_cast<float>(c.x) + R, static_cast<float>(c.x) + 2 * R};
     const float v[3] = {static_cast<float>(c.y), static_cast<float>(c.y) + R, static_cast<float>(c.y) + 2 * R};
-    for (int cy = 0; cy < 2; ++cy)
-        for (int cx = 0; cx < 2; ++cx)
+    for (std::size_t cy = 0; cy < 2; ++cy)
+        for (std::size_t cx = 0; cx < 2; ++cx)
             piece(xs[cx * 2], ys[cy * 2], xs[cx * 2 + 1], ys[cy * 2 + 1], u[cx], v[cy], u[cx + 1], v[cy + 1]);
     if (!hollow) {
         flat(xs[1], ys[0], xs[2], ys[3]);

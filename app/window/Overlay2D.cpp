@@ -78,7 +78,7 @@ void Overlay2D::ClearAtlas() {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (int y = 0; y < kAtlasSize; y += 64)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kAtlasSize, 64, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
-    const std::vector<std::uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
+    const std::vector<std::uint8_t> white(static_cast<std::size_t>(kWhiteSide) * kWhiteSide * 4, 255);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSide, kWhiteSide, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     shelfX_ = kWhiteSide + 2;
     shelfY_ = 0;

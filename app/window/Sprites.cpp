@@ -25,7 +25,9 @@ Sprites::Sprites(const std::vector<std::pair<std::string, std::string>>& files) 
         if (!art->handle) {
             const std::string why = error ? error->message : "unknown error";
             if (error) g_error_free(error);
-            throw std::runtime_error("the picture " + file + " does not load: " + why);
+            std::string message = "the picture ";
+            message.append(file).append(" does not load: ").append(why);
+            throw std::runtime_error(message);
         }
         gdouble w = 0, h = 0;
         if (rsvg_handle_get_intrinsic_size_in_pixels(art->handle, &w, &h) && w > 0 && h > 0) art->aspect = w / h;
