@@ -97,6 +97,8 @@ TEST(WindowScreens, TheMouseTakesAPlayerFromTheMenuThroughSettingsAndGarageToThe
               barAfter = pic("garage-upgraded").CountIn(track["rect"], Orange);
     EXPECT_GT(barAfter, barBefore + 30) << "the stat bar grew: " << barBefore << " to " << barAfter;
     EXPECT_GT(widget("garage-upgraded", "Now")["value"].get<double>(), widget("garage", "Now")["value"].get<double>());
+    EXPECT_TRUE(Shows(at("garage-upgraded"), "2100")) << "the cash the upgrade left";
+    EXPECT_TRUE(Shows(at("garage-bought"), "500")) << "the gold the purchase left";
 
     // Driving by the pedal, then paused by the HUD's button.
     EXPECT_GT(at("checkpoint")["speedKmh"].get<double>(), 3);
