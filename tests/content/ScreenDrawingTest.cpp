@@ -12,6 +12,8 @@
 #include "content/UiLayout.h"
 #include "garage/VehicleMenuManager.h"
 #include "menu/MenuRig.h"
+#include "menu/SteeringChoice.h"
+#include "platform/Application.h"
 #include "platform/render/CanvasPass.h"
 #include "platform/text/FontMetrics.h"
 #include "platform/ui/Pointer.h"
@@ -316,6 +318,40 @@ TEST(ScreenDrawing, TheSettingsShowWhatTheProfileStores) {
     const DrawnWidget& slider = m.Widget("SensitivitySlider");
     EXPECT_FLOAT_EQ(slider.value, 1.8f);
     EXPECT_GT(slider.grab.x, slider.rect.x + slider.rect.width * 0.8f) << "the handle near the top of its range";
+}
+
+// Fingers on the pedal and a steering button (not the widgets' pointer: a phone's second and third
+// touches) have those drawn pressed, and only those.
+TEST(ScreenDrawing, TheControlsFingersHoldAreDrawnPressed) {
+    if (!HaveFont()) GTEST_SKIP() << "fonts-dejavu-core is not installed (scripts/install-deps installs it)";
+    test::SceneRig rig;
+    rig.LoadLevels({test::StraightLevel(1)}, GAME_MODES::LEVEL, 1);
+    rig.PressStart();
+    ApplySteeringChoice(0);
+    rig.engine.Step(0.02);
+    render::CanvasPass pass(Font());
+    ArtOnly painter;
+    pass.Layout(Screen::width(), Screen::height());
+    auto centre = [](const char* path) {
+        const auto* rt = HudMenuManager::instance->transform().Find(std::string("DrivingControls/") + path)->gameObject().GetComponent<RectTransform>();
+        const Vector2 c = rt->screenRect().center();
+        return Vector3{c.x, c.y, 0};
+    };
+    auto& touches = rig.engine.input().touches;
+    touches.push_back({1, centre("Gas"), Vector3::zero(), Touch::Phase::Began});
+    touches.push_back({2, centre("Buttons/Right"), Vector3::zero(), Touch::Phase::Began});
+    rig.engine.Step(0.02);
+    pass.Layout(Screen::width(), Screen::height());
+    pass.Draw(painter, 1, {});
+    auto pressed = [&](const char* name) {
+        for (const auto& d : pass.widgets())
+            if (d.object->name == name) return d.pressed;
+        throw std::logic_error(std::string(name) + " is not drawn");
+    };
+    EXPECT_TRUE(pressed("Gas"));
+    EXPECT_TRUE(pressed("Right"));
+    EXPECT_FALSE(pressed("Brake"));
+    EXPECT_FALSE(pressed("Left"));
 }
 
 }  // namespace
