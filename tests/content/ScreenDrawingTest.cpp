@@ -333,7 +333,10 @@ TEST(ScreenDrawing, TheControlsFingersHoldAreDrawnPressed) {
     ArtOnly painter;
     pass.Layout(Screen::width(), Screen::height());
     auto centre = [](const char* path) {
-        const auto* rt = HudMenuManager::instance->transform().Find(std::string("DrivingControls/") + path)->gameObject().GetComponent<RectTransform>();
+        const auto* rt = HudMenuManager::instance->transform()
+                             .Find(std::string("DrivingControls/") + path)
+                             ->gameObject()
+                             .GetComponent<RectTransform>();
         const Vector2 c = rt->screenRect().center();
         return Vector3{c.x, c.y, 0};
     };
