@@ -27,9 +27,9 @@ nlohmann::json Profile(const std::string& dataDir) {
 TEST(WindowScreens, TheMouseTakesAPlayerFromTheMenuThroughSettingsAndGarageToTheFirstCheckpointAndPause) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
     const fs::path out = Artefacts();
-    const std::vector<std::string> names{"menu",          "settings", "settings-changed", "mode",
-                                         "levels",        "garage",   "upgrade",          "garage-upgraded",
-                                         "garage-bought", "start",    "checkpoint",       "hud-pause"};
+    const std::vector<std::string> names{
+        "menu",    "settings",        "settings-changed", "mode",  "levels",     "levels-scrolled", "garage",
+        "upgrade", "garage-upgraded", "garage-bought",    "start", "checkpoint", "hud-pause"};
     for (const auto& n : names) fs::remove(out / (n + ".png"));
     TempDir dir;
     ASSERT_EQ(RunKravenholt("save set PlayerGold=3000 PlayerCash=2600 --data-dir " + dir.path()).exitCode, 0);
@@ -43,7 +43,8 @@ TEST(WindowScreens, TheMouseTakesAPlayerFromTheMenuThroughSettingsAndGarageToThe
                           << shot("settings-changed")
                           << "click CloseButton\nwait 0.3\nclick PlayButton\nuntil MODE_SELCT_MENU\nwait 0.3\n"
                           << shot("mode") << "click LevelCampaignButton\nuntil ENVIORNMENT_SELECTION\nwait 0.3\n"
-                          << shot("levels") << "click Level1\nuntil VEHICLE_MENU\nwait 1\n"
+                          << shot("levels") << "hover Level2\nwheel -1\nwait 0.3\n"
+                          << shot("levels-scrolled") << "wheel 1\nwait 0.3\nclick Level1\nuntil VEHICLE_MENU\nwait 1\n"
                           << shot("garage") << "click UpgradeButton\nwait 0.5\n"
                           << shot("upgrade") << "click ConfirmButton\nwait 0.5\n"
                           << shot("garage-upgraded")
@@ -86,8 +87,11 @@ TEST(WindowScreens, TheMouseTakesAPlayerFromTheMenuThroughSettingsAndGarageToThe
     const double handleAfter = widget("settings-changed", "SensitivitySlider")["handle"][0];
     EXPECT_GT(handleAfter, handleBefore + 100) << "the drag moved the handle";
 
-    // The level list: level 1 is the current one, level 3 locked.
+    // The level list: level 3 locked; the wheel over it scrolls the cards.
     EXPECT_TRUE(widget("levels", "Level3").contains("disabled"));
+    EXPECT_LT(widget("levels-scrolled", "Level2")["rect"][0].get<double>(),
+              widget("levels", "Level2")["rect"][0].get<double>() - 50)
+        << "the wheel moved the cards left";
 
     // The garage: the upgrade pop-up's price, then the speed bar longer on screen.
     EXPECT_TRUE(Shows(at("upgrade"), "500")) << "the upgrade's price";
