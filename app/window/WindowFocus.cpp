@@ -2,6 +2,7 @@
 // finger could reach, in their order on the screen (rows from the top, each from the left),
 // starts on a screen's largest one, and brings a card of a scrolled list into its window.
 #include "WindowImpl.h"
+#include "replay/InputLog.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 
@@ -50,12 +51,14 @@ void WindowFront::StepFocus(int by) {
 void WindowFront::PressFocus() {
     Impl& w = *impl_;
     GameObject* o = w.focus.get();
-    if (!o || PlaceOf(*w.canvas, o) < 0) return;
+    if (!o || PlaceOf(*w.canvas, o) < 0 || replay::InputLog::Locked()) return;
     w.showFocus = true;
-    if (auto* b = o->GetComponent<Button>(); b && b->enabled)
-        b->Press();
-    else if (auto* t = o->GetComponent<Toggle>(); t && t->interactable)
+    // The recorder hears of a button's press that did something, as of a tap.
+    if (auto* b = o->GetComponent<Button>(); b && b->enabled) {
+        if (b->Press()) replay::InputLog::Tap(*o);
+    } else if (auto* t = o->GetComponent<Toggle>(); t && t->interactable) {
         t->SetIsOn(!t->isOn());
+    }
 }
 
 // The focused slider moves by `steps` twentieths of its range; false when no slider has the focus.
@@ -64,7 +67,9 @@ bool WindowFront::StepFocusedSlider(int steps) {
     GameObject* o = w.focus.get();
     auto* s = o && w.showFocus ? o->GetComponent<Slider>() : nullptr;
     if (!s) return false;
-    if (s->interactable) s->SetValue(s->value() + (s->maxValue - s->minValue) * static_cast<float>(steps) / 20);
+    if (!s->interactable || replay::InputLog::Locked()) return true;
+    s->SetValue(s->value() + (s->maxValue - s->minValue) * static_cast<float>(steps) / 20);
+    replay::InputLog::Slide(*o, s->value());
     return true;
 }
 

@@ -46,6 +46,7 @@ private:
     void OnKey(const SDL_Event& e, bool driving);
     void OnMouse(const SDL_Event& e);
     void OnFinger(const SDL_Event& e);
+    void LiftPointer(float x, float y);
     // The engine's screen is the window's size in pixels, where touches and canvases lie.
     void SetEngineScreen();
     void OnPad(const SDL_Event& e, bool driving);

@@ -43,6 +43,7 @@ nlohmann::ordered_json Marks(const GroundView& v, const DrivingView& d) {
     j["box"] = {v.box.x, v.box.y, v.box.width, v.box.height};
     j["truck"] = Point(v, d.truck.x, d.truck.z);
     j["truckRear"] = Point(v, d.truck.x - s * d.truck.halfLength * 0.95f, d.truck.z - c * d.truck.halfLength * 0.95f);
+    if (d.hasGhost) j["ghost"] = Point(v, d.ghost.x, d.ghost.z);
     j["cargo"] = nlohmann::ordered_json::array();
     for (const auto& b : d.cargo) j["cargo"].push_back(Point(v, b.x, b.z));
     j["checkpoints"] = nlohmann::ordered_json::array();
@@ -77,6 +78,8 @@ void WindowFront::DrawMinimap(const DrivingView& d, const Rect& box) {
     }
     for (const auto& b : d.traffic) Box(o, v, b, kTraffic);
     for (const auto& b : d.computerCars) Box(o, v, b, kComputer);
+    // A recorded run's truck, see-through, under the player's.
+    if (d.hasGhost) Box(o, v, d.ghost, {kTruck.r, kTruck.g, kTruck.b, 120});
     Box(o, v, d.truck, kTruck);
     // The cab end shows the heading.
     const float s = std::sin(d.truck.heading), c = std::cos(d.truck.heading), nose = d.truck.halfLength * 0.8f;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "WindowImpl.h"
+#include "replay/InputLog.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 
@@ -54,6 +55,15 @@ void WindowFront::SetEngineScreen() {
     }
 }
 
+// The widgets' finger lifted: what it pressed or slid is told to the run's recorder, as any
+// input that reaches the game is.
+void WindowFront::LiftPointer(float x, float y) {
+    Impl& w = *impl_;
+    Slider* slider = w.pointer.sliding();
+    if (GameObject* tapped = w.pointer.Up(x, y)) replay::InputLog::Tap(*tapped);
+    if (slider) replay::InputLog::Slide(slider->gameObject(), slider->value());
+}
+
 void WindowFront::OnMouse(const SDL_Event& e) {
     Impl& w = *impl_;
     InputState& in = Engine::Current().input();
@@ -76,7 +86,7 @@ void WindowFront::OnMouse(const SDL_Event& e) {
     if (!left) return;
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         Down(in, 0, at);
-        if (!w.pointer.down()) {
+        if (!w.pointer.down() && !replay::InputLog::Locked()) {
             w.pointer.Down(at.x, at.y);
             w.pointerIsMouse = true;
             w.showFocus = false;
@@ -88,7 +98,7 @@ void WindowFront::OnMouse(const SDL_Event& e) {
         MoveTouch(in, 0, at, true);
         if (w.pointerIsMouse) {
             w.pointerIsMouse = false;
-            w.pointer.Up(at.x, at.y);
+            LiftPointer(at.x, at.y);
         }
     }
 }
@@ -104,7 +114,7 @@ void WindowFront::OnFinger(const SDL_Event& e) {
     const bool holds = !w.pointerIsMouse && w.pointer.down() && w.pointerFinger == e.tfinger.fingerId;
     if (e.type == SDL_FINGERDOWN) {
         Down(in, id, at);
-        if (!w.pointer.down()) {
+        if (!w.pointer.down() && !replay::InputLog::Locked()) {
             w.pointer.Down(at.x, at.y);
             w.pointerFinger = e.tfinger.fingerId;
             w.pointerIsMouse = false;
@@ -114,7 +124,7 @@ void WindowFront::OnFinger(const SDL_Event& e) {
     }
     MoveTouch(in, id, at, e.type == SDL_FINGERUP);
     if (holds) w.pointer.Move(at.x, at.y);
-    if (e.type == SDL_FINGERUP && holds) w.pointer.Up(at.x, at.y);
+    if (e.type == SDL_FINGERUP && holds) LiftPointer(at.x, at.y);
 }
 
 void WindowFront::OnPad(const SDL_Event& e, bool driving) {

@@ -35,8 +35,13 @@ nlohmann::ordered_json Renderers(const render::DrawList& list) {
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     auto add = [&](const render::DrawItem& item) {
         const GameObject& o = item.renderer->gameObject();
-        all.push_back({{"id", item.id}, {"name", o.name}, {"root", RootName(o)}, {"material", item.renderer->material.name},
-                       {"layer", o.layer}, {"distance", item.distance}});
+        all.push_back({{"id", item.id},
+                       {"name", o.name},
+                       {"root", RootName(o)},
+                       {"material", item.renderer->material.name},
+                       {"opacity", item.renderer->material.colour.a},
+                       {"layer", o.layer},
+                       {"distance", item.distance}});
     };
     for (const auto& item : list.solid()) add(item);
     for (const auto& item : list.translucent()) add(item);

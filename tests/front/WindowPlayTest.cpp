@@ -4,6 +4,7 @@
 // build folder (build/<preset>/front-artefacts).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -13,8 +14,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-#include <sys/wait.h>
-#include <zlib.h>
 
 #include "content/ContentDir.h"
 #include "support/RunCommand.h"
@@ -400,6 +399,79 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
         EXPECT_FALSE(over.contains("minimap")) << "the HUD's map hides with the HUD, no stray one in its stead";
         ExpectNoWidgetNameDrawn({over});
     }
+}
+
+// The level's best run, kept in the data folder, drives beside the player as a see-through
+// truck in the world and on the minimap: here a recorded careful drive of level 1 goes off
+// while the player's truck stands. The ghost takes no part in the run: its recording replays
+// as it ended.
+TEST(WindowPlay, TheLevelsBestRunDrivesBesideThePlayerAsAGhost) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    kh::test::TempDir dir;
+    fs::create_directories(dir.file("ghosts"));
+    fs::copy_file(std::string(KH_TEST_DATA_DIR) + "/replays/careful.replay", dir.file("ghosts/level-1.replay"));
+    const std::string shot = (Artefacts() / "ghost.png").string(), script = dir.file("window.script");
+    std::ofstream(script) << "until MAIN_MENU\nclick PlayButton\nuntil MODE_SELCT_MENU\nclick LevelCampaignButton\n"
+                             "until ENVIORNMENT_SELECTION\nclick Level1\nuntil VEHICLE_MENU\nclick PlayButton\n"
+                             "until start panel\ntap Return\nuntil driving\nwait 5\nshot "
+                          << shot << "\nquit\n";
+    fs::remove(shot);
+    const auto [status, printed] = RunWindow("app --record '" + dir.file("run.replay") + "'", script, dir.path());
+    EXPECT_EQ(status, 0) << printed;
+    const Shot picture(shot);
+    const auto m = picture.marks["minimap"];
+    ASSERT_GT(picture.colour.width, 0) << printed;
+    ASSERT_TRUE(m.contains("ghost")) << m.dump();
+    const double dx = m["ghost"][0].get<double>() - m["truck"][0].get<double>(),
+                 dy = m["ghost"][1].get<double>() - m["truck"][1].get<double>();
+    EXPECT_GT(dx * dx + dy * dy, 20.0 * 20.0) << "the ghost drove on\n" << m.dump();
+    // The truck's red, mixed with what lies under it.
+    const Rgb under = picture.colour.At(m["ghost"][0].get<int>(), m["ghost"][1].get<int>());
+    EXPECT_GT(under.r, under.g + 40) << under.r << " " << under.g << " " << under.b;
+    EXPECT_NE(under, kTruck) << "see-through";
+    // In the world: the recorded truck's paint and wheels, every part see-through, seen ahead.
+    int parts = 0, solid = 0;
+    double ghostNearest = 1e9, ownFarthest = 0;
+    for (const auto& r : picture.marks["renderers"]) {
+        if (r["root"] == "Ghost") {
+            ++parts, solid += r["opacity"].get<double>() > 0.5;
+            ghostNearest = std::min(ghostNearest, r["distance"].get<double>());
+        }
+        if (OfTruck(r)) ownFarthest = std::max(ownFarthest, r["distance"].get<double>());
+    }
+    EXPECT_GE(parts, 5) << "the cab, the chassis and four wheels at least";
+    EXPECT_EQ(solid, 0) << "all of the ghost is see-through";
+    EXPECT_GT(ghostNearest, ownFarthest + 5) << "up the road from the standing truck";
+    auto ofGhost = [](const nlohmann::json& r) { return r["root"] == "Ghost"; };
+    EXPECT_GT(std::get<0>(picture.Where(ofGhost)), 30) << "the ghost is in view";
+    auto paintOf = [](const char* root) {
+        return
+            [root](const nlohmann::json& r) { return r["material"] == "truck_paint" && StartsWith(r["root"], root); };
+    };
+    const auto ghostPaint = picture.Mean(paintOf("Ghost")), ownPaint = picture.Mean(paintOf("Truck_"));
+    EXPECT_GT(ghostPaint[0], ghostPaint[1] + 10) << "red, as the player's truck 1";
+    EXPECT_GT(ghostPaint[1], ownPaint[1] + 20) << "the road shows through the ghost's paint";
+    const auto replayed = kh::test::RunKravenholt("play --replay '" + dir.file("run.replay") + "'");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
+    EXPECT_NE(replayed.out.find("replay: ended as recorded"), std::string::npos) << replayed.out;
+}
+
+// A replay watched in the window at real time: the window's keys do not reach the game, so
+// the run still ends as recorded.
+TEST(WindowPlay, AReplayInTheWindowTakesNoKeysAndEndsAsRecorded) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    kh::test::TempDir dir;
+    const std::string replay = dir.file("run.replay"), script = dir.file("window.script");
+    const auto recorded =
+        kh::test::RunKravenholt("play --autopilot --max-seconds 3 --record " + replay + " --data-dir " + dir.path());
+    ASSERT_EQ(recorded.exitCode, 1) << "a run given up after 3 s\n" << recorded.out;
+    // Keys, a finger on the gas pedal and the back key: none of them reaches the run.
+    std::ofstream(script) << "until driving\ntap R\nwait 0.3\ntap P\nwait 0.3\ntap C\ndown W\n"
+                             "press DrivingControls/Gas\nwait 1\ntap Escape\nwait 4\n";
+    const auto [status, printed] = RunWindow("play --replay '" + replay + "'", script, dir.path());
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_NE(printed.find("replay: ended as recorded"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("reset 1"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(WindowScreens, TheMouseTakesAPlayerFromTheMenuThroughSettingsAndGarageToThe
                           << shot("start") << "click MissionInfo\npress DrivingControls/Gas\nuntil CHECKPOINT 1 OF\n"
                           << shot("checkpoint") << "release\nclick PauseButton\nuntil PAUSED\nwait 0.3\n"
                           << shot("hud-pause") << "quit\n";
-    const auto [status, printed] = RunWindow("app", script, dir.path());
+    const auto [status, printed] = RunWindow("app --record '" + dir.file("run.replay") + "'", script, dir.path());
     EXPECT_EQ(status, 0) << printed;
     EXPECT_NE(printed.find("checkpoint 1 passed"), std::string::npos) << printed;
     std::vector<nlohmann::json> marks;
@@ -111,6 +111,12 @@ TEST(WindowScreens, TheMouseTakesAPlayerFromTheMenuThroughSettingsAndGarageToThe
     EXPECT_TRUE(Shows(at("checkpoint"), "GAS")) << "the pedal's caption";
     EXPECT_EQ(at("hud-pause")["overlay"], "pause");
     ExpectNoWidgetNameDrawn(marks);
+
+    // The mouse's taps (the start panel, the pause button) reached the run as taps: its replay
+    // ends as the run did.
+    const auto replayed = RunKravenholt("play --replay '" + dir.file("run.replay") + "'");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out;
+    EXPECT_NE(replayed.out.find("replay: ended as recorded"), std::string::npos) << replayed.out;
 
     // What the settings and the garage stored.
     const nlohmann::json p = Profile(dir.path());

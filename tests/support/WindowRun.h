@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace kh::test {
@@ -187,16 +188,20 @@ inline fs::path Artefacts() {
 struct Shot {
     Picture colour, ids;
     nlohmann::json marks;
-    explicit Shot(const fs::path& p) : colour(p.string()), ids(p.string() + ".ids.png"), marks(Marks(p)) {}
+    std::unordered_map<int, const nlohmann::json*> byId;  // into `marks`: a shot is never copied
+    explicit Shot(const fs::path& p) : colour(p.string()), ids(p.string() + ".ids.png"), marks(Marks(p)) {
+        if (marks.contains("renderers"))
+            for (const auto& r : marks["renderers"]) byId[r["id"].get<int>()] = &r;
+    }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
 
     // The renderer drawn at a pixel, or null for none (the sky).
     const nlohmann::json* At(int x, int y) const {
         const Rgb c = ids.At(x, y);
         const int id = (c.r << 16) | (c.g << 8) | c.b;
-        if (id <= 0) return nullptr;
-        for (const auto& r : marks["renderers"])
-            if (r["id"] == id) return &r;
-        return nullptr;
+        const auto found = id > 0 ? byId.find(id) : byId.end();
+        return found == byId.end() ? nullptr : found->second;
     }
     // The pixels whose renderer `pick` accepts: how many, and their middle.
     template <class Pick>

@@ -135,16 +135,16 @@ void Pointer::Move(float x, float y) {
     lastY_ = y;
 }
 
-void Pointer::Up(float x, float y) {
-    if (!down_) return;
+GameObject* Pointer::Up(float x, float y) {
+    if (!down_) return nullptr;
     Move(x, y);
     down_ = false;
-    if (dragged_ || !target_ || slider_) return;
-    if (HitTest(x, y) != target_.get()) return;
-    if (auto* b = target_->GetComponent<Button>())
-        b->Press();
-    else if (auto* t = target_->GetComponent<Toggle>(); t && t->interactable)
-        t->SetIsOn(!t->isOn());
+    if (dragged_ || !target_ || slider_) return nullptr;
+    GameObject* target = target_.get();
+    if (HitTest(x, y) != target) return nullptr;
+    if (auto* b = target->GetComponent<Button>()) return b->Press() ? target : nullptr;
+    if (auto* t = target->GetComponent<Toggle>(); t && t->interactable) t->SetIsOn(!t->isOn());
+    return nullptr;
 }
 
 }  // namespace kh

@@ -40,9 +40,12 @@ class Pointer {
 public:
     void Down(float x, float y);
     void Move(float x, float y);
-    // Presses the button it went down on, if it is still under the finger and no drag came between.
-    void Up(float x, float y);
+    // Presses the button it went down on, if it is still under the finger and no drag came
+    // between; the button, when it took the press (a toggle without a button flips, unreturned).
+    GameObject* Up(float x, float y);
     bool down() const { return down_; }
+    // The slider the finger holds, if any.
+    Slider* sliding() const { return down_ ? slider_.get() : nullptr; }
     // What the finger holds pressed: the widget it went down on, while it is still over it and
     // has not dragged (a front end draws it pressed).
     GameObject* pressed() const;
