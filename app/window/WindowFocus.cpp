@@ -2,9 +2,9 @@
 // finger could reach, in their order on the screen (rows from the top, each from the left),
 // starts on a screen's largest one, and brings a card of a scrolled list into its window.
 #include "WindowImpl.h"
-#include "replay/InputLog.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
+#include "replay/InputLog.h"
 
 namespace kh::app {
 

@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "WindowImpl.h"
-#include "replay/InputLog.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "replay/InputLog.h"
 
 namespace kh::app {
 
