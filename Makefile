@@ -3,7 +3,7 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: run play game install package test test-fast deps build release asan tsan bench lint fuzz clean
+.PHONY: run play game install package test test-fast deps build release asan tsan bench lint fuzz rerecord-replays clean
 
 # Only the game, built quietly (its output is in build/release/*.log when a step fails).
 run: deps
@@ -76,6 +76,13 @@ lint: deps
 
 fuzz: deps
 	scripts/fuzz-ci
+
+# The replays the tests keep, recorded again from their key scripts: only on purpose, when a
+# change is meant to alter how they end (commit them on their own, saying why).
+rerecord-replays: deps
+	cmake --preset debug
+	cmake --build --preset debug --target kravenholt -j $(JOBS)
+	scripts/rerecord-replays build/debug/app/kravenholt
 
 clean:
 	rm -rf build

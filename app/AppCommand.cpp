@@ -107,6 +107,10 @@ std::vector<Command> AppCommands(CLI::App& cli, CommonOptions& common) {
         ->check(kSeconds);
     app->add_flag("--log", opt->log, "Print the game's development log lines on stderr");
     AddFrontOptions(*app, opt->front, opt->windowScript);
+    app->add_option("--record", opt->recordFile, "Write each run's replay to FILE, which keeps the last run");
+    app->add_option("--ghost", opt->ghostFile,
+                    "By hand in the window: draw the truck of the replay FILE beside yours on its level (else the "
+                    "level's best run)");
     AddAdOptions(*app, opt->ads);
     return {{app, [&common, opt, pressTexts] {
                  opt->presses = SplitPresses(*pressTexts);

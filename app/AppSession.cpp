@@ -27,6 +27,10 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "promo/PromoDataController.h"
+#include "replay/Ghost.h"
+#include "replay/InputLog.h"
+#include "replay/Keeper.h"
+#include "replay/Recorder.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
 
@@ -48,10 +52,17 @@ const char* ModeWord(GAME_MODES m) {
 class AppSession {
 public:
     AppSession(const CommonOptions& common, const AppOptions& opt)
-        : opt_(opt),
-          log_(opt.log && !opt.quiet),
-          rt_(common.dataDir, opt.interactive ? std::make_unique<SteadyClock>() : nullptr) {
+        : opt_(opt), log_(opt.log && !opt.quiet), rt_(common.dataDir) {
+        if (!opt.ghostFile.empty()) replay::CheckGhostFile(opt.ghostFile);
         StartUp();
+        // The dry run of the presses keeps nothing.
+        if (!opt.quiet) {
+            keeper_ = std::make_unique<replay::Keeper>(opt.recordFile, rt_.dataDir());
+            recorder_ = std::make_unique<replay::Recorder>(
+                replay::SessionSetup{opt.seed, opt.ads.behaviour, opt.ads.net, opt.ads.revive, !opt.interactive});
+            recorder_->finished = [this](const replay::Replay& r) { keeper_->Keep(r); };
+            loop_.Record(recorder_.get());
+        }
     }
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
@@ -92,7 +103,9 @@ private:
             GameObject::Create("TaldoAnalysisManager").AddComponent<TaldoAnalysisManager>();
         });
         AdOptions ads = opt_.ads;
-        ads.answerRevive = !opt_.interactive;  // by hand, the player answers on the dialog
+        // By hand the player answers on the dialog, also after presses made in the window,
+        // which is the player's from then on; the autopilot's runs are answered for it.
+        ads.answerRevive = opt_.autopilot || (!opt_.interactive && opt_.front != "window");
         ads_ = std::make_unique<AdsRun>(rt_.engine(), ads, opt_.seed, [this](const std::string& l) { Say(l); });
         loop_.Watch(*ads_);
         // The promo owner lives for the whole app run too; the profile owner is the menu
@@ -144,6 +157,15 @@ private:
         if (shown_ && !loop_.Poll()) playerQuit_ = true;
         loop_.Step();
         if (shown_) loop_.Draw();
+    }
+
+    // The runs' replays are written, or why not is told (a --record file not written fails the app).
+    void KeepReplays() {
+        if (!recorder_) return;
+        recorder_->Stop();
+        if (std::string ghost = keeper_->GhostProblem(); !ghost.empty())
+            fmt::print(stderr, "kravenholt app: {}\n", ghost);
+        if (std::string problem = keeper_->RecordProblem(); !problem.empty()) throw std::runtime_error(problem);
     }
 
     // What left the app since the last look: opened addresses and shares.
@@ -255,6 +277,7 @@ private:
             const float value = number(rest.substr(c + 1));
             Say(fmt::format("> slide {} to {:.2f}",
                             ReadScreen().heading == "SETTINGS" ? "the sensitivity" : "the slider", value));
+            replay::InputLog::Slide(*o, value);
             slider->SetValue(value);
             return true;
         }
@@ -295,7 +318,11 @@ private:
             Say(fmt::format("  the tap lands on {}, which lies over {}", b->coverCaption, b->caption));
             target = b->coveredBy.get();
         }
-        if (!target->Press()) Say(fmt::format("  {} ignores the tap", b->caption));
+        // A replay taps what did something: a tap that was ignored changed nothing.
+        if (target->Press())
+            replay::InputLog::Tap(target->gameObject());
+        else
+            Say(fmt::format("  {} ignores the tap", b->caption));
     }
 
     // Starts the run on its start panel and lets the autopilot drive it to the game-over screen.
@@ -341,6 +368,7 @@ private:
         }
         if (Quitting()) Say("the app quits");
         if (!opt_.quiet) BeforeReport();  // the last presses' saves decide the exit code too
+        KeepReplays();
         return 0;
     }
 
@@ -348,6 +376,7 @@ private:
     int RunInteractive() {
         if (!front_) front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
         loop_.SetFront(front_.get());
+        replay::ShowGhost(*front_, opt_.ghostFile, rt_.dataDir());
         std::unique_ptr<RunWatcher> watcher;
         int scene = -1;
         while (!Quitting() && loop_.Poll()) {
@@ -378,6 +407,7 @@ private:
         loop_.SetFront(nullptr);
         front_.reset();
         if (!notice_.empty()) throw std::runtime_error(notice_);
+        KeepReplays();
         return 0;
     }
 
@@ -393,6 +423,8 @@ private:
     std::unique_ptr<FrontEnd> front_;
     bool shown_ = false;       // scripted in the window: Step polls and draws it
     bool playerQuit_ = false;  // the player closed the window meanwhile
+    std::unique_ptr<replay::Keeper> keeper_;
+    std::unique_ptr<replay::Recorder> recorder_;  // after the keeper, whose writers it feeds
 };
 
 }  // namespace

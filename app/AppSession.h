@@ -26,6 +26,8 @@ struct AppOptions {
     AdOptions ads;
     // Hand opened addresses to the desktop's opener (xdg-open); otherwise they are only printed.
     bool openLinks = false;
+    std::string recordFile;  // each run's replay (the file keeps the last)
+    std::string ghostFile;   // by hand in the window: this replay's truck beside the player's
 };
 
 inline constexpr const char* kBackKey = "back-key";

@@ -18,6 +18,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/WaypointPath.h"
+#include "replay/InputLog.h"
 #include "state/MConstants.h"
 
 namespace kh::app {
@@ -95,6 +96,7 @@ void Autopilot::Drive(float dt) {
     if (upsideDownFor_ > tuning_.upsideDownSeconds || stuckFor_ > tuning_.stuckSeconds) {
         upsideDownFor_ = stuckFor_ = 0;
         ++resetsPressed_;
+        replay::InputLog::Reset();
         spawner->ResetCar();
         return;
     }

@@ -1,11 +1,14 @@
 #pragma once
 // The frame loop the app and play sessions share. Headless, each frame is one fixed step of
 // game time; by hand the front end reads input until the frame is due (paced to real time),
-// the engine runs the frame, and the front end draws. After every frame the ads' answers are
-// read, and scene loads are counted (a retry loads the same scene again).
+// the engine runs the frame (the real time since the last one, in whole milliseconds, so that
+// a replay can run the same frames), and the front end draws. After every frame the ads'
+// answers are read, and scene loads are counted (a retry loads the same scene again). A
+// recorder, when given, sees every frame: the input before it, the state after it.
 #include <string>
 
 #include "FrontEnd.h"
+#include "replay/HandClock.h"
 
 namespace kh {
 class Engine;
@@ -14,6 +17,9 @@ class Engine;
 namespace kh::app {
 
 class AdsRun;
+namespace replay {
+class Recorder;
+}
 
 class FrameLoop {
 public:
@@ -22,6 +28,7 @@ public:
     FrameLoop(Engine& engine, bool headless) : engine_(engine), headless_(headless) {}
     void Watch(AdsRun& ads) { ads_ = &ads; }
     void SetFront(FrontEnd* front) { front_ = front; }
+    void Record(replay::Recorder* recorder) { recorder_ = recorder; }
 
     // By hand: reads input until the next frame is due; false once the player quits.
     bool Poll() { return !front_ || front_->Poll(); }
@@ -41,6 +48,8 @@ private:
     bool headless_;
     AdsRun* ads_ = nullptr;
     FrontEnd* front_ = nullptr;
+    replay::Recorder* recorder_ = nullptr;
+    replay::HandClock handClock_;
     // Kept in a member: a scene name past the short-string size would cost an allocation a
     // frame, and assigning into the same string reuses its buffer.
     std::string sceneBefore_;

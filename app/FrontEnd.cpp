@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Module.h"
 #include "platform/audio/SoundSystem.h"
+#include "replay/InputLog.h"
 
 namespace kh::app {
 
@@ -57,6 +58,7 @@ void FrontEnd::Frame() {
     // Built in place, so that a frame reuses the lists' room; the focus starts again on a new screen.
     BuildViewModel(model_);
     model_.notice = notice_;
+    if (decorate_) decorate_(model_);
     if (!model_.screen.SamePlace(focusScreen_)) {
         focusScreen_.scene = model_.screen.scene;
         focusScreen_.menu = model_.screen.menu;
@@ -81,12 +83,17 @@ void FrontEnd::PressFocused() {
 }
 
 void FrontEnd::Tap(const ScreenButton& b) {
+    if (replay::InputLog::Locked()) return;
     // A widget lying over the button takes the tap, as on the phone.
     Button* target = b.coveredBy ? b.coveredBy.get() : b.button.get();
-    if (target) target->Press();
+    // A replay taps what did something: a tap that was ignored changed nothing.
+    if (target && target->Press()) replay::InputLog::Tap(target->gameObject());
 }
 
-void FrontEnd::BackKey() { TapKey(KeyCode::Escape); }
+void FrontEnd::BackKey() {
+    if (replay::InputLog::Locked()) return;
+    TapKey(KeyCode::Escape);
+}
 
 void FrontEnd::TapKey(KeyCode key) {
     Engine::Current().input().Press(key);

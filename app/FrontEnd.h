@@ -2,6 +2,7 @@
 // A front end draws the view model and hands the player's input back through the engine's
 // input state, the widgets' taps and the driving buttons. The session runs the frames:
 // Poll, one engine frame, then Frame.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     // A message that stays on screen from the next drawing on (a failed save).
     void ShowNotice(std::string text) { notice_ = std::move(text); }
     virtual bool inputEnded() const { return false; }
+    // Called on every model built to be drawn, before it is drawn (the ghost's truck).
+    void Decorate(std::function<void(ViewModel&)> add) { decorate_ = std::move(add); }
 
     // The game's sounds for a device at `sampleRate` (made from content/data/sounds.json), fed
     // from the engine after each frame from now on; the device renders from it on its own thread.
@@ -77,6 +80,7 @@ private:
     Screen focusScreen_;  // where the focus was set: its place only
     std::vector<KeyCode> tapped_;  // released as the next frame starts
     int dragFrames_ = 0;           // 2: a finger went down this frame, 1: lift it
+    std::function<void(ViewModel&)> decorate_;
     std::unique_ptr<audio::SoundSystem> sound_;
     std::unique_ptr<SoundDevice> soundDevice_;  // after sound_: closed first
 };

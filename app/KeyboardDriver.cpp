@@ -6,6 +6,7 @@
 #include "level/TruckSpawnManager.h"
 #include "platform/Ui.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
+#include "replay/InputLog.h"
 #include "results/PauseMenuManager.h"
 
 namespace kh::app {
@@ -49,21 +50,29 @@ void KeyboardDriver::Apply() const {
 bool KeyboardDriver::Paused() { return OpenPauseMenu() != nullptr; }
 
 bool KeyboardDriver::Action(char key) {
+    if (replay::InputLog::Locked()) return false;
     if (PauseMenuManager* pause = OpenPauseMenu()) {
-        if (key == 'p') pause->Resume();
-        else if (key == 'r') pause->Retry();
-        else if (key == 'x') pause->Continue();
-        else return false;
+        if (key != 'p' && key != 'r' && key != 'x') return false;
+        replay::InputLog::Key(key);
+        switch (key) {
+            case 'p': pause->Resume(); break;
+            case 'r': pause->Retry(); break;
+            default: pause->Continue(); break;
+        }
         return true;
     }
     if (key == 'c') {
         // The HUD's camera button, while it is shown (the finish hides it).
         auto* hud = HudMenuManager::instance.get();
         auto* button = hud && hud->cemeraBtn && hud->cemeraBtn->activeInHierarchy() ? hud->cemeraBtn->GetComponent<Button>() : nullptr;
-        return button && button->Press();
+        if (!button || !button->Press()) return false;
+        replay::InputLog::Key(key);
+        return true;
     }
     auto* spawner = TruckSpawnManager::instance.get();
-    if (!spawner || (key != 'r' && key != 'p')) return false;
+    if (!spawner) return false;
+    if (key != 'r' && key != 'p') return false;
+    replay::InputLog::Key(key);
     if (key == 'r') spawner->ResetCar();
     else spawner->PauseGame();
     return true;

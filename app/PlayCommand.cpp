@@ -6,12 +6,14 @@
 #include "FrontOptions.h"
 #include "OptionChecks.h"
 #include "PlaySession.h"
+#include "replay/ReplaySession.h"
 #include "report/Skill.h"
 
 namespace kh::app {
 
 std::vector<Command> PlayCommands(CLI::App& cli, CommonOptions& common) {
     auto opt = std::make_shared<PlayOptions>();
+    auto replay = std::make_shared<ReplayOptions>();
     CLI::App* play = cli.add_subcommand("play", "Play a run of a driving scene");
     play->add_option("--mode", opt->mode, "level, mountain or free")
         ->check(CLI::IsMember({"level", "mountain", "free"}))
@@ -43,7 +45,31 @@ std::vector<Command> PlayCommands(CLI::App& cli, CommonOptions& common) {
     AddFrontOptions(*play, opt->front, opt->windowScript);
     play->add_flag("--double-reward", opt->doubleReward, "After a win, press the game-over screen's double-reward video button");
     AddAdOptions(*play, opt->ads);
-    return {{play, [&common, opt] { return RunPlay(common, *opt); }}};
+    play->add_option("--record", opt->recordFile,
+                     "Write the run's replay to FILE (with --retry or --next, the last run's)");
+    play->add_option(
+        "--ghost", opt->ghostFile,
+        "By hand in the window: draw the truck of the replay FILE beside yours (else the level's best run)");
+    CLI::Option* keys = play->add_option("--keys", opt->keysFile,
+                     "Drive headless by keys typed at moments of the run, from FILE (lines: SECONDS KEY...)");
+    keys->excludes(autopilot);
+    CLI::Option* replayFile =
+        play->add_option("--replay", replay->file,
+                         "Play the replay FILE again with no input of its own and check that it ends "
+                         "as recorded (with --front, at real time)");
+    // A replay sets itself up as it was recorded: of the options only these go with it.
+    for (CLI::Option* o : play->get_options())
+        if (o != replayFile && o->get_name() != "--help" && o->get_name() != "--json" && o->get_name() != "--log" &&
+            o->get_name() != "--front" && o->get_name() != "--window-script" && o->get_name() != "--data-dir")
+            replayFile->excludes(o);
+    return {{play, [&common, opt, replay, play] {
+                 if (replay->file.empty()) return RunPlay(common, *opt);
+                 replay->json = opt->json;
+                 replay->log = opt->log;
+                 if (play->count("--front")) replay->front = opt->front;
+                 replay->windowScript = opt->windowScript;
+                 return RunReplay(common, *replay);
+             }}};
 }
 
 }  // namespace kh::app

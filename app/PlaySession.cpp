@@ -29,6 +29,11 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "replay/Ghost.h"
+#include "replay/InputLog.h"
+#include "replay/Keeper.h"
+#include "replay/KeyScript.h"
+#include "replay/Recorder.h"
 #include "results/GameOverMenuManager.h"
 #include "state/MConstants.h"
 #include "state/PlayerDataController.h"
@@ -66,7 +71,7 @@ const char* ModeName(GAME_MODES m) {
 class Session {
 public:
     Session(const CommonOptions& common, const PlayOptions& opt)
-        : opt_(opt), log_(opt.log), rt_(common.dataDir, opt.autopilot ? nullptr : std::make_unique<SteadyClock>()) {
+        : opt_(opt), headless_(opt.autopilot || !opt.keysFile.empty()), log_(opt.log), rt_(common.dataDir) {
         content::RegisterScenes();
         Engine& e = rt_.engine();
         e.Build([] {
@@ -75,7 +80,7 @@ public:
         });
         try {
             AdOptions ads = opt.ads;
-            ads.answerRevive = opt.autopilot;  // by hand, the player answers on the dialog
+            ads.answerRevive = headless_;  // by hand, the player answers on the dialog
             ads_ = std::make_unique<AdsRun>(e, ads, opt.seed, [this](const std::string& l) { Say(l); });
             loop_.Watch(*ads_);
         } catch (const std::invalid_argument& bad) {
@@ -85,6 +90,19 @@ public:
         if (!PlayerDataController::Instance) throw std::runtime_error("the profile could not be loaded");
         CheckSaved();
         Random::InitState(opt.seed);
+        try {
+            if (!opt.keysFile.empty()) keys_ = std::make_unique<replay::KeyScript>(replay::KeyScript::Read(opt.keysFile));
+            if (!opt.ghostFile.empty()) replay::CheckGhostFile(opt.ghostFile);
+        } catch (const std::invalid_argument& bad) {
+            throw BadArguments(bad.what());
+        }
+        if (opt.keepReplays || !opt.recordFile.empty()) {
+            keeper_ = std::make_unique<replay::Keeper>(opt.recordFile, opt.keepReplays ? rt_.dataDir() : "");
+            recorder_ = std::make_unique<replay::Recorder>(
+                replay::SessionSetup{opt.seed, opt.ads.behaviour, opt.ads.net, opt.ads.revive, headless_});
+            recorder_->finished = [this](const replay::Replay& r) { keeper_->Keep(r); };
+            loop_.Record(recorder_.get());
+        }
     }
 
     int Run() {
@@ -104,7 +122,7 @@ public:
         CheckLevel(mode, opt_.level);
         // Designer data is read before a scene needs it, for every scene the run can reach: by
         // hand the menus lead anywhere, --next and --campaign go through the level list.
-        if (!opt_.autopilot) {
+        if (!headless_) {
             content::PrepareAllScenes();
             content::SoundDesigns();  // the front end's
         } else if (opt_.next || opt_.campaign)
@@ -256,6 +274,7 @@ private:
         Step();
         auto* ready = GameObject::FindObjectOfType<ReadyToGO>();
         if (!ready) throw std::runtime_error("the driving scene has no start panel");
+        replay::InputLog::Start();
         ready->StartGame();
     }
 
@@ -293,9 +312,10 @@ private:
         // The autopilot drives headless, or in the window when one is asked for (paced to real
         // time by the window, its steps as headless).
         const bool shown = opt_.autopilot && FrontChoiceNamed(opt_.front) == FrontChoice::Window;
-        if ((!opt_.autopilot || shown) && !front_) {
+        if ((!headless_ || shown) && !front_) {
             front_ = MakeFrontEnd({FrontChoiceNamed(opt_.front), opt_.json, opt_.windowScript});
             loop_.SetFront(front_.get());
+            replay::ShowGhost(*front_, opt_.ghostFile, rt_.dataDir());
         }
         // Unscaled: the pause menu slows game time to a crawl, and the limit must still end a paused run.
         const double start = Time::unscaledTime();
@@ -304,7 +324,10 @@ private:
                 if (front_->inputEnded()) Say("end of input: the run stops");
                 break;  // the player quit
             }
-            if (opt_.autopilot) driver.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
+            if (keys_)
+                keys_->Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
+            else if (opt_.autopilot)
+                driver.Drive(static_cast<float>(FrameLoop::kHeadlessFrame));
             const int loads = loop_.sceneLoads();
             Step();
             // A revived run goes on to be won.
@@ -341,8 +364,14 @@ private:
     }
 
     int Finish(int code) {
+        if (recorder_) recorder_->Stop();
         // The summary shows what was saved: it is on disk (or known to have failed) first.
-        const std::string problem = SaveProblem(true);
+        std::string problem = SaveProblem(true);
+        if (keeper_) {
+            if (const std::string ghost = keeper_->GhostProblem(); !ghost.empty())
+                fmt::print(stderr, "kravenholt play: {}\n", ghost);
+            if (problem.empty()) problem = keeper_->RecordProblem();
+        }
         loop_.SetFront(nullptr);
         front_.reset();  // the view gives the terminal back (and its lines) before the summary
         const RunSummary& last = runs_.back();
@@ -354,11 +383,7 @@ private:
             }
             fmt::print("{}\n", j.dump());
         } else {
-            for (const auto& r : runs_)
-                fmt::print("summary: {} mode, level {}: {}{}, clock {} resets {} coins {} reward {} cash +{} xp +{}{}\n",
-                           r.mode, r.level, !r.finished ? "unfinished" : r.won ? "won" : "lost",
-                           r.ending.empty() ? "" : " (" + r.ending + ")", r.clock, r.resets, r.coins, r.reward, r.cash,
-                           r.experience, r.reason.empty() ? "" : ", \"" + r.reason + "\"");
+            for (const auto& r : runs_) fmt::print("{}\n", r.Line());
             fmt::print("profile: gold {} last unlocked level {} (mountain {}), selected {} (mountain {})\n", last.gold,
                        last.lastUnlockedLevel, last.lastUnlockedMountainLevel, last.selectedLevel,
                        last.selectedMountainLevel);
@@ -368,15 +393,19 @@ private:
     }
 
     PlayOptions opt_;
+    bool headless_;  // the autopilot or a key script drives, one physics step a frame
     LogRoute log_;
     Runtime rt_;
     std::unique_ptr<AdsRun> ads_;
-    FrameLoop loop_{rt_.engine(), opt_.autopilot};
+    FrameLoop loop_{rt_.engine(), headless_};
     bool reviveAccepted_ = false;
     int truck_ = 1;
     bool lockedTruck_ = false;
     std::vector<RunSummary> runs_;
     std::unique_ptr<FrontEnd> front_;
+    std::unique_ptr<replay::KeyScript> keys_;
+    std::unique_ptr<replay::Keeper> keeper_;
+    std::unique_ptr<replay::Recorder> recorder_;  // after the keeper, whose writers it feeds
 };
 
 }  // namespace

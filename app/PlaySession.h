@@ -28,6 +28,10 @@ struct PlayOptions {
     std::string windowScript;   // test hook of the window
     bool doubleReward = false;  // after a win, ask the game-over screen's video for double coins
     AdOptions ads;
+    std::string recordFile;   // --record: each run's replay (the file keeps the last)
+    std::string ghostFile;    // --ghost: by hand in the window, the truck of this replay beside the player's
+    std::string keysFile;     // --keys: keys typed at moments of the run (headless)
+    bool keepReplays = true;  // record every run (the level's ghost); off only to measure what it costs
 };
 
 // Exit code: 0 every run came to its end, 1 a run did not end in time or failed, 2 bad

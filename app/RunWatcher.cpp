@@ -207,6 +207,16 @@ RunSummary RunWatcher::Summary(const std::string& mode, int level, int truck) co
     return s;
 }
 
+std::string RunSummary::Line() const {
+    return fmt::format("summary: {} mode, level {}: {}{}, clock {} resets {} coins {} reward {} cash +{} xp +{}{}",
+                       mode, level,
+                       !finished ? "unfinished"
+                       : won     ? "won"
+                                 : "lost",
+                       ending.empty() ? "" : " (" + ending + ")", clock, resets, coins, reward, cash, experience,
+                       reason.empty() ? "" : ", \"" + reason + "\"");
+}
+
 nlohmann::ordered_json RunSummary::ToJson() const {
     nlohmann::ordered_json j;
     j["mode"] = mode;

@@ -36,6 +36,8 @@ struct RunSummary {
     double gameSeconds = 0;
 
     nlohmann::ordered_json ToJson() const;
+    // "summary: level mode, level 1: won (delivered), clock ..." as `play` ends with it.
+    std::string Line() const;
 };
 
 class RunWatcher {

@@ -66,7 +66,7 @@ Sandbox::Sandbox(const std::string& dataDir) {
         std::string dir = fmt::format("{}/{}XXXXXX", temp, kPrefix);
         if (!::mkdtemp(dir.data()))
             throw std::runtime_error(
-                fmt::format("cannot make a folder in {} to try the presses in first: {}", temp, std::strerror(errno)));
+                fmt::format("cannot make a folder in {} to play in: {}", temp, std::strerror(errno)));
         const int fd = ::open((dir + kLockName).c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         struct stat st {};
         // A sweep that came in between takes the lock first and removes the folder: try another.
@@ -77,7 +77,8 @@ Sandbox::Sandbox(const std::string& dataDir) {
             ::close(fd);
         }
     }
-    if (lock_ < 0) throw std::runtime_error("cannot make a folder in " + temp + " to try the presses in first");
+    if (lock_ < 0) throw std::runtime_error("cannot make a folder in " + temp + " to play in");
+    if (dataDir.empty()) return;
     try {
         for (const char* name : {"/GameState.Gd", "/Promodata.Gd", "/settings.json"}) {
             const std::string from = dataDir + name;

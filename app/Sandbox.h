@@ -1,16 +1,16 @@
 #pragma once
 // A copy of the data folder's records and settings in a fresh folder under the temporary
-// folder, where `app` tries its scripted presses first, so a bad one saves nothing. Removed at
-// the end; each one holds a lock of its own while it lives, so that the folders of runs that
-// were killed are told apart and swept by the next one.
+// folder, where `app` tries its scripted presses first, so a bad one saves nothing (or an empty
+// one, where a replay plays on the profile it carries). Removed at the end; each one holds a lock of its own while it
+// lives, so that the folders of runs that were killed are told apart and swept by the next one.
 #include <string>
 
 namespace kh::app {
 
 class Sandbox {
 public:
-    // Sweeps stale sandboxes, then copies. Throws std::runtime_error naming the file and the
-    // reason when the copy cannot be made.
+    // Sweeps stale sandboxes, then copies (with an empty `dataDir`, nothing). Throws
+    // std::runtime_error naming the file and the reason when the copy cannot be made.
     explicit Sandbox(const std::string& dataDir);
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;

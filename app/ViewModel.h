@@ -33,6 +33,9 @@ struct DrivingView {
     std::vector<ViewBox> tracks;  // tyre marks of the skid-mark manager, one point each
     ViewBox truck;
     std::vector<ViewBox> cargo;  // every piece of the shown load, aboard or not
+    // A recorded run's truck where it was as long into its run (a ghost: the front end adds it).
+    bool hasGhost = false;
+    ViewBox ghost;
 };
 
 struct HudView {

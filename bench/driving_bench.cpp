@@ -1,6 +1,7 @@
 // A driving scene at speed: the truck with 20 loose boxes on its bed, driven by the
 // autopilot along a level of the content. Reports microseconds per physics step, per whole
-// frame, and the real-time factor of a headless run (game seconds per wall-clock second).
+// frame, and the real-time factor of a headless run (game seconds per wall-clock second); and
+// the whole frame again with the run recorded as every session records it (its replay).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/MobileDrivingButtons.h"
 #include "platform/vehicle/VehicleController.h"
+#include "replay/Recorder.h"
 #include "state/MConstants.h"
 #include "support/AllocCounter.h"
 #include "support/TempDirBench.h"
@@ -58,13 +60,15 @@ struct DrivingScene {
     ~DrivingScene() { kh::SceneRegistry::Unregister("BenchScene"); }
     // Straight on at a steady pace over the open ground, so the load stays on and nothing
     // ends the run; far out, the truck and its load are moved back together.
-    void Frame() {
+    void Frame(kh::app::replay::Recorder* recorder = nullptr) {
         auto& b = *kh::MobileDrivingButtons::instance;
         kh::GameObject& truck = *TruckSpawnManager::instance->playerPosition;
         const float speed = truck.GetComponent<kh::VehicleController>()->speedKmh();
         b.gas = speed < 25 ? 0.6f : 0.0f;
         b.steer = 0;
+        if (recorder) recorder->BeforeStep(kFrame);
         engine.Step(kFrame);
+        if (recorder) recorder->AfterStep();
         if (truck.transform().position().z > 1500) {
             const kh::Vector3 back{0, 0, -1400};
             truck.transform().Translate(back);
@@ -81,14 +85,20 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
-void BM_DrivingFrame(benchmark::State& state) {
+void DrivingFrame(benchmark::State& state, bool recorded) {
     DrivingScene scene;
+    kh::app::replay::Recorder recorder({});
+    recorder.BeginByHand();
+    if (recorded) recorder.Begin();
+    // Two seconds first, so that the recorder's first look at the cargo (one walk over the
+    // objects) is behind.
+    for (int i = 0; i < 100; ++i) scene.Frame(recorded ? &recorder : nullptr);
     double wall = 0;
     long long allocs = 0;
     for (auto _ : state) {
         auto a = std::chrono::steady_clock::now();
         const long long before = kh::bench::Allocations();
-        scene.Frame();
+        scene.Frame(recorded ? &recorder : nullptr);
         allocs += kh::bench::Allocations() - before;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
     }
@@ -96,7 +106,11 @@ void BM_DrivingFrame(benchmark::State& state) {
     state.counters["realtime_factor"] = static_cast<double>(state.iterations()) * kFrame / wall;
     state.counters["pieces"] = static_cast<double>(kh::GameObject::FindGameObjectsWithTag("Goods").size());
 }
+void BM_DrivingFrame(benchmark::State& state) { DrivingFrame(state, false); }
 BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMicrosecond);
+// A quarter of an hour of frames, as far as the recorder reserves for.
+void BM_DrivingFrameRecorded(benchmark::State& state) { DrivingFrame(state, true); }
+BENCHMARK(BM_DrivingFrameRecorded)->Unit(benchmark::kMicrosecond)->Iterations(45000);
 
 }  // namespace
 

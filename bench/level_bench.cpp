@@ -1,10 +1,11 @@
 // Every content level played headless with the autopilot, as `kravenholt play --autopilot`
 // plays it: prints each level's real-time factor (game seconds of the run per wall-clock
 // second, scene set-up, saves and the game-over screen's first second included), the same
-// against CPU time (without the waits for the disk), the factor of one whole `kravenholt play`
-// process for the level (its start-up, reading the designer files and loading the modules it
-// needs included, as a player pays it) with that process's peak resident memory, the pieces
-// delivered, and the lowest factors.
+// against CPU time (without the waits for the disk), the in-process factors again with the run
+// not recorded (what keeping every run's replay costs, the recorder's writer thread included),
+// the factor of one whole `kravenholt play` process for the level (its start-up, reading the
+// designer files and loading the modules it needs included, as a player pays it) with that
+// process's peak resident memory, the pieces delivered, and the lowest factors.
 // Each distinct level is played once a pass: a level that two scenes hold (six mountain levels
 // are in both mountain scenes) is played in the copy the game loads for it. In-process, the
 // designers' files are read before the first level is timed, as a phone does it once a launch.
@@ -29,6 +30,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlaySession.h"
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
         int number;
         std::unique_ptr<kh::bench::TempDir> dir, processDir;
         nlohmann::json first;
-        std::vector<double> factors, cpuFactors, processFactors;
+        std::vector<double> factors, cpuFactors, unrecordedFactors, unrecordedCpuFactors, processFactors;
         long peakKiB = 0;
     };
     kh::content::RegisterScenes();
@@ -119,8 +121,17 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
         for (int n = 1; n <= MConstants::MAX_LEVELS; ++n)
             if (const auto scene = DrivingSceneForMode(mode, n); scene && kh::content::SceneHasLevel(*scene, n)) {
                 const std::string tag = "-" + std::to_string(levels.size());
-                levels.push_back({name, n, std::make_unique<kh::bench::TempDir>(tag),
-                                  std::make_unique<kh::bench::TempDir>(tag + "-process"), {}, {}, {}, {}, 0});
+                levels.push_back({name,
+                                  n,
+                                  std::make_unique<kh::bench::TempDir>(tag),
+                                  std::make_unique<kh::bench::TempDir>(tag + "-process"),
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  0});
             }
     constexpr int kPasses = 5;
     for (int pass = 0; pass < kPasses; ++pass)
@@ -132,8 +143,15 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
             options.autopilot = true;
             options.unlocked = true;  // every level, as a fresh profile has only the first open
             options.json = true;
-            double wall = 0, cpu = 0;
-            const auto j = Summary(PlayQuietly(common, options, wall, cpu));
+            double wall = 0, cpu = 0, unrecordedWall = 0, unrecordedCpu = 0;
+            kh::app::PlayOptions unrecorded = options;
+            unrecorded.keepReplays = false;
+            // Each goes first in every other pass: the first run after the process pays for what
+            // that left in the caches.
+            nlohmann::json j, u;
+            if (pass % 2 == 0) u = Summary(PlayQuietly(common, unrecorded, unrecordedWall, unrecordedCpu));
+            j = Summary(PlayQuietly(common, options, wall, cpu));
+            if (pass % 2 == 1) u = Summary(PlayQuietly(common, unrecorded, unrecordedWall, unrecordedCpu));
             const std::string out = level.processDir->path() + "/bench-out.json";
             long peak = 0;
             const double processWall = PlayProcess(
@@ -145,13 +163,13 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
             std::stringstream processText;
             processText << processOut.rdbuf();
             const auto p = Summary(processText.str());
-            if (j.is_discarded() || processWall < 0 || p.is_discarded()) {
+            if (j.is_discarded() || u.is_discarded() || processWall < 0 || p.is_discarded()) {
                 fmt::print("{:<10} {:>5}  no summary{}\n", level.mode, level.number,
                            processWall < 0 ? " from " + kravenholt : "");
                 return 1;
             }
             if (pass == 0) level.first = j;
-            for (const auto* run : {&j, &p})
+            for (const nlohmann::json* run : {&std::as_const(j), &std::as_const(u), &p})
                 if (*run != level.first) {
                     fmt::print("{:<10} {:>5}  the runs differ:\n{}\n{}\n", level.mode, level.number, level.first.dump(),
                                run->dump());
@@ -160,6 +178,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
             const double game = j["gameSeconds"].get<double>();
             level.factors.push_back(game / wall);
             level.cpuFactors.push_back(game / cpu);
+            level.unrecordedFactors.push_back(game / unrecordedWall);
+            level.unrecordedCpuFactors.push_back(game / unrecordedCpu);
             level.processFactors.push_back(game / processWall);
             level.peakKiB = std::max(level.peakKiB, peak);
         }
@@ -167,25 +187,37 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failu
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    double lowest = 1e30, lowestCpu = 1e30, lowestProcess = 1e30;
+    double lowest = 1e30, lowestCpu = 1e30, lowestProcess = 1e30, recordedSum = 0, unrecordedSum = 0,
+           recordedCpuSum = 0, unrecordedCpuSum = 0;
     long peak = 0;
-    fmt::print("{:<10} {:>5} {:>8} {:>12} {:>8} {:>10} {:>9} {:>10}  {}\n", "mode", "level", "game s", "real-time x",
-               "cpu x", "process x", "peak MiB", "pieces", "ending");
+    fmt::print("{:<10} {:>5} {:>8} {:>12} {:>8} {:>11} {:>11} {:>10} {:>9} {:>10}  {}\n", "mode", "level", "game s",
+               "real-time x", "cpu x", "unrecorded x", "unrec cpu x", "process x", "peak MiB", "pieces", "ending");
     for (const Level& level : levels) {
         const double factor = median(level.factors), cpuFactor = median(level.cpuFactors),
-                     processFactor = median(level.processFactors);
+                     unrecordedFactor = median(level.unrecordedFactors), processFactor = median(level.processFactors);
+        const double unrecordedCpuFactor = median(level.unrecordedCpuFactors);
+        recordedSum += factor;
+        unrecordedSum += unrecordedFactor;
+        recordedCpuSum += cpuFactor;
+        unrecordedCpuSum += unrecordedCpuFactor;
         lowest = std::min(lowest, factor);
         lowestCpu = std::min(lowestCpu, cpuFactor);
         lowestProcess = std::min(lowestProcess, processFactor);
         peak = std::max(peak, level.peakKiB);
         const nlohmann::json& j = level.first;
-        fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>10.0f} {:>9.1f} {:>4}/{:<5}  {}\n", level.mode,
-                   level.number, j["gameSeconds"].get<double>(), factor, cpuFactor, processFactor,
-                   static_cast<double>(level.peakKiB) / 1024, j["pieces"]["delivered"].get<int>(),
-                   j["pieces"]["loaded"].get<int>(), j["ending"].get<std::string>());
+        fmt::print("{:<10} {:>5} {:>8.1f} {:>12.0f} {:>8.0f} {:>11.0f} {:>11.0f} {:>10.0f} {:>9.1f} {:>4}/{:<5}  {}\n",
+                   level.mode, level.number, j["gameSeconds"].get<double>(), factor, cpuFactor, unrecordedFactor,
+                   unrecordedCpuFactor, processFactor, static_cast<double>(level.peakKiB) / 1024,
+                   j["pieces"]["delivered"].get<int>(), j["pieces"]["loaded"].get<int>(),
+                   j["ending"].get<std::string>());
     }
     fmt::print("lowest median real-time factor {:.0f}x, against CPU time {:.0f}x, of one process {:.0f}x; "
                "highest peak of a process {:.1f} MiB ({})\n",
                lowest, lowestCpu, lowestProcess, static_cast<double>(peak) / 1024, kravenholt);
+    const auto n = static_cast<double>(levels.size());
+    fmt::print(
+        "mean of the levels' median factors: {:.0f}x recorded, {:.0f}x not recorded; against CPU time {:.0f}x "
+        "recorded, {:.0f}x not recorded\n",
+        recordedSum / n, unrecordedSum / n, recordedCpuSum / n, unrecordedCpuSum / n);
     return 0;
 }

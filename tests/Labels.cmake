@@ -15,7 +15,7 @@ set(KH_SLOW_TESTS
   "^ParkedTruck[.]EveryTruck"
   "^PlayCommand[.](TheAutopilotWinsEveryContentLevel|BothWholeCampaigns|InteractivePlayStops)"
   "^CrashDriver[.]LosesEveryContentLevel" "^CargoDrop[.]APieceOnTheRoad" "^GarageRun[.]" "^Install[.]"
-  "^TerminalPlay[.]" "^WindowPlay[.]"
+  "^TerminalPlay[.]" "^WindowPlay[.]" "^ReplayCommand[.](EveryLevel|KeysFromAPipe|TheKeyScripts)"
   # Whole reports: many campaigns, and a `play` for every run of one.
   "^ReportCommand[.](ATinyReport|AHalvedClock|AKilledReport)"
   # They wait out another process's two-second hold on the data folder.

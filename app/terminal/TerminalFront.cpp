@@ -149,7 +149,7 @@ TerminalFront::TerminalFront(bool json) : FrontEnd(kFrame, kDraw), json_(json) {
         fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
         if (!json_)
             fmt::print(
-                "keys: W/S throttle steps, A/D steer steps, Space straight, R reset, P pause; "
+                "keys: W/S throttle steps, A/D steer steps, Space straight, R reset, C camera, P pause; "
                 "paused: P resume, R retry, X exit; Q quit\n");
     }
 }

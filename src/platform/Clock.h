@@ -16,6 +16,8 @@ class ManualClock : public Clock {
 public:
     double Now() const override { return now_; }
     void Advance(double seconds) { now_ += seconds; }
+    // Puts the clock at a moment read from it before (a replay starting where its run did).
+    void Set(double now) { now_ = now; }
 
 private:
     double now_ = 0;

@@ -75,6 +75,19 @@ void Engine::StepFor(double seconds, double dt) {
     for (double t = 0; t + 1e-9 < seconds; t += dt) Step(dt);
 }
 
+Engine::FrameClock Engine::SaveFrameClock() const {
+    return {time_, startReal_, lastReal_, physicsAccumulator_, clock_->Now()};
+}
+
+void Engine::RestoreFrameClock(const FrameClock& c) {
+    if (!manual_) throw std::logic_error("RestoreFrameClock() needs the manual clock");
+    time_ = c.time;
+    startReal_ = c.startReal;
+    lastReal_ = c.lastReal;
+    physicsAccumulator_ = c.physicsAccumulator;
+    manual_->Set(c.clockNow);
+}
+
 void Engine::RunFrame() {
     AdvanceTime();
     RunStarts();

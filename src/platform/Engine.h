@@ -76,6 +76,15 @@ public:
     ManualClock* manualClock() const { return manual_; }
 
     TimeState& time() { return time_; }
+    // Everything the frames' time is made of, between two frames: a replay puts it back to
+    // where its recording started, so that every later frame's times come out bit for bit.
+    struct FrameClock {
+        TimeState time;
+        double startReal = 0, lastReal = 0, physicsAccumulator = 0, clockNow = 0;
+    };
+    FrameClock SaveFrameClock() const;
+    // Only on the manual clock (std::logic_error otherwise).
+    void RestoreFrameClock(const FrameClock& c);
     ApplicationState& app() { return app_; }
     InputState& input() { return input_; }
     AnalyticsService& analytics() { return analytics_; }

@@ -7,14 +7,16 @@ namespace kh {
 int RandomSource::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
     std::uniform_int_distribution<int> d(min, maxExclusive - 1);
-    return d(gen_);
+    Counted g{this};
+    return d(g);
 }
 
 float RandomSource::Range(float min, float max) {
     if (max < min) std::swap(min, max);
     // Closed range: draw in [0, 1] so both ends can come up.
     std::uniform_int_distribution<std::uint32_t> d(0, 1u << 24);
-    float t = static_cast<float>(d(gen_)) / static_cast<float>(1u << 24);
+    Counted g{this};
+    float t = static_cast<float>(d(g)) / static_cast<float>(1u << 24);
     return min + (max - min) * t;
 }
 

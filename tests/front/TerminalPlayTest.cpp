@@ -234,4 +234,32 @@ TEST(TerminalPlay, AFailedSaveIsShownOnScreenAndEndsTheAppWithOne) {
     EXPECT_EQ(problems, "");
 }
 
+// Keys typed in the view as a player types them (throttle, a curve, the camera, a reset, a
+// pause and its end, then Q) make a replay that plays headless as it ended.
+TEST(TerminalPlay, KeysTypedInTheViewMakeAReplayThatEndsAsRecordedHeadless) {
+    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed (scripts/install-deps installs it)";
+    kh::test::TempDir dir;
+    const std::string replay = dir.file("typed.replay");
+    Tmux tmux;
+    tmux.Start(std::string("'") + KH_KRAVENHOLT_EXE + "' play --front terminal --level 1 --record " + replay +
+               " --data-dir " + dir.path() + "; echo EXITED \\$?; sleep 60");
+    using namespace std::chrono;
+    std::string screen = WaitFor(tmux, [](const std::string& sc) { return ReadStatus(sc).seen; });
+    ASSERT_TRUE(ReadStatus(screen).seen) << screen;
+    const struct {
+        const char* keys;
+        int ms;
+    } typed[] = {{"w", 800}, {"w d", 800}, {"a", 500}, {"c", 500}, {"r", 1000}, {"p", 800}, {"p", 500}, {"q", 0}};
+    for (const auto& t : typed) {
+        tmux.Keys(t.keys);
+        std::this_thread::sleep_for(milliseconds(t.ms));
+    }
+    screen = WaitFor(tmux, [](const std::string& sc) { return sc.find("EXITED") != std::string::npos; });
+    ASSERT_NE(screen.find("EXITED 1"), std::string::npos) << "quit before the finish\n" << screen;
+    const auto replayed = kh::test::RunKravenholt("play --replay " + replay);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
+    EXPECT_NE(replayed.out.find("replay: ended as recorded"), std::string::npos) << replayed.out;
+    EXPECT_NE(replayed.out.find("reset 1"), std::string::npos) << "the typed reset, pressed again\n" << replayed.out;
+}
+
 }  // namespace

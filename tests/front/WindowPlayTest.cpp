@@ -4,6 +4,7 @@
 // build folder (build/<preset>/front-artefacts).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -13,162 +14,16 @@
 #include <string>
 #include <tuple>
 #include <vector>
-#include <sys/wait.h>
-#include <zlib.h>
 
 #include "content/ContentDir.h"
 #include "support/RunCommand.h"
 #include "support/SmallDisk.h"
 #include "support/TempDir.h"
+#include "support/WindowRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-// Reads the window's own screenshots: 8-bit RGB, unfiltered rows.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    explicit Picture(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        std::vector<unsigned char> d((std::istreambuf_iterator<char>(f)), {});
-        auto u32 = [&](std::size_t at) { return (d[at] << 24) | (d[at + 1] << 16) | (d[at + 2] << 8) | d[at + 3]; };
-        std::vector<unsigned char> packed;
-        for (std::size_t at = 8; at + 8 <= d.size();) {
-            const std::size_t n = static_cast<std::size_t>(u32(at));
-            const std::string type(d.begin() + static_cast<long>(at) + 4, d.begin() + static_cast<long>(at) + 8);
-            if (type == "IHDR") {
-                width = u32(at + 8);
-                height = u32(at + 12);
-            }
-            if (type == "IDAT") packed.insert(packed.end(), d.begin() + static_cast<long>(at) + 8, d.begin() + static_cast<long>(at + 8 + n));
-            at += 12 + n;
-        }
-        std::vector<unsigned char> raw(static_cast<std::size_t>(width * 3 + 1) * static_cast<std::size_t>(height));
-        uLongf size = raw.size();
-        if (width <= 0 || uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK) {
-            width = height = 0;
-            return;
-        }
-        for (int y = 0; y < height; ++y) {
-            const auto* row = raw.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width * 3 + 1) + 1;
-            rgb.insert(rgb.end(), row, row + static_cast<std::ptrdiff_t>(width) * 3);
-        }
-    }
-    Rgb At(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
-        const auto* p = rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    // Pixels of colour `c` within `radius` of (x, y).
-    int Near(double x, double y, int radius, Rgb c) const {
-        int n = 0;
-        for (int dy = -radius; dy <= radius; ++dy)
-            for (int dx = -radius; dx <= radius; ++dx) n += At(static_cast<int>(x) + dx, static_cast<int>(y) + dy) == c;
-        return n;
-    }
-    int InRect(const nlohmann::json& r, Rgb c) const {
-        int n = 0;
-        for (int y = r[1].get<int>(); y < r[1].get<int>() + r[3].get<int>(); ++y)
-            for (int x = r[0].get<int>(); x < r[0].get<int>() + r[2].get<int>(); ++x) n += At(x, y) == c;
-        return n;
-    }
-};
-
-// The 2D pass's palette (the HUD, its minimap, the widgets, the notice).
-constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kArmed{255, 60, 220}, kButton{70, 90, 140},
-    kText{255, 255, 255}, kPanel{30, 30, 40}, kNotice{150, 20, 20};
-
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0; }
-
-// The command in the window under Xvfb (Mesa's software GL), played by `script`; what it
-// printed, and its exit status.
-std::pair<int, std::string> RunWindow(const std::string& args, const std::string& script, const std::string& dataDir,
-                                      const std::string& env = "") {
-    // The X11 and GL driver libraries keep allocations that LeakSanitizer reports from unloaded
-    // modules; our own code's leaks are found by every other test under the sanitizers.
-    // -noreset: a server that resets as the app leaves signals xvfb-run again, and if that lands
-    // while it cleans up, it exits 5 and leaves the server running.
-    const std::string cmd = env +
-                            " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                            "timeout -k 10 240 xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
-                            std::string(KH_KRAVENHOLT_EXE) + "' " + args + " --front window --window-script '" + script +
-                            "' --data-dir '" + dataDir + "' 2>&1";
-    std::string printed;
-    int status = -1;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        std::size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) printed.append(buf.data(), n);
-        status = pclose(p);
-    }
-    return {status, printed};
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
-nlohmann::json Marks(const fs::path& shot) {
-    std::ifstream f(shot.string() + ".json");
-    return f ? nlohmann::json::parse(f) : nlohmann::json();
-}
-
-fs::path Artefacts() {
-    fs::path out = fs::path(KH_KRAVENHOLT_EXE).parent_path().parent_path() / "front-artefacts";
-    fs::create_directories(out);
-    return out;
-}
-
-// A shot of the scene: the picture, which renderer covers each pixel, and what each renderer is.
-struct Shot {
-    Picture colour, ids;
-    nlohmann::json marks;
-    explicit Shot(const fs::path& p) : colour(p.string()), ids(p.string() + ".ids.png"), marks(Marks(p)) {}
-
-    // The renderer drawn at a pixel, or null for none (the sky).
-    const nlohmann::json* At(int x, int y) const {
-        const Rgb c = ids.At(x, y);
-        const int id = (c.r << 16) | (c.g << 8) | c.b;
-        if (id <= 0) return nullptr;
-        for (const auto& r : marks["renderers"])
-            if (r["id"] == id) return &r;
-        return nullptr;
-    }
-    // The pixels whose renderer `pick` accepts: how many, and their middle.
-    template <class Pick>
-    std::tuple<int, double, double> Where(Pick pick, int y0 = 0, int y1 = -1) const {
-        int n = 0;
-        double sx = 0, sy = 0;
-        for (int y = y0; y < (y1 < 0 ? ids.height : y1); ++y)
-            for (int x = 0; x < ids.width; ++x)
-                if (const auto* r = At(x, y); r && pick(*r)) ++n, sx += x, sy += y;
-        return {n, n ? sx / n : -1, n ? sy / n : -1};
-    }
-    // The average colour of the pixels whose renderer `pick` accepts.
-    template <class Pick>
-    std::array<double, 3> Mean(Pick pick) const {
-        std::array<double, 3> sum{};
-        int n = 0;
-        for (int y = 0; y < ids.height; ++y)
-            for (int x = 0; x < ids.width; ++x)
-                if (const auto* r = At(x, y); r && pick(*r)) {
-                    const Rgb c = colour.At(x, y);
-                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
-                    ++n;
-                }
-        for (auto& v : sum) v /= std::max(n, 1);
-        return sum;
-    }
-};
+using namespace kh::test;  // NOLINT(google-build-using-namespace): the window run's helpers
 
 bool StartsWith(const nlohmann::json& s, const char* prefix) { return s.get<std::string>().rfind(prefix, 0) == 0; }
 auto Material(const char* name) {
@@ -212,7 +67,9 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
     kh::test::TempDir dir;
     const std::string script = dir.file("window.script");
     std::ofstream(script) << "until MAIN_MENU\n"
-                             "shot " << (out / "menu.png").string() << "\n"
+                             "shot "
+                          << (out / "menu.png").string()
+                          << "\n"
                              "click PlayButton\n"
                              "until MODE_SELCT_MENU\n"
                              "click LevelCampaignButton\n"
@@ -229,12 +86,16 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
                              "wait 0.4\n"
                              "up D\n"
                              "wait 1.5\n"
-                             "shot " << (out / "driving.png").string() << "\n"
+                             "shot "
+                          << (out / "driving.png").string()
+                          << "\n"
                              "up W\n"
                              "tap P\n"
-                             "until pause menu\n"
+                             "until PAUSED\n"
                              "wait 0.3\n"
-                             "shot " << (out / "pause.png").string() << "\n"
+                             "shot "
+                          << (out / "pause.png").string()
+                          << "\n"
                              "quit\n";
     const auto [status, printed] = RunWindow("app", script, dir.path());
     EXPECT_EQ(status, 0) << printed;
@@ -244,11 +105,11 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
     const Shot menu(out / "menu.png");
     ASSERT_GT(menu.colour.width, 0) << printed;
     EXPECT_EQ(menu.marks["screen"], "UIScene · MAIN_MENU");
-    const nlohmann::json* play = nullptr;
-    for (const auto& w : menu.marks["widgets"])
-        if (w["name"] == "PlayButton") play = &w;
+    const nlohmann::json* play = WidgetIn(menu.marks, "PlayButton");
     ASSERT_TRUE(play) << menu.marks.dump();
-    EXPECT_GT(menu.colour.InRect((*play)["rect"], kButton), 100);
+    EXPECT_GT(menu.colour.CountIn((*play)["rect"], Orange),
+              (*play)["rect"][2].get<double>() * (*play)["rect"][3].get<double>() / 2)
+        << "its orange plate";
     EXPECT_GT(menu.colour.InRect((*play)["rect"], kText), 20) << "the caption";
     EXPECT_GT(std::get<0>(menu.Where([](const auto& r) { return r["root"] == "MenuShowroom" && r["material"] == "truck_paint"; })), 2000)
         << "the selected truck on its showroom spot";
@@ -300,9 +161,10 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
     const auto pm = Marks(out / "pause.png");
     ASSERT_GT(pause.width, 0);
     EXPECT_EQ(pm["overlay"], "pause");
-    ASSERT_TRUE(pm.contains("panel"));
-    EXPECT_GT(pause.InRect(pm["panel"], kPanel), 1000);
-    EXPECT_GT(pause.InRect(pm["panel"], kText), 50) << "PAUSED and the keys";
+    const nlohmann::json* panel = WidgetIn(pm, "Panel");
+    ASSERT_TRUE(panel) << pm.dump();
+    EXPECT_GT(pause.CountIn((*panel)["rect"], NightBlue), 10000);
+    EXPECT_GT(pause.InRect((*panel)["rect"], kText), 500) << "PAUSED and its buttons' captions";
     EXPECT_LT(Brightness(pause, 0, h / 2, w / 4, h / 4), Brightness(drive.colour, 0, h / 2, w / 4, h / 4) * 0.75)
         << "the drive behind is darkened";
 }
@@ -466,10 +328,12 @@ TEST(WindowPlay, ThePressesAreMadeInTheWindowWhichThenStaysOpen) {
 // ahead of the start, so throttle alone loses the run.
 TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOfItsOwn) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    const fs::path out = Artefacts();
     kh::test::TempDir dir;
     const fs::path content = dir.file("content");
     fs::create_directories(content);
-    fs::copy(fs::path(kh::content::ContentDir()) / "data", content / "data", fs::copy_options::recursive);
+    for (const char* part : {"data", "icons"})
+        fs::copy(fs::path(kh::content::ContentDir()) / part, content / part, fs::copy_options::recursive);
     const fs::path levels = content / "data" / "offroad_levels.json";
     nlohmann::json design = nlohmann::json::parse(std::ifstream(levels));
     nlohmann::json& level = design["levels"][0];
@@ -479,38 +343,135 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
     level["water"] = {{{"position", {0, 0.02, 22}}, {"size", {30, 1.5, 16}}}};
     level["rocks"] = level["coins"] = nlohmann::json::array();
     std::ofstream(levels) << design.dump();
-    const std::string script = dir.file("window.script");
-    std::ofstream(script) << "until MAIN_MENU\n"
-                             "click PlayButton\n"
-                             "until MODE_SELCT_MENU\n"
-                             "click LevelCampaignButton\n"
-                             "until ENVIORNMENT_SELECTION\n"
-                             "click Level1\n"
-                             "until VEHICLE_MENU\n"
-                             "click PlayButton\n"
-                             "until start panel\n"
-                             "tap Return\n"
-                             "until driving\n"
-                             "down W\n"
-                             "until revive\n"
-                             "wait 0.5\n"
-                             "click NoReviveButton\n"
-                             "until game over\n"
-                             "wait 1.5\n"
-                             "click RetryButton\n"
-                             "until start panel\n"
-                             "tap Return\n"
-                             "until revive\n"
-                             "wait 0.5\n"
-                             "click NoReviveButton\n"
-                             "until game over\n"
-                             "quit\n";
-    const auto [status, printed] =
-        RunWindow("app", script, dir.path() + "/data", "KRAVENHOLT_CONTENT_DIR='" + content.string() + "'");
+    // The same after presses made in the window: the window is the player's from then on.
+    const std::string toTheGarage =
+        "until MAIN_MENU\n"
+        "click PlayButton\n"
+        "until MODE_SELCT_MENU\n"
+        "click LevelCampaignButton\n"
+        "until ENVIORNMENT_SELECTION\n"
+        "click Level1\n"
+        "until VEHICLE_MENU\n"
+        "click PlayButton\n";
+    auto toTwoLosses = [](const fs::path& shot) {
+        return "until start panel\n"
+               "tap Return\n"
+               "until driving\n"
+               "down W\n"
+               "until revive\n"
+               "wait 0.5\n"
+               "click NoReviveButton\n"
+               "until game over\n"
+               "wait 1.5\n"
+               "shot " +
+               shot.string() +
+               "\n"
+               "click RetryButton\n"
+               "until start panel\n"
+               "tap Return\n"
+               "until revive\n"
+               "wait 0.5\n"
+               "click NoReviveButton\n"
+               "until game over\n"
+               "quit\n";
+    };
+    for (const bool pressed : {false, true}) {
+        const std::string script = dir.file(pressed ? "pressed.script" : "window.script");
+        const fs::path shot = out / (pressed ? "game-over-pressed.png" : "game-over.png");
+        fs::remove(shot);
+        std::ofstream(script) << (pressed ? "" : toTheGarage) << toTwoLosses(shot);
+        const std::string command = pressed ? "app --press PlayButton,LevelCampaignButton,Level1,PlayButton" : "app";
+        const auto [status, printed] = RunWindow(command, script, dir.path() + "/data" + (pressed ? "-pressed" : ""),
+                                                 "KRAVENHOLT_CONTENT_DIR='" + content.string() + "'");
+        EXPECT_EQ(status, 0) << command << "\n" << printed;
+        EXPECT_EQ(Count(printed, "revive offer"), 0) << "the app answered for the player: " << command << "\n"
+                                                     << printed;
+        EXPECT_EQ(Count(printed, "start        clock"), 2) << command << "\n" << printed;
+        EXPECT_EQ(Count(printed, "lost         clock"), 2) << command << "\n" << printed;
+        // The game-over screen says the run was lost, and why, over the dimmed drive.
+        const auto over = Marks(shot);
+        ASSERT_TRUE(over.is_object()) << printed;
+        EXPECT_EQ(over["overlay"], "game over");
+        EXPECT_TRUE(Shows(over, "LEVEL FAILED"));
+        EXPECT_FALSE(Shows(over, "LEVEL COMPLETE"));
+        EXPECT_FALSE(Shows(over, "GAME OVER")) << "no loss is called a game over, nor a win";
+        EXPECT_TRUE(WidgetIn(over, "RetryButton")) << "retry, on its panel";
+        EXPECT_FALSE(over.contains("minimap")) << "the HUD's map hides with the HUD, no stray one in its stead";
+        ExpectNoWidgetNameDrawn({over});
+    }
+}
+
+// The level's best run, kept in the data folder, drives beside the player as a see-through
+// truck in the world and on the minimap: here a recorded careful drive of level 1 goes off
+// while the player's truck stands. The ghost takes no part in the run: its recording replays
+// as it ended.
+TEST(WindowPlay, TheLevelsBestRunDrivesBesideThePlayerAsAGhost) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    kh::test::TempDir dir;
+    fs::create_directories(dir.file("ghosts"));
+    fs::copy_file(std::string(KH_TEST_DATA_DIR) + "/replays/careful.replay", dir.file("ghosts/level-1.replay"));
+    const std::string shot = (Artefacts() / "ghost.png").string(), script = dir.file("window.script");
+    std::ofstream(script) << "until MAIN_MENU\nclick PlayButton\nuntil MODE_SELCT_MENU\nclick LevelCampaignButton\n"
+                             "until ENVIORNMENT_SELECTION\nclick Level1\nuntil VEHICLE_MENU\nclick PlayButton\n"
+                             "until start panel\ntap Return\nuntil driving\nwait 5\nshot "
+                          << shot << "\nquit\n";
+    fs::remove(shot);
+    const auto [status, printed] = RunWindow("app --record '" + dir.file("run.replay") + "'", script, dir.path());
     EXPECT_EQ(status, 0) << printed;
-    EXPECT_EQ(Count(printed, "revive offer"), 0) << "the app answered for the player\n" << printed;
-    EXPECT_EQ(Count(printed, "start        clock"), 2) << printed;
-    EXPECT_EQ(Count(printed, "lost         clock"), 2) << printed;
+    const Shot picture(shot);
+    const auto m = picture.marks["minimap"];
+    ASSERT_GT(picture.colour.width, 0) << printed;
+    ASSERT_TRUE(m.contains("ghost")) << m.dump();
+    const double dx = m["ghost"][0].get<double>() - m["truck"][0].get<double>(),
+                 dy = m["ghost"][1].get<double>() - m["truck"][1].get<double>();
+    EXPECT_GT(dx * dx + dy * dy, 20.0 * 20.0) << "the ghost drove on\n" << m.dump();
+    // The truck's red, mixed with what lies under it.
+    const Rgb under = picture.colour.At(m["ghost"][0].get<int>(), m["ghost"][1].get<int>());
+    EXPECT_GT(under.r, under.g + 40) << under.r << " " << under.g << " " << under.b;
+    EXPECT_NE(under, kTruck) << "see-through";
+    // In the world: the recorded truck's paint and wheels, every part see-through, seen ahead.
+    int parts = 0, solid = 0;
+    double ghostNearest = 1e9, ownFarthest = 0;
+    for (const auto& r : picture.marks["renderers"]) {
+        if (r["root"] == "Ghost") {
+            ++parts, solid += r["opacity"].get<double>() > 0.5;
+            ghostNearest = std::min(ghostNearest, r["distance"].get<double>());
+        }
+        if (OfTruck(r)) ownFarthest = std::max(ownFarthest, r["distance"].get<double>());
+    }
+    EXPECT_GE(parts, 5) << "the cab, the chassis and four wheels at least";
+    EXPECT_EQ(solid, 0) << "all of the ghost is see-through";
+    EXPECT_GT(ghostNearest, ownFarthest + 5) << "up the road from the standing truck";
+    auto ofGhost = [](const nlohmann::json& r) { return r["root"] == "Ghost"; };
+    EXPECT_GT(std::get<0>(picture.Where(ofGhost)), 30) << "the ghost is in view";
+    auto paintOf = [](const char* root) {
+        return
+            [root](const nlohmann::json& r) { return r["material"] == "truck_paint" && StartsWith(r["root"], root); };
+    };
+    const auto ghostPaint = picture.Mean(paintOf("Ghost")), ownPaint = picture.Mean(paintOf("Truck_"));
+    EXPECT_GT(ghostPaint[0], ghostPaint[1] + 10) << "red, as the player's truck 1";
+    EXPECT_GT(ghostPaint[1], ownPaint[1] + 20) << "the road shows through the ghost's paint";
+    const auto replayed = kh::test::RunKravenholt("play --replay '" + dir.file("run.replay") + "'");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
+    EXPECT_NE(replayed.out.find("replay: ended as recorded"), std::string::npos) << replayed.out;
+}
+
+// A replay watched in the window at real time: the window's keys do not reach the game, so
+// the run still ends as recorded.
+TEST(WindowPlay, AReplayInTheWindowTakesNoKeysAndEndsAsRecorded) {
+    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    kh::test::TempDir dir;
+    const std::string replay = dir.file("run.replay"), script = dir.file("window.script");
+    const auto recorded =
+        kh::test::RunKravenholt("play --autopilot --max-seconds 3 --record " + replay + " --data-dir " + dir.path());
+    ASSERT_EQ(recorded.exitCode, 1) << "a run given up after 3 s\n" << recorded.out;
+    // Keys, a finger on the gas pedal and the back key: none of them reaches the run.
+    std::ofstream(script) << "until driving\ntap R\nwait 0.3\ntap P\nwait 0.3\ntap C\ndown W\n"
+                             "press DrivingControls/Gas\nwait 1\ntap Escape\nwait 4\n";
+    const auto [status, printed] = RunWindow("play --replay '" + replay + "'", script, dir.path());
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_NE(printed.find("replay: ended as recorded"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("reset 1"), std::string::npos) << printed;
 }
 
 }  // namespace
