@@ -43,10 +43,12 @@ Garage& GarageOf(GameObject& menu) {
     return *menu.GetComponent<Garage>();
 }
 
-// A row of two bars: index 0 the value after one more upgrade, index 1 the value now.
+// A row of two bars: index 0 the value after one more upgrade, index 1 the value now; both over
+// a track of the bar's whole length.
 std::vector<Ref<Image>> BarRow(GameObject& parent, const std::string& name, const std::string& stat) {
     auto& row = Child(parent, name);
     Label(row, "Name", stat);
+    Child(row, "Track").AddComponent<Image>();
     std::vector<Ref<Image>> bars;
     for (const char* part : {"AfterUpgrade", "Now"}) bars.emplace_back(&Child(row, part).AddComponent<Image>());
     return bars;

@@ -3,12 +3,13 @@
 #include <memory>
 
 #include "content/AdObjects.h"
+#include "content/CompletedMark.h"
 #include "content/DesignerData.h"
 #include "content/LiesOver.h"
 #include "content/Owners.h"
 #include "content/SceneParts.h"
-#include "content/ShowroomDisplay.h"
 #include "content/SceneSounds.h"
+#include "content/ShowroomDisplay.h"
 #include "content/UiLayout.h"
 #include "menu/EnviornmentSelectionMenu.h"
 #include "menu/EnvironmentLockController.h"
@@ -122,18 +123,30 @@ void BuildLevelList(GameObject& menu, MainMenuManager& nav) {
         number.fontSize = card.y * 0.4f;
         level.levelButton = &button;
         // The card's markers: one picture each, the number over them.
-        auto marker = [&obj, card](const char* name, const char* sprite, bool active, Vector2 at, float side) -> GameObject& {
+        auto marker = [&obj, card](const char* name, const char* sprite, bool active, Vector2 at,
+                                   float side) -> RectTransform& {
             auto& m = Child(obj, name, active);
             m.AddComponent<Image>().sprite = sprite;
             auto& rt = m.AddComponent<RectTransform>();
             rt.anchorMin = rt.anchorMax = rt.pivot = at;
             rt.sizeDelta = {card.y * side, card.y * side};
-            return m;
+            return rt;
         };
-        level.currentImage = &marker("CurrentImage", "card_current", false, {0.5f, 1}, 0.25f);
-        level.levelImg = &marker("LevelImage", "card_open", true, {0.5f, 0}, 0.25f);
-        level.freeLockedImage = &marker("VideoImage", "video", false, {1, 0}, 0.3f);
-        level.lockImage = &marker("LockImage", "lock", true, {1, 0}, 0.3f);
+        // The current level's card is framed; a level already passed carries a star.
+        auto& frame = marker("CurrentImage", "frame", false, {0.5f, 0.5f}, 0);
+        frame.anchorMin = {0, 0};
+        frame.anchorMax = {1, 1};
+        level.currentImage = &frame.gameObject();
+        // An open level's picture: a strip of road along the foot of the card.
+        auto& strip = marker("LevelImage", "card_open", true, {0.5f, 1}, 0);
+        strip.anchorMin = {0, 1};
+        strip.anchorMax = {1, 1};
+        strip.anchoredPosition = {0, -14};
+        strip.sizeDelta = {-28, card.y * 0.26f};
+        level.levelImg = &strip.gameObject();
+        level.freeLockedImage = &marker("VideoImage", "video", false, {1, 0}, 0.3f).gameObject();
+        level.lockImage = &marker("LockImage", "lock", true, {1, 0}, 0.3f).gameObject();
+        obj.AddComponent<CompletedMark>().mark = &marker("CompletedImage", "star", false, {0, 0}, 0.25f).gameObject();
         list.levelsList.push_back(&level);
     }
 }

@@ -1,5 +1,8 @@
 #include "content/Owners.h"
 
+#include <string>
+#include <vector>
+
 #include "content/DesignerData.h"
 #include "platform/GameObject.h"
 #include "platform/Settings.h"
@@ -52,16 +55,22 @@ ProfileDefaults ReadProfileDefaults() {
     return holder;
 }
 
-std::vector<PromoDataScript> ReadPromoDefaults() {
-    std::vector<PromoDataScript> out;
+// The designer's row; its store link is made when an owner is built, on the store host the
+// settings name then (the file is read once per process, the setting may change after).
+struct PromoDefault {
+    int id;
+    std::string bundleId;
+    bool clicked;
+};
+
+std::vector<PromoDefault> ReadPromoDefaults() {
+    std::vector<PromoDefault> out;
     DesignerFile file("data/promo_defaults.json");
     Field list = file.root().Array("PromoListList");
     for (std::size_t i = 0; i < list.Size(); ++i) {
         Field p = list[i];
         CheckNumbering(p, "Id", i);
-        // The link is the store page of the game's package, on the store host of this build.
-        out.push_back({p.Int("Id"), MConstants::StorePage(Settings::Get("store_host"), p.String("BundleId")),
-                       p.Bool("isPromoClicked")});
+        out.push_back({p.Int("Id"), p.String("BundleId"), p.Bool("isPromoClicked")});
     }
     return out;
 }
@@ -72,8 +81,8 @@ const ProfileDefaults& ProfileDefaultsOnce() {
     return defaults;
 }
 
-const std::vector<PromoDataScript>& PromoDefaultsOnce() {
-    static const std::vector<PromoDataScript> defaults = ReadPromoDefaults();
+const std::vector<PromoDefault>& PromoDefaultsOnce() {
+    static const std::vector<PromoDefault> defaults = ReadPromoDefaults();
     return defaults;
 }
 
@@ -101,7 +110,9 @@ Prefab ProfileOwnerPrefab() {
 }
 
 Prefab PromoOwnerPrefab() {
-    const std::vector<PromoDataScript>& defaults = PromoDefaultsOnce();
+    std::vector<PromoDataScript> defaults;
+    for (const PromoDefault& d : PromoDefaultsOnce())
+        defaults.push_back({d.id, MConstants::StorePage(Settings::Get("store_host"), d.bundleId), d.clicked});
     return Prefab("PromoDataController", [defaults](GameObject& root) {
         root.AddComponent<PromoData>().PromoListList = defaults;
         root.AddComponent<PromoDataController>().defaultPlayerDataObject = &root;

@@ -52,7 +52,13 @@ GameObject& Backdrop(GameObject& parent, float alpha) {
 
 GameObject& Modal(GameObject& popup) {
     FullScreen(popup);
-    return Backdrop(popup, 0.6f);
+    GameObject& dim = Backdrop(popup, 0.6f);
+    // The pop-up's own plate, under its widgets; ui.json sizes it for each pop-up.
+    auto& panel = Child(popup, kPanelChild);
+    auto& rt = panel.AddComponent<RectTransform>();
+    rt.sizeDelta = {1200, 600};
+    panel.AddComponent<Image>().sprite = "panel";
+    return dim;
 }
 
 GameObject& Cover(GameObject& cover) {

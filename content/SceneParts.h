@@ -15,9 +15,11 @@ Button& ButtonChild(GameObject& parent, const std::string& name, std::function<v
 // A button with its caption on the same object.
 Button& Captioned(GameObject& parent, const std::string& name, const std::string& caption, std::function<void()> onClick);
 // Makes `popup` modal: it covers the screen, and its first child, "Dim", darkens and takes
-// every touch that misses the pop-up's own widgets, so nothing beneath is reached. Call it
-// before the pop-up's other children are made, so they are drawn over the dim.
+// every touch that misses the pop-up's own widgets, so nothing beneath is reached; the second,
+// "Panel", is the plate the pop-up's widgets stand on. Call it before the pop-up's other
+// children are made, so they are drawn over both.
 GameObject& Modal(GameObject& popup);
+inline constexpr const char* kPanelChild = "Panel";
 // The same for a cover that hides the whole screen (loading, an ad about to show).
 GameObject& Cover(GameObject& cover);
 

@@ -157,7 +157,9 @@ HudMenuManager& BuildHud(MobileDrivingButtons& buttons) {
     hud.parkingProgress = &Child(hudObj, "ParkingProgress", false);
     hud.parkingProgress->AddComponent<Image>().sprite = "progress";
     auto& pick = Child(hudObj, "PickProgress", false);
-    pick.AddComponent<Image>().fillAmount = 0;
+    auto& fill = pick.AddComponent<Image>();
+    fill.fillAmount = 0;
+    fill.fillMethod = Image::FillMethod::Radial;
     hud.pickProgress = &pick;
     hud.fireWorks = &Child(hudObj, "FireWorks", false);
 

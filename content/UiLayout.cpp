@@ -18,6 +18,20 @@ Vector2 Pair(const Field& f, const std::string& key) {
     return {a[0].FloatValue(), a[1].FloatValue()};
 }
 
+// [r, g, b] or [r, g, b, a], 0 to 255, as 0 to 1.
+Vector3 Colour(const Field& f, const std::string& key, std::optional<float>* alpha = nullptr) {
+    Field a = f.Array(key);
+    if (a.Size() != 3 && !(alpha && a.Size() == 4))
+        f.Fail(key, alpha ? "expected [r, g, b] or [r, g, b, a]" : "expected [r, g, b]");
+    float c[4] = {};
+    for (std::size_t i = 0; i < a.Size(); ++i) {
+        c[i] = a[i].FloatValue();
+        if (c[i] < 0 || c[i] > 255) a.Fail(std::to_string(i), "must be 0 to 255");
+    }
+    if (alpha && a.Size() == 4) *alpha = c[3] / 255;
+    return {c[0] / 255, c[1] / 255, c[2] / 255};
+}
+
 struct Anchor {
     const char* name;
     Vector2 min, max, pivot;
@@ -81,6 +95,8 @@ void Read(const Field& f, WidgetLayout& w) {
         if (m.Size() != 4) f.Fail("margin", "expected [left, top, right, bottom]");
         w.margins = Text::Margins{m[0].FloatValue(), m[1].FloatValue(), m[2].FloatValue(), m[3].FloatValue()};
     }
+    if (f.Has("colour")) w.colour = Colour(f, "colour", &w.alpha);
+    if (f.Has("textColour")) w.textColour = Colour(f, "textColour");
     w.optional = f.BoolOr("optional", w.optional);
 }
 
@@ -99,6 +115,8 @@ UiDesign Load() {
         Field icon = icons.At(name);
         d.icons[name] = {icon.String("file"), icon.String("word")};
     }
+    Field pictures = root.At("pictures");
+    for (const auto& name : pictures.Keys()) d.pictures[name] = pictures.String(name);
     Field styles = root.At("styles");
     Field widgets = root.At("widgets");
     for (const auto& group : widgets.Keys()) {
@@ -144,20 +162,36 @@ void Apply(GameObject& o, const WidgetLayout& w) {
         if (w.wrap) text->wrap = *w.wrap;
         if (w.margins) text->margins = *w.margins;
     }
+    auto* image = o.GetComponent<Image>();
     if (!w.image.empty()) {
-        auto* image = o.GetComponent<Image>();
         if (!image) image = &o.AddComponent<Image>();
         image->sprite = w.image;
+    }
+    if (w.textColour && text) text->color = *w.textColour;
+    if (w.colour) {
+        if (auto* button = o.GetComponent<Button>())
+            button->color = *w.colour;
+        else if (image)
+            image->color = *w.colour;
+        else if (text)
+            text->color = *w.colour;
+    }
+    if (w.alpha) {
+        if (auto* button = o.GetComponent<Button>())
+            button->alpha = *w.alpha;
+        else if (image)
+            image->alpha = *w.alpha;
     }
     if (w.icon.empty()) return;
     // The icon stands at the start of the widget, a square of its height; a caption keeps clear of it.
     Transform* existing = o.transform().Find(kIconChild);
     GameObject& iconObj = existing ? existing->gameObject() : GameObject::Create(kIconChild, &o.transform());
-    auto* image = iconObj.GetComponent<Image>();
-    if (!image) image = &iconObj.AddComponent<Image>();
-    image->sprite = w.icon;
+    auto* iconImage = iconObj.GetComponent<Image>();
+    if (!iconImage) iconImage = &iconObj.AddComponent<Image>();
+    iconImage->sprite = w.icon;
     RectTransform& irt = RectOf(iconObj);
-    const bool alone = !text || text->text.empty();
+    // A label filled in later (a counter) keeps the icon beside its text too.
+    const bool alone = !text;
     const float side = std::min(w.size.y * 0.8f, kIconMax), inset = std::min(w.size.y * 0.1f, 16.0f);
     irt.anchorMin = irt.anchorMax = irt.pivot = alone ? Vector2{0.5f, 0.5f} : Vector2{0, 0.5f};
     irt.anchoredPosition = alone ? Vector2{} : Vector2{inset, 0};

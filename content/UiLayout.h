@@ -1,8 +1,9 @@
 #pragma once
 // The screens' layout from content/data/ui.json: the canvas (reference resolution and the
 // scaler's match), the font every text is set in, the icons (SVG files under content/icons,
-// each with the word a text view shows for it) and a rectangle for every widget, by its path
-// from the canvas root. Styles hold what many widgets share.
+// each with the word a text view shows for it), the other pictures the scenes name by sprite
+// (SVG files too) and a rectangle for every widget, by its path from the canvas root, with its
+// colours. Styles hold what many widgets share.
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ struct WidgetLayout {
     std::string image;  // a picture filling the rectangle (a lock over a card)
     std::optional<Text::Margins> margins;
     std::optional<std::string> text;
+    // The widget's colour: a button's plate, else its image's colour and opacity, else its text's.
+    std::optional<Vector3> colour;
+    std::optional<float> alpha;
+    std::optional<Vector3> textColour;
     bool optional = false;  // the widget exists only in some builds (test unlocks, a garage variant)
 };
 
@@ -37,6 +42,7 @@ struct UiDesign {
     std::string font;             // the TrueType file every text is set in
     Vector2 levelCard{200, 240};  // a card of the level list
     std::map<std::string, IconDesign> icons;
+    std::map<std::string, std::string> pictures;                // other art by sprite name: a file under content/
     std::vector<std::pair<std::string, WidgetLayout>> widgets;  // by full path
 };
 

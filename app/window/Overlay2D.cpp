@@ -1,17 +1,13 @@
 #include "Overlay2D.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
-#include "BitmapFont.h"
 #include "platform/render/Gpu.h"
 
 namespace kh::app {
 
 namespace {
-
-// The font's 96 printable glyphs side by side, then one white texel column for flat fills.
-constexpr int kAtlasWidth = 96 * kGlyphWidth + 1;
 
 const char* const kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -27,37 +23,32 @@ void main() {
 }
 )";
 
+// The atlas holds premultiplied texels; the vertex colour is premultiplied here.
 const char* const kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
-uniform sampler2D uFont;
+uniform sampler2D uAtlas;
 out vec4 outColour;
-void main() { outColour = vec4(vColour.rgb, vColour.a * texture(uFont, vUv).r); }
+void main() { outColour = texture(uAtlas, vUv) * vec4(vColour.rgb * vColour.a, vColour.a); }
 )";
 
-constexpr float kWhiteU = (static_cast<float>(kAtlasWidth) - 0.5f) / kAtlasWidth, kWhiteV = 0.5f / kGlyphHeight;
+// The white texels for flat fills: a 4 x 4 block in the corner, sampled at its middle.
+constexpr int kWhiteSide = 4;
+constexpr float kWhiteUv = 2.0f / Overlay2D::kAtlasSize;
 
 }  // namespace
 
 Overlay2D::Overlay2D() {
     program_ = render::LinkProgram(kVertex, kFragment);
     screen_ = glGetUniformLocation(program_, "uScreen");
-    std::vector<unsigned char> atlas(static_cast<std::size_t>(kAtlasWidth) * kGlyphHeight, 0);
-    for (int ch = 32; ch < 128; ++ch) {
-        const std::uint8_t* g = Glyph(static_cast<char>(ch));
-        for (int row = 0; row < kGlyphHeight; ++row)
-            for (int col = 0; col < kGlyphWidth; ++col)
-                atlas[static_cast<std::size_t>(row * kAtlasWidth + (ch - 32) * kGlyphWidth + col)] = (g[row] & (0x10 >> col)) ? 255 : 0;
-    }
-    for (int row = 0; row < kGlyphHeight; ++row) atlas[static_cast<std::size_t>(row * kAtlasWidth + kAtlasWidth - 1)] = 255;
-    glGenTextures(1, &font_);
-    glBindTexture(GL_TEXTURE_2D, font_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, kGlyphHeight, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ClearAtlas();
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -69,14 +60,56 @@ Overlay2D::Overlay2D() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vert), reinterpret_cast<const void*>(4 * sizeof(float)));  // NOLINT(performance-no-int-to-ptr)
     glBindVertexArray(0);
-    verts_.reserve(std::size_t{6} * 4096);
+    verts_.reserve(std::size_t{6} * 8192);
 }
 
 Overlay2D::~Overlay2D() {
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteTextures(1, &font_);
+    glDeleteTextures(1, &atlas_);
     glDeleteProgram(program_);
+}
+
+void Overlay2D::ClearAtlas() {
+    // Cleared texel by texel once, so a glyph's neighbourhood reads as nothing.
+    std::vector<std::uint8_t> zero(static_cast<std::size_t>(kAtlasSize) * 64 * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (int y = 0; y < kAtlasSize; y += 64)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kAtlasSize, 64, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+    const std::vector<std::uint8_t> white(static_cast<std::size_t>(kWhiteSide) * kWhiteSide * 4, 255);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSide, kWhiteSide, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    shelfX_ = kWhiteSide + 2;
+    shelfY_ = 0;
+    shelfH_ = kWhiteSide;
+    ++generation_;
+}
+
+bool Overlay2D::Reserve(int w, int h, AtlasRect& out) {
+    // A texel of clear room round each, so filtering never reaches a neighbour.
+    const int gw = w + 2, gh = h + 2;
+    if (gw > kAtlasSize || gh > kAtlasSize || w <= 0 || h <= 0) return false;
+    if (shelfX_ + gw > kAtlasSize) {
+        shelfY_ += shelfH_;
+        shelfX_ = 0;
+        shelfH_ = 0;
+    }
+    if (shelfY_ + gh > kAtlasSize) {
+        Flush();
+        ClearAtlas();
+        return Reserve(w, h, out);
+    }
+    out = {shelfX_ + 1, shelfY_ + 1, w, h};
+    shelfX_ += gw;
+    shelfH_ = std::max(shelfH_, gh);
+    return true;
+}
+
+void Overlay2D::Upload(const AtlasRect& r, const std::uint8_t* rgba) {
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void Overlay2D::Begin(int width, int height) {
@@ -87,49 +120,22 @@ void Overlay2D::Begin(int width, int height) {
     glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
 }
 
-void Overlay2D::Corner(float x, float y, float u, float v, Rgb c, unsigned char a) { verts_.push_back({x, y, u, v, c.r, c.g, c.b, a}); }
-
-void Overlay2D::Quad(const float (&x)[4], const float (&y)[4], Rgb c, unsigned char alpha) {
-    for (int i : {0, 1, 2, 0, 2, 3}) Corner(x[i], y[i], kWhiteU, kWhiteV, c, alpha);
+void Overlay2D::Quad(const float (&x)[4], const float (&y)[4], const Rgba (&c)[4]) {
+    for (int i : {0, 1, 2, 0, 2, 3}) Corner(x[i], y[i], kWhiteUv, kWhiteUv, c[i]);
 }
 
-void Overlay2D::Fill(const Rect& r, Rgb c, unsigned char alpha) {
-    const auto x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
-    const auto x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
-    Quad({x0, x1, x1, x0}, {y0, y0, y1, y1}, c, alpha);
-}
-
-void Overlay2D::Ring(float cx, float cy, float radius, float thickness, Rgb c) {
-    constexpr int kSegments = 40;
-    const float inner = std::max(0.0f, radius - thickness);
-    for (int i = 0; i < kSegments; ++i) {
-        const float a0 = static_cast<float>(i) * 2 * std::numbers::pi_v<float> / kSegments;
-        const float a1 = static_cast<float>(i + 1) * 2 * std::numbers::pi_v<float> / kSegments;
-        Quad({cx + radius * std::cos(a0), cx + radius * std::cos(a1), cx + inner * std::cos(a1), cx + inner * std::cos(a0)},
-             {cy + radius * std::sin(a0), cy + radius * std::sin(a1), cy + inner * std::sin(a1), cy + inner * std::sin(a0)}, c);
-    }
-}
-
-int Overlay2D::TextWidth(std::string_view s, int scale) { return static_cast<int>(s.size()) * (kGlyphWidth + 1) * scale; }
-
-void Overlay2D::Text(int x, int y, int scale, std::string_view s, Rgb c) {
-    const float h = static_cast<float>(kGlyphHeight * scale), w = static_cast<float>(kGlyphWidth * scale);
-    int at = 0;
-    for (const char raw : s) {
-        // As AsciiText: a character beyond ASCII is one dash, its continuation bytes nothing.
-        const auto b = static_cast<unsigned char>(raw);
-        if (b >= 0x80 && b < 0xc0) continue;
-        const int ch = b >= 0xc0 ? '-' : b < 32 || b == 127 ? 127 : b;
-        const float u0 = static_cast<float>((ch - 32) * kGlyphWidth) / kAtlasWidth, u1 = u0 + static_cast<float>(kGlyphWidth) / kAtlasWidth;
-        const float x0 = static_cast<float>(x) + static_cast<float>(at++) * static_cast<float>((kGlyphWidth + 1) * scale);
-        const auto y0 = static_cast<float>(y);
-        const float xs[4] = {x0, x0 + w, x0 + w, x0}, ys[4] = {y0, y0, y0 + h, y0 + h}, us[4] = {u0, u1, u1, u0}, vs[4] = {0, 0, 1, 1};
-        for (int k : {0, 1, 2, 0, 2, 3}) Corner(xs[k], ys[k], us[k], vs[k], c, 255);
-    }
+void Overlay2D::Textured(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba top,
+                         Rgba bottom) {
+    constexpr float k = 1.0f / kAtlasSize;
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+    const float us[4] = {u0 * k, u1 * k, u1 * k, u0 * k}, vs[4] = {v0 * k, v0 * k, v1 * k, v1 * k};
+    const Rgba cs[4] = {top, top, bottom, bottom};
+    for (int i : {0, 1, 2, 0, 2, 3}) Corner(xs[i], ys[i], us[i], vs[i], cs[i]);
 }
 
 void Overlay2D::Flush() {
     if (verts_.empty()) return;
+    glUseProgram(program_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (verts_.size() > capacity_) {
@@ -138,9 +144,9 @@ void Overlay2D::Flush() {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vert)), verts_.data());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, font_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
@@ -154,8 +160,10 @@ void Overlay2D::Clip(const Rect* r) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
+    const int x0 = static_cast<int>(std::floor(r->x)), y0 = static_cast<int>(std::floor(r->y));
+    const int x1 = static_cast<int>(std::ceil(r->xMax())), y1 = static_cast<int>(std::ceil(r->yMax()));
     glEnable(GL_SCISSOR_TEST);
-    glScissor(r->x, height_ - r->y - r->h, r->w, r->h);
+    glScissor(x0, height_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void Overlay2D::End() {

@@ -4,8 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "BitmapFont.h"
 #include "WindowImpl.h"
+#include "content/ContentDir.h"
+#include "content/UiLayout.h"
 #include "platform/Engine.h"
 #include "platform/Settings.h"
 
@@ -43,6 +44,25 @@ float RenderScale() {
     return render::SceneRenderer::SoftwareGl() ? 0.5f : 1.0f;
 }
 
+// Every picture the canvases can name, by sprite: the icons and the other art of ui.json.
+std::vector<std::pair<std::string, std::string>> ArtFiles() {
+    const content::UiDesign& d = content::UiLayout();
+    const std::string dir = content::ContentDir() + "/";
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [name, icon] : d.icons) files.emplace_back(name, dir + icon.file);
+    for (const auto& [name, file] : d.pictures) files.emplace_back(name, dir + file);
+    return files;
+}
+
+// The font, the art and the canvas pass over them (throws when one cannot be read).
+void OpenCanvas(WindowFront::Impl& w) {
+    const std::string& font = content::UiLayout().font;
+    w.font = std::make_unique<FontMetrics>(font);
+    w.sprites = std::make_unique<Sprites>(ArtFiles());
+    w.painter = std::make_unique<GlPainter>(*w.overlay, *w.sprites, font);
+    w.canvas = std::make_unique<render::CanvasPass>(*w.font);
+}
+
 // A GL 3.3 core context on a new window; false (with g_error) when there is none.
 bool OpenGlWindow(WindowFront::Impl& w) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -63,6 +83,7 @@ bool OpenGlWindow(WindowFront::Impl& w) {
         w.scene = std::make_unique<render::SceneRenderer>();
         w.overlay = std::make_unique<Overlay2D>();
         w.scene->SetScale(RenderScale());
+        OpenCanvas(w);
     } catch (const std::exception& e) {
         g_error = e.what();
         return false;
@@ -100,11 +121,12 @@ std::unique_ptr<WindowFront> WindowFront::Open(const std::string& scriptPath, bo
         return nullptr;
     }
     if (!OpenGlWindow(*impl)) return nullptr;
-    impl->drawn.reserve(64);
     return std::unique_ptr<WindowFront>(new WindowFront(std::move(impl)));
 }
 
-WindowFront::WindowFront(std::unique_ptr<Impl> impl) : FrontEnd(kFrame, kFrame), impl_(std::move(impl)) {}
+WindowFront::WindowFront(std::unique_ptr<Impl> impl) : FrontEnd(kFrame, kFrame), impl_(std::move(impl)) {
+    impl_->painter->special = [this](std::string_view sprite, const Rect& r) { return DrawMapWidget(sprite, r); };
+}
 
 WindowFront::~WindowFront() {
     if (!impl_->json)
@@ -115,27 +137,29 @@ void WindowFront::Log(const std::string& line) { impl_->log.push_back(line); }
 
 void WindowFront::Draw(const ViewModel& m) {
     Impl& w = *impl_;
-    int width = 0, height = 0;
+    int width = 0, height = 0, units = 0, unitsHigh = 0;
     SDL_GL_GetDrawableSize(w.window, &width, &height);
-    w.drawnCount = 0;
-    w.panel = w.minimap = {};
+    SDL_GetWindowSize(w.window, &units, &unitsHigh);
+    w.pixels = units > 0 ? static_cast<float>(width) / static_cast<float>(units) : 1;
+    w.minimap = {};
     if (!w.shot.empty()) w.marks = nlohmann::ordered_json::object();
     w.sceneDrawn = w.scene->Draw(width, height);
-    const int scale = std::max(2, std::min(width, height) / 240);
     w.overlay->Begin(width, height);
-    if (!w.sceneDrawn) w.overlay->Fill({0, 0, width, height}, kMenuBack);
-    if (m.driving.present) {
-        DrawMinimap(m.driving, width, height);
-        DrawHud(m, width, height, scale);
-    }
-    if (m.driving.present && m.overlay == Overlay::Pause)
-        DrawPause(width, height, scale);
-    else if (!m.driving.present || m.overlay != Overlay::None)
-        DrawScreen(m, width, height, scale);
-    if (!m.notice.empty()) DrawNotice(m.notice, width, height, scale);
+    // With no camera (a cover between scenes) the menus' night blue.
+    if (!w.sceneDrawn)
+        w.painter->Plate({0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, {24, 40, 66, 255},
+                         {8, 14, 28, 255});
+    w.canvas->Layout(width, height);
+    DrawCanvas(m, width, height);
+    if (!m.notice.empty()) DrawNotice(m.notice, width, height);
     w.overlay->End();
-    // What `until` looks for: the screen's title and the notice (only while the test hook waits).
-    if (w.next < w.script.size()) w.shown = m.screen.Title() + "\n" + m.notice;
+    // What `until` looks for (only while the test hook waits): the screen's title, the notice
+    // and every text drawn.
+    if (w.next < w.script.size()) {
+        w.shown = m.screen.Title() + "\n" + m.notice;
+        for (const auto& t : w.canvas->texts())
+            if (!t.hidden) w.shown.append("\n").append(t.text->text);
+    }
     if (!w.shot.empty()) TakeShot(m, width, height);
     SDL_GL_SwapWindow(w.window);
 }

@@ -1,4 +1,4 @@
-// The HUD's minimap: the driving scene from above in a corner, north up, the truck in its
+// The HUD's minimap: the driving scene from above in its box, north up, the truck in its
 // middle (the top-down drawing the window once showed full screen).
 #include <cmath>
 
@@ -11,36 +11,36 @@ namespace {
 constexpr float kViewMetres = 80;  // the minimap's side shows this much ground
 
 // Ground to the minimap's pixels.
-struct MapView {
+struct GroundView {
     float cx, cz, scale;
     Rect box;
     void At(float x, float z, float& px, float& py) const {
-        px = static_cast<float>(box.x) + static_cast<float>(box.w) / 2 + (x - cx) * scale;
-        py = static_cast<float>(box.y) + static_cast<float>(box.h) / 2 - (z - cz) * scale;
+        px = box.x + box.width / 2 + (x - cx) * scale;
+        py = box.y + box.height / 2 - (z - cz) * scale;
     }
 };
 
-void Box(Overlay2D& o, const MapView& v, const ViewBox& b, Rgb c, float grow = 0, unsigned char alpha = 255) {
+void Box(render::Painter& o, const GroundView& v, const ViewBox& b, Rgba c, float grow = 0) {
     const float s = std::sin(b.heading), co = std::cos(b.heading);
     const float hw = b.halfWidth + grow, hl = b.halfLength + grow;
     // Corners: along the box's forward (sin, cos) and right (cos, -sin).
     const float ax[4] = {-hw, hw, hw, -hw}, az[4] = {-hl, -hl, hl, hl};
     float x[4], y[4];
     for (int i = 0; i < 4; ++i) v.At(b.x + ax[i] * co + az[i] * s, b.z - ax[i] * s + az[i] * co, x[i], y[i]);
-    o.Quad(x, y, c, alpha);
+    o.Quad(x, y, c);
 }
 
-nlohmann::ordered_json Point(const MapView& v, float x, float z) {
+nlohmann::ordered_json Point(const GroundView& v, float x, float z) {
     float px = 0, py = 0;
     v.At(x, z, px, py);
     return {px, py};
 }
 
 // Where the shot's test looks: the truck, its bed, the load, the checkpoints and the roads.
-nlohmann::ordered_json Marks(const MapView& v, const DrivingView& d) {
+nlohmann::ordered_json Marks(const GroundView& v, const DrivingView& d) {
     nlohmann::ordered_json j;
     const float s = std::sin(d.truck.heading), c = std::cos(d.truck.heading);
-    j["box"] = {v.box.x, v.box.y, v.box.w, v.box.h};
+    j["box"] = {v.box.x, v.box.y, v.box.width, v.box.height};
     j["truck"] = Point(v, d.truck.x, d.truck.z);
     j["truckRear"] = Point(v, d.truck.x - s * d.truck.halfLength * 0.95f, d.truck.z - c * d.truck.halfLength * 0.95f);
     if (d.hasGhost) j["ghost"] = Point(v, d.ghost.x, d.ghost.z);
@@ -56,15 +56,14 @@ nlohmann::ordered_json Marks(const MapView& v, const DrivingView& d) {
 
 }  // namespace
 
-void WindowFront::DrawMinimap(const DrivingView& d, int width, int height) {
+void WindowFront::DrawMinimap(const DrivingView& d, const Rect& box) {
     Impl& w = *impl_;
-    const int side = std::min(width, height) * 3 / 10, margin = std::max(8, side / 20);
-    w.minimap = {width - side - margin, height - side - margin, side, side};
-    const MapView v{d.truck.x, d.truck.z, static_cast<float>(side) / kViewMetres, w.minimap};
-    Overlay2D& o = *w.overlay;
-    o.Fill({w.minimap.x - 2, w.minimap.y - 2, side + 4, side + 4}, kPanel);
-    o.Clip(&w.minimap);
-    o.Fill(w.minimap, kGround);
+    w.minimap = box;
+    const GroundView v{d.truck.x, d.truck.z, std::min(box.width, box.height) / kViewMetres, box};
+    render::Painter& o = *w.painter;
+    o.Plate({box.x - 2, box.y - 2, box.width + 4, box.height + 4}, 0, kMapFrame, kMapFrame);
+    o.Clip(&box);
+    o.Plate(box, 0, kGround, kGround);
     // The road's edge against the "Land" first, the road over it.
     for (const auto& b : d.roads) Box(o, v, b, kLandEdge, 0.8f);
     for (const auto& b : d.roads) Box(o, v, b, kRoad);
@@ -75,12 +74,12 @@ void WindowFront::DrawMinimap(const DrivingView& d, int width, int height) {
     for (const auto& cp : d.checkpoints) {
         float x = 0, y = 0;
         v.At(cp.x, cp.z, x, y);
-        o.Ring(x, y, cp.radius * v.scale, cp.armed ? 4 : 2, cp.armed ? kArmed : cp.finish ? kFinish : kCheck);
+        o.Arc(x, y, cp.radius * v.scale, cp.armed ? 4 : 2, 0, 360, cp.armed ? kArmed : cp.finish ? kFinish : kCheck);
     }
     for (const auto& b : d.traffic) Box(o, v, b, kTraffic);
     for (const auto& b : d.computerCars) Box(o, v, b, kComputer);
     // A recorded run's truck, see-through, under the player's.
-    if (d.hasGhost) Box(o, v, d.ghost, kTruck, 0, 120);
+    if (d.hasGhost) Box(o, v, d.ghost, {kTruck.r, kTruck.g, kTruck.b, 120});
     Box(o, v, d.truck, kTruck);
     // The cab end shows the heading.
     const float s = std::sin(d.truck.heading), c = std::cos(d.truck.heading), nose = d.truck.halfLength * 0.8f;

@@ -2,12 +2,16 @@
 // touch screen reach the engine as its touches, in the window's pixels (what the canvases are
 // laid out to, Screen::width() by Screen::height()): the left button is finger 0 and each
 // finger on the screen one more, so several fingers drive at once (gas and steering); the
-// mouse events SDL makes up from a finger are no second finger.
+// mouse events SDL makes up from a finger are no second finger. The mouse, or the first finger
+// down while nothing holds the widgets, is also the widgets' pointer: it presses buttons, drags
+// sliders and scrolls lists.
 #include <algorithm>
 #include <cmath>
 
 #include "WindowImpl.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
+#include "replay/InputLog.h"
 
 namespace kh::app {
 
@@ -39,16 +43,6 @@ void MoveTouch(InputState& in, int id, const Vector3& to, bool up) {
         t->phase = Touch::Phase::Moved;
 }
 
-// Window coordinates (the mouse's) to pixels.
-Vector3 InPixels(SDL_Window* window, int x, int y) {
-    int ww = 0, wh = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetWindowSizeInPixels(window, &pw, &ph);
-    const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1;
-    const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1;
-    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy, 0};
-}
-
 }  // namespace
 
 void WindowFront::SetEngineScreen() {
@@ -61,53 +55,76 @@ void WindowFront::SetEngineScreen() {
     }
 }
 
-void WindowFront::OnPointer(const SDL_Event& e) {
+// The widgets' finger lifted: what it pressed or slid is told to the run's recorder, as any
+// input that reaches the game is.
+void WindowFront::LiftPointer(float x, float y) {
+    Impl& w = *impl_;
+    Slider* slider = w.pointer.sliding();
+    if (GameObject* tapped = w.pointer.Up(x, y)) replay::InputLog::Tap(*tapped);
+    if (slider) replay::InputLog::Slide(slider->gameObject(), slider->value());
+}
+
+void WindowFront::OnMouse(const SDL_Event& e) {
     Impl& w = *impl_;
     InputState& in = Engine::Current().input();
+    // A touch arrives as itself (OnFinger); SDL's mouse made of it would be a second finger.
+    if ((e.type == SDL_MOUSEWHEEL    ? e.wheel.which
+         : e.type == SDL_MOUSEMOTION ? e.motion.which
+                                     : e.button.which) == SDL_TOUCH_MOUSEID)
+        return;
     if (e.type == SDL_MOUSEWHEEL) {
-        in.Scroll(static_cast<float>(e.wheel.y));
-    } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION) {
-        // The left button is finger 0 (drags turn cameras, hold the pedals), unless SDL made the
-        // event up from a finger, which is a touch of its own; a release over the widget it was
-        // pressed on taps it, from a finger too.
-        const bool finger = (e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) != SDL_TOUCH_MOUSEID &&
-                            (e.type == SDL_MOUSEMOTION || e.button.button == SDL_BUTTON_LEFT);
-        w.pointerX = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
-        w.pointerY = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-        const Vector3 at = InPixels(w.window, w.pointerX, w.pointerY);
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-            // A press on a widget the window drew is that widget's, not a finger on the HUD beneath.
-            bool onDrawn = false;
-            for (std::size_t i = 0; i < w.drawnCount && !onDrawn; ++i)
-                onDrawn = w.drawn[i].rect.Contains(e.button.x, e.button.y);
-            if (finger && !onDrawn) Down(in, 0, at);
-            w.pressX = e.button.x;
-            w.pressY = e.button.y;
-        } else if (e.type == SDL_MOUSEMOTION) {
-            if (finger) MoveTouch(in, 0, at, false);
-        } else if (e.type == SDL_MOUSEBUTTONUP) {
-            if (finger) MoveTouch(in, 0, at, true);
-            for (std::size_t i = 0; i < w.drawnCount; ++i) {
-                const Drawn& d = w.drawn[i];
-                if (!d.rect.Contains(e.button.x, e.button.y) || !d.rect.Contains(w.pressX, w.pressY)) continue;
-                if (d.action)
-                    KeyboardDriver::Action(d.action);
-                else if (d.button >= 0 && d.button < static_cast<int>(model_.screen.buttons.size()))
-                    Tap(model_.screen.buttons[static_cast<std::size_t>(d.button)]);
-                break;
-            }
-        }
+        // Over a list the wheel scrolls it; elsewhere the game reads it (the garage camera's zoom).
+        const float notches = static_cast<float>(e.wheel.y - e.wheel.x);
+        const float px = static_cast<float>(w.pointerX) * w.pixels, py = static_cast<float>(w.pointerY) * w.pixels;
+        if (!WheelAt(px, py, notches)) in.Scroll(static_cast<float>(e.wheel.y));
         return;
     }
+    w.pointerX = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+    w.pointerY = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+    const Vector3 at{static_cast<float>(w.pointerX) * w.pixels, static_cast<float>(w.pointerY) * w.pixels, 0};
+    const bool left = e.type == SDL_MOUSEMOTION || e.button.button == SDL_BUTTON_LEFT;
+    if (!left) return;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        Down(in, 0, at);
+        if (!w.pointer.down() && !replay::InputLog::Locked()) {
+            w.pointer.Down(at.x, at.y);
+            w.pointerIsMouse = true;
+            w.showFocus = false;
+        }
+    } else if (e.type == SDL_MOUSEMOTION) {
+        MoveTouch(in, 0, at, false);
+        if (w.pointerIsMouse) w.pointer.Move(at.x, at.y);
+    } else {
+        MoveTouch(in, 0, at, true);
+        if (w.pointerIsMouse) {
+            w.pointerIsMouse = false;
+            LiftPointer(at.x, at.y);
+        }
+    }
+}
+
+void WindowFront::OnFinger(const SDL_Event& e) {
+    Impl& w = *impl_;
+    InputState& in = Engine::Current().input();
     // A finger's place runs 0 to 1 over the window.
     int pw = 0, ph = 0;
     SDL_GetWindowSizeInPixels(w.window, &pw, &ph);
     const Vector3 at{e.tfinger.x * static_cast<float>(pw), e.tfinger.y * static_cast<float>(ph), 0};
     const int id = static_cast<int>(e.tfinger.fingerId % 1000000) + 1;  // 0 is the mouse
-    if (e.type == SDL_FINGERDOWN)
+    const bool holds = !w.pointerIsMouse && w.pointer.down() && w.pointerFinger == e.tfinger.fingerId;
+    if (e.type == SDL_FINGERDOWN) {
         Down(in, id, at);
-    else
-        MoveTouch(in, id, at, e.type == SDL_FINGERUP);
+        if (!w.pointer.down() && !replay::InputLog::Locked()) {
+            w.pointer.Down(at.x, at.y);
+            w.pointerFinger = e.tfinger.fingerId;
+            w.pointerIsMouse = false;
+            w.showFocus = false;
+        }
+        return;
+    }
+    MoveTouch(in, id, at, e.type == SDL_FINGERUP);
+    if (holds) w.pointer.Move(at.x, at.y);
+    if (e.type == SDL_FINGERUP && holds) LiftPointer(at.x, at.y);
 }
 
 void WindowFront::OnPad(const SDL_Event& e, bool driving) {
@@ -122,12 +139,21 @@ void WindowFront::OnPad(const SDL_Event& e, bool driving) {
         w.padActive = std::fabs(w.padSteer) > 0 || std::fabs(w.padThrottle) > 0.05f;
     } else {
         const auto b = e.cbutton.button;
+        const bool live = driving && model_.overlay == Overlay::None;
         if (b == SDL_CONTROLLER_BUTTON_START) KeyboardDriver::Action('p');
-        else if (driving && b == SDL_CONTROLLER_BUTTON_Y) KeyboardDriver::Action('r');
-        else if (!driving && b == SDL_CONTROLLER_BUTTON_A) PressFocused();
+        else if (live && b == SDL_CONTROLLER_BUTTON_Y)
+            KeyboardDriver::Action('r');
+        else if (!live && b == SDL_CONTROLLER_BUTTON_A)
+            PressFocus();
         else if (b == SDL_CONTROLLER_BUTTON_B) BackKey();
-        else if (b == SDL_CONTROLLER_BUTTON_DPAD_DOWN || b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) MoveFocus(1);
-        else if (b == SDL_CONTROLLER_BUTTON_DPAD_UP || b == SDL_CONTROLLER_BUTTON_DPAD_LEFT) MoveFocus(-1);
+        else if (!live && (b == SDL_CONTROLLER_BUTTON_DPAD_DOWN))
+            StepFocus(1);
+        else if (!live && (b == SDL_CONTROLLER_BUTTON_DPAD_UP))
+            StepFocus(-1);
+        else if (!live && (b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT || b == SDL_CONTROLLER_BUTTON_DPAD_LEFT)) {
+            const int by = b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? 1 : -1;
+            if (!StepFocusedSlider(by)) StepFocus(by);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The test hook's screenshots: the picture as shown (PNG), which renderer covers each pixel
 // (a second PNG, "<shot>.ids.png", each renderer's id as its colour) and a JSON of what was
-// drawn where: widgets, the minimap's marks, the camera, and the renderers by id.
+// drawn where: the widgets with their states, every text drawn, pictures that had no art, the
+// focus, the minimap's marks, the camera, and the renderers by id.
 #include <fmt/core.h>
 #include <fstream>
 
@@ -54,6 +55,39 @@ nlohmann::ordered_json Projected(const render::CameraView& v, float x, float y, 
     return {(clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width), (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(height)};
 }
 
+nlohmann::ordered_json Box(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+nlohmann::ordered_json Widgets(const render::CanvasPass& c) {
+    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    for (const auto& d : c.widgets()) {
+        nlohmann::ordered_json j{{"name", d.object->name},
+                                 {"kind", render::KindName(d.kind)},
+                                 {"rect", Box(d.rect)},
+                                 {"visible", Box(d.visible)},
+                                 {"reachable", d.reachable}};
+        for (auto [flag, key] :
+             {std::pair{d.pressed, "pressed"}, {d.disabled, "disabled"}, {d.focused, "focused"}, {d.chosen, "chosen"}})
+            if (flag) j[key] = true;
+        if (d.kind == render::WidgetKind::Toggle) j["on"] = d.on;
+        if (d.kind == render::WidgetKind::Slider || d.kind == render::WidgetKind::Image) j["value"] = d.value;
+        if (d.kind == render::WidgetKind::Slider) j["handle"] = {d.grab.x, d.grab.y};
+        all.push_back(std::move(j));
+    }
+    return all;
+}
+
+nlohmann::ordered_json Texts(const render::CanvasPass& c) {
+    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    for (const auto& t : c.texts())
+        all.push_back({{"text", t.text->text},
+                       {"widget", t.text->gameObject().name},
+                       {"ink", Box(t.ink)},
+                       {"box", Box(t.box)},
+                       {"clip", Box(t.clip)},
+                       {"hidden", t.hidden}});
+    return all;
+}
+
 }  // namespace
 
 void WindowFront::TakeShot(const ViewModel& m, int width, int height) {
@@ -71,12 +105,11 @@ void WindowFront::TakeShot(const ViewModel& m, int width, int height) {
     j["overlay"] = OverlayName(m.overlay);
     j["size"] = {width, height};
     j["speedKmh"] = m.hud.speedKmh;
-    if (w.panel.w) j["panel"] = {w.panel.x, w.panel.y, w.panel.w, w.panel.h};
-    j["widgets"] = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < w.drawnCount; ++i) {
-        const Drawn& d = w.drawn[i];
-        j["widgets"].push_back({{"name", d.name}, {"rect", {d.rect.x, d.rect.y, d.rect.w, d.rect.h}}});
-    }
+    j["widgets"] = Widgets(*w.canvas);
+    j["texts"] = Texts(*w.canvas);
+    j["missingPictures"] = nlohmann::ordered_json::array();
+    for (const auto& s : w.canvas->missingPictures()) j["missingPictures"].push_back(std::string(s));
+    j["focus"] = w.showFocus && w.focus ? nlohmann::ordered_json(w.focus->name) : nlohmann::ordered_json();
     if (w.sceneDrawn) {
         const render::CameraView& v = w.scene->list().view();
         j["camera"] = {{"name", v.camera->gameObject().name}, {"eye", {v.eye.x, v.eye.y, v.eye.z}}, {"forward", {v.forward.x, v.forward.y, v.forward.z}}};

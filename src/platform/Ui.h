@@ -45,7 +45,10 @@ public:
 
 class Image : public Component {
 public:
+    // How a fill amount below 1 shows: the left part of the picture, or a sector clockwise from the top.
+    enum class FillMethod { Horizontal, Radial };
     float fillAmount = 1;
+    FillMethod fillMethod = FillMethod::Horizontal;
     std::string sprite;
     bool enabled = true;  // drawn
     Vector3 color{1, 1, 1};
@@ -58,6 +61,10 @@ class Button : public Component {
 public:
     bool interactable = true;
     bool enabled = true;
+    // The colour and opacity of its plate (a front end's skin draws it; a cover over another
+    // button may let it show through).
+    Vector3 color{0.22f, 0.46f, 0.82f};
+    float alpha = 1;
     Event<> onClick;
     // What a tap does: nothing unless interactable and on an active object.
     bool Press();

@@ -276,11 +276,11 @@ TEST(AppCommand, AKillRightAfterTheRunIsPrintedLosesNothingItShowed) {
     }
 }
 
-// The test builds' unlocks are in the menus only where the "test_unlocks" setting is "on";
-// without it a press on one is a press on no button.
+// The test builds' unlocks are in the menus only where the "test_unlocks" setting is "on" (any
+// other value, "true" too, is off); without it a press on one is a press on no button.
 TEST(AppCommand, TheTestUnlocksAreInTheMenusOnlyWhereTheSettingAsksForThem) {
     const std::vector<std::string> unlocks{"UnlockAllLevelsButton", "UnlockAllButton", "TestUnlockButton"};
-    for (const std::string setting : {"", "off", "on"}) {
+    for (const std::string setting : {"", "off", "true", "on"}) {
         kh::test::TempDir dir;
         if (!setting.empty()) std::ofstream(dir.file("settings.json")) << json{{"test_unlocks", setting}}.dump();
         auto r = RunKravenholt("app --json --data-dir " + dir.path() + " --press PlayButton");

@@ -69,9 +69,10 @@ TEST(Install, TheInstalledCommandPlaysLevelOneAndOpensTheMenuWithTheSourceTreeOu
           "share/icons/hicolor/scalable/apps/kravenholt.svg", "share/man/man6/kravenholt.6.gz",
           "share/doc/kravenholt/README.md"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
-    for (const auto& source : fs::directory_iterator(fs::path(KH_CONTENT_DIR) / "data"))
-        EXPECT_EQ(Read(prefix / "share/kravenholt/data" / source.path().filename()), Read(source.path()))
-            << source.path().filename();
+    for (const char* part : {"data", "icons"})
+        for (const auto& source : fs::directory_iterator(fs::path(KH_CONTENT_DIR) / part))
+            EXPECT_EQ(Read(prefix / "share/kravenholt" / part / source.path().filename()), Read(source.path()))
+                << part << "/" << source.path().filename();
     const std::string entry = Read(prefix / "share/applications/kravenholt.desktop");
     EXPECT_NE(entry.find("\nExec=kravenholt app --front window\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=kravenholt\n"), std::string::npos) << entry;
@@ -102,6 +103,20 @@ TEST(Install, TheInstalledCommandPlaysLevelOneAndOpensTheMenuWithTheSourceTreeOu
     const auto screen = kh::test::JsonLines(menu.out).at(0);
     EXPECT_EQ(screen["scene"], "UIScene");
     EXPECT_EQ(screen["menu"], "MAIN_MENU");
+
+    // The window opens from the install alone: its art (each picture is read as it opens) and the
+    // font, and draws the main menu with a picture for every sprite.
+    if (Sh("command -v xvfb-run && command -v Xvfb").exitCode != 0) return;
+    const std::string script = dir.file("window.script"), shot = dir.file("menu.png");
+    std::ofstream(script) << "until MAIN_MENU\nshot " << shot << "\nquit\n";
+    const Shell window =
+        Sh(WithoutSourceContent("LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120 "
+                                "xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
+                                exe + "'" + data + "app --front window --window-script '" + script + "'"));
+    ASSERT_EQ(window.exitCode, 0) << window.out << window.err;
+    const auto marks = nlohmann::json::parse(std::ifstream(shot + ".json"));
+    EXPECT_EQ(marks["screen"], "UIScene · MAIN_MENU");
+    EXPECT_TRUE(marks["missingPictures"].empty()) << marks["missingPictures"];
 }
 
 }  // namespace

@@ -196,6 +196,23 @@ TEST_P(DesignerData, RefusesTheMutationNamingFileAndField) {
 INSTANTIATE_TEST_SUITE_P(Mutations, DesignerData, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
+// The cross-promotion list needs one game: a list of one loads, an empty one is refused.
+TEST(DesignerDataFile, ACrossPromotionOfOneGameLoadsAndOfNoneIsRefused) {
+    ContentCopy content;
+    for (const char* game : {"/crossPromotion/3", "/crossPromotion/2", "/crossPromotion/1"})
+        content.Mutate("promo.json", game, "");
+    auto load = []() -> std::string {
+        try {
+            return std::to_string(kh::content::LoadPromoDesign().crossPromotion.size()) + " game(s)";
+        } catch (const DesignerDataError& e) {
+            return e.what();
+        }
+    };
+    EXPECT_EQ(load(), "1 game(s)");
+    content.Mutate("promo.json", "/crossPromotion/0", "");
+    EXPECT_EQ(load(), "content/data/promo.json: crossPromotion: needs at least one game");
+}
+
 TEST(DesignerDataFile, AMissingOrBrokenFileIsNamed) {
     ContentCopy content;
     fs::remove(content.path("promo_defaults.json"));

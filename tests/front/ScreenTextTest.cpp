@@ -2,33 +2,12 @@
 // screen's own title and what its widgets say, never a widget's name.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <set>
-
 #include "ScreenView.h"
 #include "support/EveryScreen.h"
+#include "support/WidgetNames.h"
 
 namespace kh::app {
 namespace {
-
-// Names a player could take for a word are not looked for: only the compound ones the scenes
-// use for widgets ("PlayButton", "GoldText", "Level12").
-bool CompoundName(const std::string& n) {
-    for (std::size_t i = 1; i < n.size(); ++i)
-        if (std::isupper(static_cast<unsigned char>(n[i])) || std::isdigit(static_cast<unsigned char>(n[i])))
-            return true;
-    return false;
-}
-
-std::set<std::string> WidgetNames() {
-    std::set<std::string> names;
-    for (const auto& o : GameObject::All())
-        if ((o->GetComponent<Text>() || o->GetComponent<Button>() || o->GetComponent<Toggle>() ||
-             o->GetComponent<Slider>() || o->GetComponent<Image>()) &&
-            CompoundName(o->name))
-            names.insert(o->name);
-    return names;
-}
 
 void ExpectNoWidgetName(const std::string& where) {
     const Screen s = ReadScreen();
@@ -37,7 +16,7 @@ void ExpectNoWidgetName(const std::string& where) {
     EXPECT_FALSE(s.heading.empty()) << where << ": no title\n" << text;
     for (const auto& b : s.buttons)
         EXPECT_NE(b.Shown().substr(0, 1), "?") << where << ": " << b.name << " says nothing";
-    for (const auto& name : WidgetNames())
+    for (const auto& name : test::WidgetNames())
         EXPECT_EQ(text.find(name), std::string::npos) << where << " shows \"" << name << "\":\n" << text;
 }
 

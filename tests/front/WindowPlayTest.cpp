@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <zlib.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -14,166 +13,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "content/ContentDir.h"
 #include "support/RunCommand.h"
 #include "support/SmallDisk.h"
 #include "support/TempDir.h"
+#include "support/WindowRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-// Reads the window's own screenshots: 8-bit RGB, unfiltered rows.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    explicit Picture(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        std::vector<unsigned char> d((std::istreambuf_iterator<char>(f)), {});
-        auto u32 = [&](std::size_t at) { return (d[at] << 24) | (d[at + 1] << 16) | (d[at + 2] << 8) | d[at + 3]; };
-        std::vector<unsigned char> packed;
-        for (std::size_t at = 8; at + 8 <= d.size();) {
-            const std::size_t n = static_cast<std::size_t>(u32(at));
-            const std::string type(d.begin() + static_cast<long>(at) + 4, d.begin() + static_cast<long>(at) + 8);
-            if (type == "IHDR") {
-                width = u32(at + 8);
-                height = u32(at + 12);
-            }
-            if (type == "IDAT") packed.insert(packed.end(), d.begin() + static_cast<long>(at) + 8, d.begin() + static_cast<long>(at + 8 + n));
-            at += 12 + n;
-        }
-        std::vector<unsigned char> raw(static_cast<std::size_t>(width * 3 + 1) * static_cast<std::size_t>(height));
-        uLongf size = raw.size();
-        if (width <= 0 || uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK) {
-            width = height = 0;
-            return;
-        }
-        for (int y = 0; y < height; ++y) {
-            const auto* row = raw.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width * 3 + 1) + 1;
-            rgb.insert(rgb.end(), row, row + static_cast<std::ptrdiff_t>(width) * 3);
-        }
-    }
-    Rgb At(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
-        const auto* p = rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    // Pixels of colour `c` within `radius` of (x, y).
-    int Near(double x, double y, int radius, Rgb c) const {
-        int n = 0;
-        for (int dy = -radius; dy <= radius; ++dy)
-            for (int dx = -radius; dx <= radius; ++dx) n += At(static_cast<int>(x) + dx, static_cast<int>(y) + dy) == c;
-        return n;
-    }
-    int InRect(const nlohmann::json& r, Rgb c) const {
-        int n = 0;
-        for (int y = r[1].get<int>(); y < r[1].get<int>() + r[3].get<int>(); ++y)
-            for (int x = r[0].get<int>(); x < r[0].get<int>() + r[2].get<int>(); ++x) n += At(x, y) == c;
-        return n;
-    }
-};
-
-// The 2D pass's palette (the HUD, its minimap, the widgets, the notice).
-constexpr Rgb kTruck{220, 30, 30}, kCargo{250, 200, 90}, kRoad{150, 120, 80}, kArmed{255, 60, 220}, kButton{70, 90, 140},
-    kText{255, 255, 255}, kPanel{30, 30, 40}, kNotice{150, 20, 20};
-
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0; }
-
-// The command in the window under Xvfb (Mesa's software GL), played by `script`; what it
-// printed, and its exit status.
-std::pair<int, std::string> RunWindow(const std::string& args, const std::string& script, const std::string& dataDir,
-                                      const std::string& env = "") {
-    // The X11 and GL driver libraries keep allocations that LeakSanitizer reports from unloaded
-    // modules; our own code's leaks are found by every other test under the sanitizers.
-    // -noreset: a server that resets as the app leaves signals xvfb-run again, and if that lands
-    // while it cleans up, it exits 5 and leaves the server running.
-    const std::string cmd = env +
-                            " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                            "timeout -k 10 240 xvfb-run -a -s '-screen 0 1280x800x24 -noreset' '" +
-                            std::string(KH_KRAVENHOLT_EXE) + "' " + args + " --front window --window-script '" + script +
-                            "' --data-dir '" + dataDir + "' 2>&1";
-    std::string printed;
-    int status = -1;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        std::size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) printed.append(buf.data(), n);
-        status = pclose(p);
-    }
-    return {status, printed};
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
-nlohmann::json Marks(const fs::path& shot) {
-    std::ifstream f(shot.string() + ".json");
-    return f ? nlohmann::json::parse(f) : nlohmann::json();
-}
-
-fs::path Artefacts() {
-    fs::path out = fs::path(KH_KRAVENHOLT_EXE).parent_path().parent_path() / "front-artefacts";
-    fs::create_directories(out);
-    return out;
-}
-
-// A shot of the scene: the picture, which renderer covers each pixel, and what each renderer is.
-struct Shot {
-    Picture colour, ids;
-    nlohmann::json marks;
-    std::unordered_map<int, const nlohmann::json*> byId;  // into `marks`: a shot is never copied
-    explicit Shot(const fs::path& p) : colour(p.string()), ids(p.string() + ".ids.png"), marks(Marks(p)) {
-        if (marks.contains("renderers"))
-            for (const auto& r : marks["renderers"]) byId[r["id"].get<int>()] = &r;
-    }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-
-    // The renderer drawn at a pixel, or null for none (the sky).
-    const nlohmann::json* At(int x, int y) const {
-        const Rgb c = ids.At(x, y);
-        const int id = (c.r << 16) | (c.g << 8) | c.b;
-        const auto found = id > 0 ? byId.find(id) : byId.end();
-        return found == byId.end() ? nullptr : found->second;
-    }
-    // The pixels whose renderer `pick` accepts: how many, and their middle.
-    template <class Pick>
-    std::tuple<int, double, double> Where(Pick pick, int y0 = 0, int y1 = -1) const {
-        int n = 0;
-        double sx = 0, sy = 0;
-        for (int y = y0; y < (y1 < 0 ? ids.height : y1); ++y)
-            for (int x = 0; x < ids.width; ++x)
-                if (const auto* r = At(x, y); r && pick(*r)) ++n, sx += x, sy += y;
-        return {n, n ? sx / n : -1, n ? sy / n : -1};
-    }
-    // The average colour of the pixels whose renderer `pick` accepts.
-    template <class Pick>
-    std::array<double, 3> Mean(Pick pick) const {
-        std::array<double, 3> sum{};
-        int n = 0;
-        for (int y = 0; y < ids.height; ++y)
-            for (int x = 0; x < ids.width; ++x)
-                if (const auto* r = At(x, y); r && pick(*r)) {
-                    const Rgb c = colour.At(x, y);
-                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
-                    ++n;
-                }
-        for (auto& v : sum) v /= std::max(n, 1);
-        return sum;
-    }
-};
+using namespace kh::test;  // NOLINT(google-build-using-namespace): the window run's helpers
 
 bool StartsWith(const nlohmann::json& s, const char* prefix) { return s.get<std::string>().rfind(prefix, 0) == 0; }
 auto Material(const char* name) {
@@ -217,7 +67,9 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
     kh::test::TempDir dir;
     const std::string script = dir.file("window.script");
     std::ofstream(script) << "until MAIN_MENU\n"
-                             "shot " << (out / "menu.png").string() << "\n"
+                             "shot "
+                          << (out / "menu.png").string()
+                          << "\n"
                              "click PlayButton\n"
                              "until MODE_SELCT_MENU\n"
                              "click LevelCampaignButton\n"
@@ -236,12 +88,16 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
                              // Down the slope from the start and on up the hill beyond: nose down,
                              // the truck's tail rail would hide the load from the chase camera.
                              "wait 4\n"
-                             "shot " << (out / "driving.png").string() << "\n"
+                             "shot "
+                          << (out / "driving.png").string()
+                          << "\n"
                              "up W\n"
                              "tap P\n"
-                             "until pause menu\n"
+                             "until PAUSED\n"
                              "wait 0.3\n"
-                             "shot " << (out / "pause.png").string() << "\n"
+                             "shot "
+                          << (out / "pause.png").string()
+                          << "\n"
                              "quit\n";
     const auto [status, printed] = RunWindow("app", script, dir.path());
     EXPECT_EQ(status, 0) << printed;
@@ -251,11 +107,11 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
     const Shot menu(out / "menu.png");
     ASSERT_GT(menu.colour.width, 0) << printed;
     EXPECT_EQ(menu.marks["screen"], "UIScene · MAIN_MENU");
-    const nlohmann::json* play = nullptr;
-    for (const auto& w : menu.marks["widgets"])
-        if (w["name"] == "PlayButton") play = &w;
+    const nlohmann::json* play = WidgetIn(menu.marks, "PlayButton");
     ASSERT_TRUE(play) << menu.marks.dump();
-    EXPECT_GT(menu.colour.InRect((*play)["rect"], kButton), 100);
+    EXPECT_GT(menu.colour.CountIn((*play)["rect"], Orange),
+              (*play)["rect"][2].get<double>() * (*play)["rect"][3].get<double>() / 2)
+        << "its orange plate";
     EXPECT_GT(menu.colour.InRect((*play)["rect"], kText), 20) << "the caption";
     EXPECT_GT(std::get<0>(menu.Where([](const auto& r) { return r["root"] == "MenuShowroom" && r["material"] == "truck_paint"; })), 2000)
         << "the selected truck on its showroom spot";
@@ -307,9 +163,10 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
     const auto pm = Marks(out / "pause.png");
     ASSERT_GT(pause.width, 0);
     EXPECT_EQ(pm["overlay"], "pause");
-    ASSERT_TRUE(pm.contains("panel"));
-    EXPECT_GT(pause.InRect(pm["panel"], kPanel), 1000);
-    EXPECT_GT(pause.InRect(pm["panel"], kText), 50) << "PAUSED and the keys";
+    const nlohmann::json* panel = WidgetIn(pm, "Panel");
+    ASSERT_TRUE(panel) << pm.dump();
+    EXPECT_GT(pause.CountIn((*panel)["rect"], NightBlue), 10000);
+    EXPECT_GT(pause.InRect((*panel)["rect"], kText), 500) << "PAUSED and its buttons' captions";
     EXPECT_LT(Brightness(pause, 0, h / 2, w / 4, h / 4), Brightness(drive.colour, 0, h / 2, w / 4, h / 4) * 0.75)
         << "the drive behind is darkened";
 }
@@ -473,10 +330,12 @@ TEST(WindowPlay, ThePressesAreMadeInTheWindowWhichThenStaysOpen) {
 // ahead of the start, so throttle alone loses the run.
 TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOfItsOwn) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
+    const fs::path out = Artefacts();
     kh::test::TempDir dir;
     const fs::path content = dir.file("content");
     fs::create_directories(content);
-    fs::copy(fs::path(kh::content::ContentDir()) / "data", content / "data", fs::copy_options::recursive);
+    for (const char* part : {"data", "icons"})
+        fs::copy(fs::path(kh::content::ContentDir()) / part, content / part, fs::copy_options::recursive);
     const fs::path levels = content / "data" / "offroad_levels.json";
     nlohmann::json design = nlohmann::json::parse(std::ifstream(levels));
     nlohmann::json& level = design["levels"][0];
@@ -496,27 +355,33 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
         "click Level1\n"
         "until VEHICLE_MENU\n"
         "click PlayButton\n";
-    const std::string toTwoLosses =
-        "until start panel\n"
-        "tap Return\n"
-        "until driving\n"
-        "down W\n"
-        "until revive\n"
-        "wait 0.5\n"
-        "click NoReviveButton\n"
-        "until game over\n"
-        "wait 1.5\n"
-        "click RetryButton\n"
-        "until start panel\n"
-        "tap Return\n"
-        "until revive\n"
-        "wait 0.5\n"
-        "click NoReviveButton\n"
-        "until game over\n"
-        "quit\n";
+    auto toTwoLosses = [](const fs::path& shot) {
+        return "until start panel\n"
+               "tap Return\n"
+               "until driving\n"
+               "down W\n"
+               "until revive\n"
+               "wait 0.5\n"
+               "click NoReviveButton\n"
+               "until game over\n"
+               "wait 1.5\n"
+               "shot " +
+               shot.string() +
+               "\n"
+               "click RetryButton\n"
+               "until start panel\n"
+               "tap Return\n"
+               "until revive\n"
+               "wait 0.5\n"
+               "click NoReviveButton\n"
+               "until game over\n"
+               "quit\n";
+    };
     for (const bool pressed : {false, true}) {
         const std::string script = dir.file(pressed ? "pressed.script" : "window.script");
-        std::ofstream(script) << (pressed ? "" : toTheGarage) << toTwoLosses;
+        const fs::path shot = out / (pressed ? "game-over-pressed.png" : "game-over.png");
+        fs::remove(shot);
+        std::ofstream(script) << (pressed ? "" : toTheGarage) << toTwoLosses(shot);
         const std::string command = pressed ? "app --press PlayButton,LevelCampaignButton,Level1,PlayButton" : "app";
         const auto [status, printed] = RunWindow(command, script, dir.path() + "/data" + (pressed ? "-pressed" : ""),
                                                  "KRAVENHOLT_CONTENT_DIR='" + content.string() + "'");
@@ -525,14 +390,24 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
                                                      << printed;
         EXPECT_EQ(Count(printed, "start        clock"), 2) << command << "\n" << printed;
         EXPECT_EQ(Count(printed, "lost         clock"), 2) << command << "\n" << printed;
+        // The game-over screen says the run was lost, and why, over the dimmed drive.
+        const auto over = Marks(shot);
+        ASSERT_TRUE(over.is_object()) << printed;
+        EXPECT_EQ(over["overlay"], "game over");
+        EXPECT_TRUE(Shows(over, "LEVEL FAILED"));
+        EXPECT_FALSE(Shows(over, "LEVEL COMPLETE"));
+        EXPECT_FALSE(Shows(over, "GAME OVER")) << "no loss is called a game over, nor a win";
+        EXPECT_TRUE(WidgetIn(over, "RetryButton")) << "retry, on its panel";
+        EXPECT_FALSE(over.contains("minimap")) << "the HUD's map hides with the HUD, no stray one in its stead";
+        ExpectNoWidgetNameDrawn({over});
     }
 }
 
 // The level's best run, kept in the data folder, drives beside the player as a see-through
 // truck in the world and on the minimap: here a recorded careful drive of level 1 goes off
 // while the player's truck, left alone, only rolls down the slope from the start (the ghost is
-// seen once it climbs the hill beyond, over the truck's cab). The ghost takes no part in the run: its recording replays
-// as it ended.
+// seen once it climbs the hill beyond, over the truck's cab). The ghost takes no part in the
+// run: its recording replays as it ended.
 TEST(WindowPlay, TheLevelsBestRunDrivesBesideThePlayerAsAGhost) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
     kh::test::TempDir dir;

@@ -24,6 +24,22 @@ TEST(VehicleMenuManager, OpensOnTheSelectedTruckWithItsButtonsPricesAndBars) {
     EXPECT_EQ(rig.Text("UpgradePrice"), "500");
 }
 
+// Behind the other menus the menu scene's showroom shows the selected truck; the garage shows
+// its own trucks there, so the showroom's steps aside while it is open.
+TEST(VehicleMenuManager, TheShowroomsTruckStandsBehindEveryMenuButTheGarage) {
+    GarageRig rig(false);
+    rig.Open();
+    for (const char* next : {"PlayButton", "LevelCampaignButton", "Level1", "BackButton"}) {
+        const bool garage = rig.nav().currentMenuName == MenuNames::VEHICLE_MENU;
+        EXPECT_EQ(rig.Shown("Display1"), !garage) << static_cast<int>(rig.nav().currentMenuName);
+        EXPECT_EQ(rig.Truck(1).activeInHierarchy(), garage) << static_cast<int>(rig.nav().currentMenuName);
+        rig.Tap(next);
+        rig.engine.Step(0.02);
+    }
+    EXPECT_EQ(rig.nav().currentMenuName, MenuNames::ENVIORNMENT_SELECTION);
+    EXPECT_TRUE(rig.Shown("Display1"));
+}
+
 // A file naming a truck past the list (edited or damaged) opens on the last truck bought, else
 // the first, and its play button still loads the level.
 TEST(VehicleMenuManager, ASelectionPastTheTrucksOpensOnTheLastBoughtAndPlays) {

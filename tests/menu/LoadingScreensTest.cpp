@@ -5,6 +5,7 @@
 #include "menu/MenuRig.h"
 #include "menu/MissionStatementController.h"
 #include "platform/Animation.h"
+#include "support/Checked.h"
 #include "support/SceneRig.h"
 
 namespace kh::test {
@@ -56,6 +57,22 @@ TEST(Loading, ALoadedNativeAdTakesTheBannersPlaceWhileTheScreenIsUp) {
         rig.nav().CloseSubMenu();
         EXPECT_EQ(rig.ads->calls, (std::vector<std::string>{"HideNativeAd", "RequestBanner"})) << native;
     }
+}
+
+// The loading screen and the ad cover hide the menu behind an opaque backdrop; a pop-up only dims it.
+TEST(Loading, TheLoadingScreenAndTheAdCoverHideTheMenuWhereAPopUpDimsIt) {
+    MenuRig rig;
+    rig.Open();
+    auto backdrop = [&rig](S which) {
+        rig.nav().showSubMenu(which);
+        Transform* dim = rig.nav().subMenusList.at(static_cast<std::size_t>(which))->transform().Find("Dim");
+        return dim ? Checked(dim->gameObject().GetComponent<Image>()).alpha : -1.0f;
+    };
+    EXPECT_EQ(backdrop(S::LOADING), 1.0f);
+    EXPECT_EQ(backdrop(S::VIEWING_AD), 1.0f);
+    const float popup = backdrop(S::FREE_GOLD_POPUP);
+    EXPECT_GT(popup, 0.0f);
+    EXPECT_LT(popup, 1.0f);
 }
 
 TEST(MissionStatementController, LabelsShowTheLevelsMissionOrTheFreeDriveLine) {

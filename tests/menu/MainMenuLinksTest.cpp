@@ -40,6 +40,24 @@ TEST(MainMenuLinks, EachLinkOpensItsAddressOrPanelAndSendsItsEvent) {
     }
 }
 
+// The maker's other games: a button each, with its name and icon, whose press opens its store page.
+TEST(MainMenuLinks, TheMoreGamesPanelOffersEachGameAndAPressOpensItsStorePage) {
+    const auto games = content::LoadPromoDesign().crossPromotion;
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("MoreGamesButton");
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const std::string button = "MoreGame" + std::to_string(i + 1);
+        EXPECT_EQ(rig.Text(button), games[i].Name);
+        EXPECT_EQ(rig.Get<Image>(button).sprite, games[i].Icon) << button;
+        rig.Tap(button);
+        ASSERT_EQ(rig.engine.app().openedUrls.size(), i + 1) << button;
+        EXPECT_EQ(rig.engine.app().openedUrls.back(),
+                  MConstants::StorePage(Settings::Get("store_host"), games[i].BundleId))
+            << button;
+    }
+}
+
 TEST(MainMenuLinks, TheShareSheetGetsTheSubjectAndTheTextFollowedByTheStoreLink) {
     MenuRig rig;
     rig.Open();

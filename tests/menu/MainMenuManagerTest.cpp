@@ -4,6 +4,7 @@
 
 #include "menu/MenuRig.h"
 #include "platform/Application.h"
+#include "promo/PromoController.h"
 #include "support/Checked.h"
 
 namespace kh::test {
@@ -28,6 +29,14 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     EXPECT_TRUE(rig.Shown("PromoIcon"));
     EXPECT_FALSE(rig.Shown("ExitMenu"));
     EXPECT_FALSE(rig.Shown("BackHint"));
+    // Its buttons as the player reads them, top to bottom (the README's road shows the same).
+    std::vector<std::string> captions;
+    for (Transform* t : rig.nav().menusList.at(0)->transform().children())
+        if (t->gameObject().activeSelf() && t->gameObject().GetComponent<Button>())
+            captions.push_back(Checked(t->gameObject().GetComponent<kh::Text>()).text);
+    EXPECT_EQ(captions, (std::vector<std::string>{"PLAY", "SETTINGS", "RATE US", "YOUTUBE", "FACEBOOK", "MORE GAMES",
+                                                  "PRIVACY POLICY", "LEADERBOARD", "FREE GOLD", "SHARE", "NEW GAME",
+                                                  "TRY IT FREE", "HOT GAME", "BACK"}));
 
     rig.Tap("BackButton");
     EXPECT_TRUE(rig.Shown("ExitMenu"));
@@ -38,11 +47,15 @@ TEST(MainMenuManager, AFirstOpeningCreatesTheSingletonsShowsTheMainMenuAndABackP
     // The next opening reuses both; a promoted game clicked once keeps its icon hidden.
     auto* owner = PlayerDataController::Instance.get();
     auto* policy = AdsManager::instance.get();
+    auto* promo = PromoController::instance.get();
+    ASSERT_TRUE(promo);
     rig.profile().isPromoClicked = true;
     rig.Open();
     EXPECT_EQ(PlayerDataController::Instance.get(), owner);
     EXPECT_EQ(AdsManager::instance.get(), policy);
+    EXPECT_EQ(PromoController::instance.get(), promo);
     EXPECT_EQ(GameObject::FindObjectsOfType<PlayerDataController>().size(), 1u);
+    EXPECT_EQ(GameObject::FindObjectsOfType<PromoController>().size(), 1u);
     EXPECT_TRUE(rig.Shown("PlayButton"));
     EXPECT_FALSE(rig.Shown("PromoIcon"));
 }
@@ -154,6 +167,8 @@ TEST(MainMenuManager, TheHomeButtonOfEachLaterMenuPushesTheMainMenu) {
         rig.Tap("PlayButton");
         if (c.mode) rig.Tap(c.mode);
         ASSERT_EQ(rig.nav().currentMenuName, c.menu);
+        EXPECT_EQ(rig.Text("BackButton"), "BACK") << static_cast<int>(c.menu);
+        EXPECT_EQ(rig.Text("HomeButton"), "HOME") << static_cast<int>(c.menu);
         rig.Tap("HomeButton");
         EXPECT_EQ(rig.ShownMenus(), std::vector<int>{0}) << static_cast<int>(c.menu);
         EXPECT_EQ(rig.nav().menusStack.back(), M::MAIN_MENU) << static_cast<int>(c.menu);
@@ -167,6 +182,7 @@ TEST(MainMenuManager, OpeningASubMenuClosesTheOneOpenBefore) {
     rig.Tap("SettingsButton");
     rig.Tap("FreeGoldButton");
     EXPECT_EQ(rig.OpenSubMenus(), std::vector<int>{static_cast<int>(S::FREE_GOLD_POPUP)});
+    EXPECT_EQ(rig.Text("CloseButton"), "CLOSE");
     rig.Tap("CloseButton");
     EXPECT_TRUE(rig.OpenSubMenus().empty());
 }

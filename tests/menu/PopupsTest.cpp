@@ -30,6 +30,8 @@ TEST(MenuPopups, OutOfCashShowsTheGoldAndTheShortfallOfTheTruckOrTheEnvironment)
         rig.nav().showSubMenu(S::OUT_OF_CASH);
         EXPECT_EQ(rig.Text("MissingCoins"), c.carBuy ? "1800" : "3800") << c.name;
         EXPECT_EQ(rig.Text("TotalCoins"), "1200") << c.name;
+        EXPECT_EQ(rig.Text("HaveCaption"), "YOU HAVE");
+        EXPECT_EQ(rig.Text("MissingCaption"), "STILL MISSING");
         EXPECT_TRUE(rig.Shown("GoldSign") && !rig.Shown("CashSign")) << c.name;
     }
 }

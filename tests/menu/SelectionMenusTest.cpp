@@ -4,6 +4,7 @@
 #include "menu/MenuRig.h"
 #include "menu/ModeSelectionMenu.h"
 #include "platform/Log.h"
+#include "platform/ui/Canvas.h"
 
 namespace kh::test {
 namespace {
@@ -449,6 +450,24 @@ TEST(LevelSelectionMenuManager, OpeningTheListScrollsToTheCurrentLevel) {
         EXPECT_EQ(MConstants::CurrentLevelNumber, c.level);
         EXPECT_NEAR(rig.Get<ScrollRect>("LevelList").horizontalNormalizedPosition, c.position, 1e-6)
             << c.level;
+    }
+}
+
+// Opened on the first or the last level, the list shows that level's card whole, in the middle of its band.
+TEST(LevelSelectionMenuManager, EachEndOfTheListShowsItsCardWhole) {
+    for (int level : {1, MConstants::MAX_LEVELS}) {
+        MenuRig rig;
+        rig.Open();
+        rig.profile().currentSelectLevel = level;
+        rig.Tap("PlayButton");
+        rig.Tap("LevelCampaignButton");
+        LayoutCanvases(1920, 1080);
+        const Rect window = rig.Get<RectTransform>("LevelList").screenRect();
+        const RectTransform& card = rig.Get<RectTransform>("Level" + std::to_string(level));
+        EXPECT_FALSE(card.screenRect().empty()) << level;
+        EXPECT_TRUE(card.screenRect().Inside(window)) << level;
+        EXPECT_EQ(card.visibleScreenRect(), card.screenRect()) << level;
+        EXPECT_NEAR(card.screenRect().center().y, window.center().y, 0.5f) << level;
     }
 }
 

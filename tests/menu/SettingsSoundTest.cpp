@@ -1,5 +1,5 @@
 // The settings heard at once, in the real menu scene rendered offline: the panel's chime, the
-// sound toggle's click and silence, the slider's tick.
+// sound toggle's click and silence, the slider's tick; and which screens chime as they open.
 #include <gtest/gtest.h>
 
 #include "menu/MenuRig.h"
@@ -49,6 +49,27 @@ TEST(SettingsSound, TheSoundToggleIsHeardAtOnceSoundOffIsSilenceAndTheSliderTick
     const std::size_t at = rig.sound.frames();
     rig.sound.Step(rig.engine, kFrame);
     EXPECT_GT(Stretch(rig.sound, at, rig.sound.frames()).Tone(2400), 0.03) << "the slider's tick";
+}
+
+// A pop-up chimes as it opens; the loading screen and the ad cover, which hide the menu, open silently.
+TEST(SettingsSound, APopUpChimesAsItOpensTheLoadingScreenAndTheAdCoverDoNot) {
+    struct Case {
+        SubMenuNames subMenu;
+        bool chimes;
+    };
+    for (const Case c : {Case{SubMenuNames::FREE_GOLD_POPUP, true}, Case{SubMenuNames::LOADING, false},
+                         Case{SubMenuNames::VIEWING_AD, false}}) {
+        SoundMenu rig;
+        rig.sound.StepFor(rig.engine, 0.2);
+        const std::size_t at = rig.sound.frames();
+        rig.nav().showSubMenu(c.subMenu);
+        rig.sound.StepFor(rig.engine, 0.1);
+        const double chime = Stretch(rig.sound, at, rig.sound.frames()).Tone(1319);
+        if (c.chimes)
+            EXPECT_GT(chime, 0.05) << static_cast<int>(c.subMenu);
+        else
+            EXPECT_LT(chime, 0.005) << static_cast<int>(c.subMenu);
+    }
 }
 
 }  // namespace

@@ -283,6 +283,36 @@ TEST(CrossPromotion, TheMenusPanelShowsEveryFieldOfItsGame) {
     EXPECT_EQ(rig.ads->Count("RemoveBanner"), 1);
 }
 
+// Its close button takes the panel away, brings the banner back and opens nothing.
+TEST(CrossPromotion, TheMenusPanelClosesOnItsCloseButtonAndOpensNothing) {
+    MenuRig rig;
+    rig.Open();
+    rig.Tap("HotGameButton");
+    ASSERT_TRUE(rig.Shown("CrossPromoPanel"));
+    const auto events = rig.events().size();
+    const int banners = rig.ads->Count("RequestBanner");
+    rig.Tap("ClosePromoButton");
+    rig.engine.Step(0.02);
+    EXPECT_FALSE(rig.Shown("CrossPromoPanel"));
+    EXPECT_TRUE(rig.engine.app().openedUrls.empty());
+    EXPECT_EQ(rig.events().size(), events) << "no click reported";
+    EXPECT_EQ(rig.ads->Count("RequestBanner"), banners + 1);
+}
+
+// The main menu's store link shows one of the maker's games by its icon; a press opens that game's page.
+TEST(PromoButton, TheMainMenusLinkShowsTheIconOfTheGameItOpens) {
+    MenuRig rig;
+    rig.Open();
+    const std::string icon = rig.Get<Image>("PromoButton").sprite;
+    const AdsList* game = nullptr;
+    for (const auto& g : PromoController::instance->adsList)
+        if (g.Icon == icon) game = &g;
+    ASSERT_TRUE(game) << "icon \"" << icon << "\"";
+    rig.Tap("PromoButton");
+    EXPECT_EQ(rig.engine.app().openedUrls,
+              std::vector<std::string>{MConstants::StorePage(Settings::Get("store_host"), game->BundleId)});
+}
+
 TEST(CrossPromotion, AnyGameOfTheListCanComeUp) {
     PromoRig rig;
     auto& c = rig.Add<CrossPromotion>("Panel");

@@ -10,7 +10,8 @@ namespace {
 // Advances are read unhinted at this size and scaled linearly, as outlines scale.
 constexpr float kBaseSize = 64;
 
-// The next code point of UTF-8 text; a byte that starts no valid sequence counts as one U+FFFD.
+}  // namespace
+
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i++]);
     int more = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
@@ -22,8 +23,6 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     }
     return c;
 }
-
-}  // namespace
 
 struct FontMetrics::Face {
     FT_Library library = nullptr;
@@ -40,6 +39,11 @@ FontMetrics::FontMetrics(const std::string& path) : face_(std::make_unique<Face>
     if (FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(kBaseSize)) != 0)
         throw FontError("the font " + path + " cannot be sized");
     lineHeight_ = static_cast<float>(face_->face->size->metrics.height) / 64.0f;
+    // The line's room above the baseline: half of what the line has beyond the glyphs' own
+    // height goes above them, as text engines centre a line.
+    const float ascent = static_cast<float>(face_->face->size->metrics.ascender) / 64.0f;
+    const float descent = -static_cast<float>(face_->face->size->metrics.descender) / 64.0f;
+    ascender_ = ascent + (lineHeight_ - ascent - descent) / 2;
 }
 
 FontMetrics::~FontMetrics() = default;
@@ -61,5 +65,7 @@ float FontMetrics::Width(std::string_view utf8, float fontSize) const {
 }
 
 float FontMetrics::LineHeight(float fontSize) const { return lineHeight_ * fontSize / kBaseSize; }
+
+float FontMetrics::Ascender(float fontSize) const { return ascender_ * fontSize / kBaseSize; }
 
 }  // namespace kh

@@ -14,6 +14,10 @@ struct FontError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The next code point of UTF-8 text at `i` (moved past it); a byte that starts no valid
+// sequence counts as one U+FFFD.
+char32_t NextCodePoint(std::string_view s, std::size_t& i);
+
 class FontMetrics : public TextMetrics {
 public:
     // Throws FontError when the file cannot be opened as a font.
@@ -24,6 +28,7 @@ public:
 
     float Width(std::string_view utf8, float fontSize) const override;
     float LineHeight(float fontSize) const override;
+    float Ascender(float fontSize) const override;
 
 private:
     struct Face;
@@ -31,7 +36,7 @@ private:
     // Glyph advances at the base size, by code point; kerning is not applied, as the drawing
     // (SDL_ttf or our own glyph runs) lays glyphs out by their advances too.
     mutable std::unordered_map<char32_t, float> advances_;
-    float lineHeight_ = 0;  // at the base size
+    float lineHeight_ = 0, ascender_ = 0;  // at the base size
 };
 
 }  // namespace kh

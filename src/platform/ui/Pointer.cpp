@@ -9,16 +9,47 @@
 
 namespace kh {
 
-namespace {
-
-// The scroll view that `o` lies in (or is), if any.
-ScrollRect* ScrollOf(GameObject& o) {
-    for (Transform* t = &o.transform(); t; t = t->parent())
+ScrollRect* ScrollOf(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
         if (auto* s = t->gameObject().GetComponent<ScrollRect>()) return s;
     return nullptr;
 }
 
+namespace {
+
+// How far the content of `s` can slide, in canvas units (0 when it fits its window).
+float Spare(const ScrollRect& s) {
+    const auto* view = s.GetComponent<RectTransform>();
+    return s.content && view ? s.content->rect.width - view->rect.width : 0;
+}
+
 }  // namespace
+
+bool WheelAt(float x, float y, float notches) {
+    GameObject* hit = HitTest(x, y);
+    ScrollRect* s = hit ? ScrollOf(*hit) : nullptr;
+    if (!s || !s->horizontal) return false;
+    const float spare = Spare(*s);
+    const auto* view = s->GetComponent<RectTransform>();
+    if (spare > 0 && view)
+        s->horizontalNormalizedPosition =
+            std::clamp(s->horizontalNormalizedPosition - notches * view->rect.width / 3 / spare, 0.0f, 1.0f);
+    return true;
+}
+
+void ScrollIntoView(const RectTransform& widget) {
+    const GameObject& o = widget.gameObject();
+    ScrollRect* s = ScrollOf(o);
+    const auto* view = s ? s->GetComponent<RectTransform>() : nullptr;
+    if (!s || !view || &view->gameObject() == &o || !s->horizontal) return;
+    const float spare = Spare(*s);
+    if (spare <= 0) return;
+    float shift = 0;  // canvas units the content must move left
+    if (widget.rect.x < view->rect.x) shift = widget.rect.x - view->rect.x;
+    if (widget.rect.xMax() > view->rect.xMax()) shift = widget.rect.xMax() - view->rect.xMax();
+    const float at = std::clamp(s->horizontalNormalizedPosition, 0.0f, 1.0f);
+    s->horizontalNormalizedPosition = std::clamp(at + shift / spare, 0.0f, 1.0f);
+}
 
 bool TakesTouches(const GameObject& o) {
     if (auto* b = o.GetComponent<Button>(); b && b->enabled) return true;
@@ -68,11 +99,19 @@ float SliderValueAt(const Slider& slider, float x) {
     return slider.minValue + (slider.maxValue - slider.minValue) * t;
 }
 
+GameObject* Pointer::pressed() const {
+    if (!down_ || dragged_ || slider_) return nullptr;
+    GameObject* t = target_.get();
+    if (!t) return nullptr;
+    const auto* rt = t->GetComponent<RectTransform>();
+    return rt && rt->visibleScreenRect().Contains(lastX_, lastY_) ? t : nullptr;
+}
+
 void Pointer::Down(float x, float y) {
     down_ = true;
     dragged_ = false;
     startX_ = lastX_ = x;
-    startY_ = y;
+    startY_ = lastY_ = y;
     GameObject* hit = HitTest(x, y);
     target_ = hit;
     slider_ = hit ? hit->GetComponent<Slider>() : nullptr;
@@ -87,25 +126,25 @@ void Pointer::Move(float x, float y) {
         slider_->SetValue(SliderValueAt(*slider_, x));
     } else if (scroll_ && dragged_ && scroll_->content) {
         // The content follows the finger: moving right shows what lies to the left.
-        const auto* view = scroll_->GetComponent<RectTransform>();
-        const float spare = (scroll_->content->rect.width - (view ? view->rect.width : 0)) * scroll_->content->scale;
+        const float spare = Spare(*scroll_) * scroll_->content->scale;
         if (spare > 0)
             scroll_->horizontalNormalizedPosition =
                 std::clamp(scroll_->horizontalNormalizedPosition - (x - lastX_) / spare, 0.0f, 1.0f);
     }
     lastX_ = x;
+    lastY_ = y;
 }
 
-void Pointer::Up(float x, float y) {
-    if (!down_) return;
+GameObject* Pointer::Up(float x, float y) {
+    if (!down_) return nullptr;
     Move(x, y);
     down_ = false;
-    if (dragged_ || !target_ || slider_) return;
-    if (HitTest(x, y) != target_.get()) return;
-    if (auto* b = target_->GetComponent<Button>())
-        b->Press();
-    else if (auto* t = target_->GetComponent<Toggle>(); t && t->interactable)
-        t->SetIsOn(!t->isOn());
+    if (dragged_ || !target_ || slider_) return nullptr;
+    GameObject* target = target_.get();
+    if (HitTest(x, y) != target) return nullptr;
+    if (auto* b = target->GetComponent<Button>()) return b->Press() ? target : nullptr;
+    if (auto* t = target->GetComponent<Toggle>(); t && t->interactable) t->SetIsOn(!t->isOn());
+    return nullptr;
 }
 
 }  // namespace kh

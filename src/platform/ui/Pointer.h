@@ -25,18 +25,35 @@ GameObject* HitTest(const Canvas& canvas, float x, float y);
 // The value a slider takes for a finger at screen x over its rectangle.
 float SliderValueAt(const Slider& slider, float x);
 
+// The scroll view that `o` lies in (or is), if any.
+ScrollRect* ScrollOf(const GameObject& o);
+
+// A turn of the mouse wheel over (x, y), in notches (+ away from the player): the scroll view
+// there moves a third of its window a notch, + showing what lies to the left. False when no
+// scroll view is there.
+bool WheelAt(float x, float y, float notches);
+
+// Scrolls the scroll view that `widget` lies in so that the widget is wholly in its window.
+void ScrollIntoView(const RectTransform& widget);
+
 class Pointer {
 public:
     void Down(float x, float y);
     void Move(float x, float y);
-    // Presses the button it went down on, if it is still under the finger and no drag came between.
-    void Up(float x, float y);
+    // Presses the button it went down on, if it is still under the finger and no drag came
+    // between; the button, when it took the press (a toggle without a button flips, unreturned).
+    GameObject* Up(float x, float y);
     bool down() const { return down_; }
+    // The slider the finger holds, if any.
+    Slider* sliding() const { return down_ ? slider_.get() : nullptr; }
+    // What the finger holds pressed: the widget it went down on, while it is still over it and
+    // has not dragged (a front end draws it pressed).
+    GameObject* pressed() const;
 
 private:
     static constexpr float kDragPixels = 12;
     bool down_ = false, dragged_ = false;
-    float startX_ = 0, startY_ = 0, lastX_ = 0;
+    float startX_ = 0, startY_ = 0, lastX_ = 0, lastY_ = 0;
     Ref<GameObject> target_;
     Ref<Slider> slider_;
     Ref<ScrollRect> scroll_;

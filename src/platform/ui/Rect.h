@@ -30,6 +30,7 @@ struct Rect {
         return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
     }
     Rect Scaled(float s) const { return {x * s, y * s, width * s, height * s}; }
+    Rect Moved(float dx, float dy) const { return {x + dx, y + dy, width, height}; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

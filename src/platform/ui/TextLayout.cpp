@@ -9,49 +9,71 @@ namespace kh {
 
 namespace {
 
-void Wrap(const TextMetrics& m, std::string_view line, float size, float width, std::vector<std::string>& out) {
-    std::string current;
-    std::size_t at = 0;
-    while (at <= line.size()) {
-        const std::size_t space = std::min(line.find(' ', at), line.size());
-        const std::string_view word = line.substr(at, space - at);
-        std::string tried = current.empty() ? std::string(word) : current + " " + std::string(word);
-        if (!current.empty() && m.Width(tried, size) > width) {
-            out.push_back(std::move(current));
-            current = std::string(word);
+// Breaks [from, to) of `text` at spaces. A line is always a run of whole words as they stand in
+// the text (the spaces between them single, as a break takes the one it is made at), so it is
+// measured as a slice of the text, never built.
+void Wrap(const TextMetrics& m, std::string_view text, std::size_t from, std::size_t to, float size, float width,
+          std::vector<TextLine>& out) {
+    std::size_t lineBegin = from, lineEnd = from;  // the line so far; empty while they are equal
+    float lineWidth = 0;
+    for (std::size_t at = from; at <= to;) {
+        const std::size_t space = std::min(text.find(' ', at), to);
+        if (lineBegin == lineEnd) {
+            lineBegin = at;
+            lineEnd = space;
+            lineWidth = m.Width(text.substr(lineBegin, lineEnd - lineBegin), size);
+        } else if (const float tried = m.Width(text.substr(lineBegin, space - lineBegin), size); tried > width) {
+            out.push_back({lineBegin, lineEnd, lineWidth});
+            lineBegin = at;
+            lineEnd = space;
+            lineWidth = m.Width(text.substr(lineBegin, lineEnd - lineBegin), size);
         } else {
-            current = std::move(tried);
+            lineEnd = space;
+            lineWidth = tried;
         }
         at = space + 1;
     }
-    out.push_back(std::move(current));
+    out.push_back({lineBegin, lineEnd, lineWidth});
 }
 
 }  // namespace
 
-TextBlock SetText(const TextMetrics& m, std::string_view text, float size, bool wrap, Vector2 box) {
-    TextBlock b;
-    if (text.empty()) return b;
+void BreakLines(const TextMetrics& m, std::string_view text, float size, bool wrap, float width,
+                std::vector<TextLine>& out) {
+    out.clear();
+    if (text.empty()) return;
     for (std::size_t at = 0; at <= text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view line = text.substr(at, end - at);
         if (wrap)
-            Wrap(m, line, size, box.x, b.lines);
+            Wrap(m, text, at, end, size, width, out);
         else
-            b.lines.emplace_back(line);
+            out.push_back({at, end, m.Width(text.substr(at, end - at), size)});
         at = end + 1;
     }
-    for (const auto& l : b.lines) b.width = std::max(b.width, m.Width(l, size));
+}
+
+TextBlock SetText(const TextMetrics& m, std::string_view text, float size, bool wrap, Vector2 box) {
+    TextBlock b;
+    std::vector<TextLine> lines;
+    BreakLines(m, text, size, wrap, box.x, lines);
+    if (lines.empty()) return b;
+    for (const auto& l : lines) {
+        b.lines.emplace_back(text.substr(l.begin, l.end - l.begin));
+        b.width = std::max(b.width, l.width);
+    }
     b.height = m.LineHeight(size) * static_cast<float>(b.lines.size());
     b.fits = b.width <= box.x && b.height <= box.y;
     return b;
 }
 
-TextBlock SetText(const TextMetrics& metrics, const Text& t) {
+Vector2 TextBox(const Text& t) {
     const auto* rt = t.GetComponent<RectTransform>();
     const auto& m = t.margins;
-    const Vector2 box = rt ? Vector2{rt->rect.width - m.left - m.right, rt->rect.height - m.top - m.bottom} : Vector2{};
-    return SetText(metrics, t.text, t.fontSize, t.wrap, box);
+    return rt ? Vector2{rt->rect.width - m.left - m.right, rt->rect.height - m.top - m.bottom} : Vector2{};
+}
+
+TextBlock SetText(const TextMetrics& metrics, const Text& t) {
+    return SetText(metrics, t.text, t.fontSize, t.wrap, TextBox(t));
 }
 
 }  // namespace kh
