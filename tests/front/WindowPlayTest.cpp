@@ -364,6 +364,7 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
                "wait 0.5\n"
                "click NoReviveButton\n"
                "until game over\n"
+               "until LEVEL FAILED\n"  // the panel's text comes frames later on a slow build
                "wait 1.5\n"
                "shot " +
                shot.string() +
