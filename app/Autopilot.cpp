@@ -32,6 +32,12 @@ WaypointPath* ActivePath(const SceneIndex& index) {
     return nullptr;
 }
 
+// Ground a truck drives over, not into: the terrain, and the road with its shoulders.
+bool Ground(const Collider& c) {
+    const std::string& name = c.gameObject().name;
+    return dynamic_cast<const TerrainCollider*>(&c) || name.rfind("Road", 0) == 0 || name.rfind("Shoulder", 0) == 0;
+}
+
 }  // namespace
 
 void Autopilot::Track(GameObject* truck) {
@@ -210,12 +216,7 @@ void Autopilot::Crash(float dt) {
     }
     crashClock_ += dt;
     if (goal) {
-        // Looking back from the goal: the first solid thing seen must be the truck.
-        Vector3 from = goal->transform().position(), to = t.position();
-        from.y = to.y = 1.0f;
-        RaycastHit hit;
-        const bool blocked =
-            Physics::Linecast(from, to, hit) && hit.collider && hit.collider->attachedRigidbody() != body_.get();
+        const bool blocked = !crashLocked_ && Blocked(goal->transform().position(), t.position());
         if (!crashLocked_ && blocked) {
             DriveCourse(dt);  // something solid in the way: keep to the course
             return;
@@ -235,6 +236,34 @@ void Autopilot::Crash(float dt) {
     buttons->gas = 1;
     buttons->brake = 0;
     buttons->steer = swerveClock_ <= dt ? 0.0f : (std::sin(swerveClock_ * 1.5f) > 0 ? 1.0f : -1.0f);
+}
+
+// Looking back from the goal a metre over the ground, a stretch at a time as the ground rolls,
+// down the middle and both sides of the truck's path: the first solid thing seen must be the truck.
+bool Autopilot::Blocked(const Vector3& goal, const Vector3& truck) const {
+    const auto* ground = GameObject::FindObjectOfType<TerrainCollider>();
+    auto over = [&](Vector3 p) {
+        p.y = (ground ? ground->HeightAt(p.x, p.z) : 0.0f) + 1.0f;
+        return p;
+    };
+    const float run = std::sqrt((truck.x - goal.x) * (truck.x - goal.x) + (truck.z - goal.z) * (truck.z - goal.z));
+    if (run < 1) return false;
+    const Vector3 side{(truck.z - goal.z) / run * 1.8f, 0, -(truck.x - goal.x) / run * 1.8f};
+    const int stretches = std::max(1, static_cast<int>(run / 5));
+    for (float lane : {0.0f, -1.0f, 1.0f}) {
+        Vector3 from = over(goal + side * lane);
+        for (int k = 1; k <= stretches; ++k) {
+            const Vector3 to =
+                over(Vector3::Lerp(goal, truck, static_cast<float>(k) / static_cast<float>(stretches)) + side * lane);
+            RaycastHit hit;
+            if (Physics::Linecast(from, to, hit) && hit.collider && !Ground(*hit.collider)) {
+                if (hit.collider->attachedRigidbody() != body_.get()) return true;
+                break;  // the truck: this lane is clear
+            }
+            from = to;
+        }
+    }
+    return false;
 }
 
 void Autopilot::DriveCourse(float dt) {

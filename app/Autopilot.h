@@ -50,6 +50,7 @@ public:
 private:
     void Crash(float dt);
     void DriveCourse(float dt);
+    bool Blocked(const Vector3& goal, const Vector3& truck) const;
     // The truck's parts and the target's checkpoint, found again only for another truck or
     // target, or after an object was created (a part destroyed reads as missing).
     void Track(GameObject* truck);

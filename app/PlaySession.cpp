@@ -383,7 +383,10 @@ private:
             }
             fmt::print("{}\n", j.dump());
         } else {
-            for (const auto& r : runs_) fmt::print("{}\n", r.Line());
+            for (const auto& r : runs_) {
+                fmt::print("{}\n", r.Line());
+                fmt::print("height:  {:.1f} to {:.1f} m, climbed {:.1f} m\n", r.lowest, r.highest, r.climbed);
+            }
             fmt::print("profile: gold {} last unlocked level {} (mountain {}), selected {} (mountain {})\n", last.gold,
                        last.lastUnlockedLevel, last.lastUnlockedMountainLevel, last.selectedLevel,
                        last.selectedMountainLevel);

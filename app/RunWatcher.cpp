@@ -66,6 +66,7 @@ bool RunWatcher::Observe() {
         }
         say_(fmt::format("reset {}      clock {}, free resets left {}", resets_, Clock(), left));
     }
+    if (started_) TrackHeight(resetting);
     wasResetting_ = resetting;
     goodsBefore_ = goods;
     piecesLoaded_ = std::max(piecesLoaded_, goods);
@@ -96,6 +97,29 @@ bool RunWatcher::Observe() {
                          MConstants::isGoodDown, MConstants::isTimeOver, MConstants::isPassengerMissed));
     }
     return ended_;
+}
+
+void RunWatcher::TrackHeight(bool resetting) {
+    auto* spawner = TruckSpawnManager::instance.get();
+    const GameObject* truck = spawner ? spawner->playerPosition.get() : nullptr;
+    if (!truck) return;
+    const float y = truck->transform().position().y;
+    if (!heightSeen_) {
+        heightSeen_ = true;
+        lowest_ = highest_ = y;
+    }
+    lowest_ = std::min(lowest_, y);
+    highest_ = std::max(highest_, y);
+    // Put back at a checkpoint or spawned anew, the truck climbed nothing to get there.
+    if (resetting || truck != heightOf_) {
+        heightOf_ = truck;
+        climbFrom_ = y;
+    } else if (y < climbFrom_) {
+        climbFrom_ = y;
+    } else if (y - climbFrom_ >= kClimbStep) {
+        climbed_ += y - climbFrom_;
+        climbFrom_ = y;
+    }
 }
 
 int RunWatcher::Goods() const {
@@ -188,6 +212,9 @@ RunSummary RunWatcher::Summary(const std::string& mode, int level, int truck) co
     s.pickedUp = picked_;
     s.laps = laps_;
     s.gameSeconds = (ended_ ? endTime_ : Time::time()) - startTime_;
+    s.lowest = lowest_;
+    s.highest = highest_;
+    s.climbed = climbed_;
     if (auto* hud = HudMenuManager::instance.get()) {
         if (ended_ && !s.won && hud->ReasonToFail) s.reason = hud->ReasonToFail->text;
         if (auto* screen = hud->gameOverMenu ? hud->gameOverMenu->GetComponent<GameOverMenuManager>() : nullptr) {
@@ -247,6 +274,8 @@ nlohmann::ordered_json RunSummary::ToJson() const {
                    {"LastUnlockedMountainLevel", lastUnlockedMountainLevel},
                    {"currentSelectMountainLevel", selectedMountainLevel}};
     j["gameSeconds"] = std::round(gameSeconds * 100) / 100;
+    const auto tenths = [](float m) { return std::round(static_cast<double>(m) * 10) / 10; };
+    j["height"] = {{"lowest", tenths(lowest)}, {"highest", tenths(highest)}, {"climbed", tenths(climbed)}};
     return j;
 }
 

@@ -11,6 +11,8 @@
 
 namespace kh::app {
 
+inline constexpr float kClimbStep = 0.5f;
+
 struct RunSummary {
     std::string mode;
     int level = 0;
@@ -34,6 +36,10 @@ struct RunSummary {
     int lastUnlockedLevel = 0, lastUnlockedMountainLevel = 0, selectedLevel = 0, selectedMountainLevel = 0;
     int gold = 0;
     double gameSeconds = 0;
+    // The truck's height over the run: its lowest and highest point and the metres it climbed
+    // (rises of at least kClimbStep counted, so the springs' bounce adds nothing; none while
+    // the truck is put back or spawned anew). All 0 before the start.
+    float lowest = 0, highest = 0, climbed = 0;
 
     nlohmann::ordered_json ToJson() const;
     // "summary: level mode, level 1: won (delivered), clock ..." as `play` ends with it.
@@ -61,6 +67,7 @@ private:
     mutable std::uint64_t coinsStamp_ = ~0ull;  // SceneIndex::ChangedSince of the count below
     mutable int coinsTaken_ = 0;
     int PiecesOnTruck() const;
+    void TrackHeight(bool resetting);
     Say say_;
     SceneIndex own_;
     SceneIndex& index_;
@@ -86,6 +93,10 @@ private:
     bool pickPending_ = false;  // the pick-up flag was seen clear during this run
     double startTime_ = 0;
     double endTime_ = 0;
+    bool heightSeen_ = false;
+    float lowest_ = 0, highest_ = 0, climbed_ = 0;
+    float climbFrom_ = 0;                   // the height a climb counts from: the lowest since the last counted rise
+    const GameObject* heightOf_ = nullptr;  // the truck those heights are of
 };
 
 }  // namespace kh::app

@@ -48,6 +48,7 @@ struct DrivingScene {
         for (int i = 1; i <= 8; ++i) level.checkpoints.push_back({{(i % 2) * 12.0f, 0, 60.0f * static_cast<float>(i)}, 0});
         level.finish = {{0, 0, 600}, 0};
         design.levels.push_back(level);
+        kh::content::Shape(design);
         const auto trucks = kh::content::TruckPrefabs();
         kh::SceneRegistry::Register(design.scene, [design, trucks] { kh::content::BuildDrivingScene(design, trucks); });
         MConstants::CurrentGameMode = GAME_MODES::LEVEL;

@@ -1,6 +1,7 @@
 #include "content/LevelData.h"
 
 #include <array>
+#include <cmath>
 #include <set>
 
 #include "content/DesignerData.h"
@@ -54,6 +55,52 @@ float Positive(const Field& f, const std::string& key) {
     return v;
 }
 
+// An [x, z] point on the ground.
+Vector3 Flat2(const Field& owner, const std::string& key) {
+    Field a = owner.Array(key);
+    if (a.Size() != 2) owner.Fail(key, "expected [x, z]");
+    return {a[0].FloatValue(), 0, a[1].FloatValue()};
+}
+
+// Bounds that keep a designer file (or a fuzzer's) from asking for a grid beyond any map.
+constexpr int kMaxSamples = 1025;
+constexpr std::size_t kMaxHills = 256;
+
+TerrainDesign ReadTerrain(const Field& t) {
+    TerrainDesign d;
+    d.origin = Flat2(t, "origin");
+    d.spacing = t.Float("spacing");
+    if (!(d.spacing >= 0.5f && d.spacing <= 50)) t.Fail("spacing", "must be 0.5 to 50 metres");
+    Field size = t.Array("size");
+    if (size.Size() != 2) t.Fail("size", "expected [columns, rows]");
+    d.columns = size[0].IntValue();
+    d.rows = size[1].IntValue();
+    if (d.columns < 2 || d.rows < 2 || d.columns > kMaxSamples || d.rows > kMaxSamples)
+        t.Fail("size", "columns and rows must be 2 to " + std::to_string(kMaxSamples));
+    if (t.Has("hills")) {
+        Field hills = t.Array("hills");
+        if (hills.Size() > kMaxHills) t.Fail("hills", "at most " + std::to_string(kMaxHills));
+        for (std::size_t i = 0; i < hills.Size(); ++i) {
+            Field h = hills[i];
+            HillDesign hill;
+            hill.at = Flat2(h, "at");
+            hill.to = h.Has("to") ? Flat2(h, "to") : hill.at;
+            hill.height = h.Float("height");
+            hill.radius = Positive(h, "radius");
+            const std::string falloff = h.StringOr("falloff", "round");
+            if (falloff != "round" && falloff != "even") h.Fail("falloff", "must be \"round\" or \"even\"");
+            hill.even = falloff == "even";
+            const std::string blend = h.StringOr("blend", "add");
+            if (blend != "add" && blend != "max") h.Fail("blend", "must be \"add\" or \"max\"");
+            hill.adds = blend == "add";
+            if (hill.radius > 4000 || std::fabs(hill.height) > 1000) h.Fail("radius", "a hill reaches at most 4000 m and 1000 m high");
+            d.hills.push_back(hill);
+        }
+    }
+    d.Raise();
+    return d;
+}
+
 SurfaceDesign ReadSurface(const Field& owner, const std::string& key) {
     Field f = owner.At(key);
     SurfaceDesign d{f.Float("friction"), f.Float("bounciness")};
@@ -89,6 +136,9 @@ SceneDesign LoadSceneDesign(const std::string& relative) {
     } else {
         s.freeDrive = root.BoolOr("freeDrive", false);
     }
+    const std::string roads = root.StringOr("roads", "dirt");
+    if (roads != "dirt" && roads != "snow") root.Fail("roads", "must be \"dirt\" or \"snow\"");
+    s.snowRoads = roads == "snow";
     Field levels = root.Array("levels");
     if (levels.Size() == 0) root.Fail("levels", "needs at least one level");
     std::set<int> seen;
@@ -133,7 +183,9 @@ SceneDesign LoadSceneDesign(const std::string& relative) {
             Field list = l.Array("ramps");
             for (std::size_t r = 0; r < list.Size(); ++r) {
                 Field f = list[r];
-                RampDesign ramp{Vec(f, "position"), Vec(f, "size"), f.FloatOr("heading", 0), f.Float("angle")};
+                RampDesign ramp{Vec(f, "position"), Vec(f, "size"), f.FloatOr("heading", 0), f.Float("angle"),
+                                f.FloatOr("speed", 50)};
+                if (!(ramp.speedKmh > 0)) f.Fail("speed", "must be above 0");
                 if (!(ramp.size.x > 0 && ramp.size.y > 0 && ramp.size.z > 0)) f.Fail("size", "every size must be above 0");
                 if (!(ramp.angle > 0 && ramp.angle < 45)) f.Fail("angle", "must be above 0 and below 45 degrees");
                 design.ramps.push_back(ramp);
@@ -152,6 +204,8 @@ SceneDesign LoadSceneDesign(const std::string& relative) {
         }
         s.levels.push_back(std::move(design));
     }
+    if (root.Has("terrain")) s.terrain = ReadTerrain(root.At("terrain"));
+    Shape(s);
     return s;
 }
 
@@ -191,6 +245,7 @@ MaterialsDesign LoadMaterials() {
     MaterialsDesign m;
     m.land = ReadSurface(root, "Land");
     m.road = ReadSurface(root, "road");
+    m.snowRoad = ReadSurface(root, "snowRoad");
     m.rock = ReadSurface(root, "rock");
     m.waterBed = ReadSurface(root, "waterBed");
     m.truckBed = ReadSurface(root, "truckBed");
@@ -198,6 +253,69 @@ MaterialsDesign LoadMaterials() {
     Field cargo = root.At("cargo");
     for (std::size_t k = 0; k < m.cargo.size(); ++k) m.cargo[k] = ReadSurface(cargo, kGoods[k]);
     return m;
+}
+
+}  // namespace kh::content
+
+namespace kh::content {
+
+namespace {
+
+// How far the road reaches back from the start point (under the truck as it spawns) and on
+// past the finish (under the barrier that ends it).
+constexpr float kRoadBefore = 15, kRoadAfter = 40;
+
+}  // namespace
+
+float WaterRim(const TerrainDesign& terrain, const BoxDesign& box) {
+    const float h = box.heading * Mathf::Deg2Rad, c = std::cos(h), s = std::sin(h);
+    float low = 1e30f;
+    for (float i = -1; i <= 1; i += 0.5f)
+        for (float j = -1; j <= 1; j += 0.5f) {
+            if (std::fabs(i) < 1 && std::fabs(j) < 1) continue;  // the edge only
+            const float lx = i * box.size.x / 2, lz = j * box.size.z / 2;
+            low = std::min(low, terrain.HeightAt(box.position.x + lx * c + lz * s, box.position.z - lx * s + lz * c));
+        }
+    return low;
+}
+
+void Shape(SceneDesign& scene) {
+    const TerrainDesign& terrain = scene.terrain;
+    for (BoxDesign& w : scene.freeWater) w.position.y += WaterRim(terrain, w);
+    for (Vector3& c : scene.freeCoins) c.y += terrain.HeightAt(c.x, c.z);
+    for (LevelDesign& l : scene.levels) {
+        std::vector<Vector3> way;
+        if (l.race) {
+            way = l.race->waypoints;
+        } else {
+            way.push_back(l.start.position);
+            for (const Pose& c : l.checkpoints) way.push_back(c.position);
+            way.push_back(l.finish.position);
+        }
+        l.road = LayRoad(way, l.race.has_value(), terrain, kRoadBefore, kRoadAfter);
+        l.road.snow = scene.snowRoads;
+        const auto ground = [&](const Vector3& p) {
+            float h = 0;
+            return l.road.SurfaceAt(p.x, p.z, h) ? h : terrain.HeightAt(p.x, p.z);
+        };
+        auto raise = [&](Vector3& p) { p.y += ground(p); };
+        raise(l.start.position);
+        for (Pose& c : l.checkpoints) raise(c.position);
+        raise(l.finish.position);
+        for (Vector3& c : l.coins) raise(c);
+        for (BoxDesign& w : l.water) w.position.y += WaterRim(terrain, w);
+        for (BoxDesign& r : l.rocks) r.position.y += terrain.HeightAt(r.position.x, r.position.z);
+        for (RampDesign& r : l.ramps) raise(r.position);
+        if (l.pickup) raise(l.pickup->pose.position);
+        for (Pose& t : l.traffic) raise(t.position);
+        if (l.race) {
+            for (Vector3& w : l.race->waypoints) raise(w);
+            raise(l.race->checker.position);
+            raise(l.race->line.position);
+            raise(l.race->area.position);
+            raise(l.race->explosion);
+        }
+    }
 }
 
 }  // namespace kh::content

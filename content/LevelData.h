@@ -1,11 +1,15 @@
 #pragma once
 // Designer data of the driving scenes (content/data/*_levels.json) and of the trucks
-// (content/data/trucks.json), checked when loaded.
+// (content/data/trucks.json), checked when loaded. A scene's files give heights over the ground
+// (0: on it); loading lays out the terrain and each level's road and turns them into heights in
+// the world: over the road where a point lies on it, else over the terrain.
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "content/Road.h"
+#include "content/Terrain.h"
 #include "platform/Math.h"
 #include "state/MConstants.h"
 
@@ -29,6 +33,7 @@ struct RampDesign {
     Vector3 size;      // width, thickness, length
     float heading = 0;
     float angle = 10;
+    float speedKmh = 50;  // the speed to take it at for a jump that lands clear
 };
 
 struct PickupDesign {
@@ -65,6 +70,7 @@ struct LevelDesign {
     std::optional<PickupDesign> pickup;
     std::vector<Pose> traffic;   // traffic cars, each with a stopper in front
     std::optional<RaceDesign> race;  // a lap race has no checkpoint chain
+    RoadDesign road;                 // through the start, the checkpoints and the finish, or round the race
 };
 
 // A surface as designers set it: friction coefficient and bounciness (0 to 1).
@@ -78,6 +84,7 @@ struct SurfaceDesign {
 struct MaterialsDesign {
     SurfaceDesign land{0.8f, 0};
     SurfaceDesign road{0.9f, 0};
+    SurfaceDesign snowRoad{0.3f, 0};  // packed snow and ice: a tyre keeps little of its grip
     SurfaceDesign rock{0.7f, 0.1f};
     SurfaceDesign waterBed{0.3f, 0};
     SurfaceDesign truckBed{0.7f, 0};   // the chassis top the load rests on, and its rails
@@ -94,6 +101,8 @@ struct SceneDesign {
     std::vector<Vector3> freeCoins;
     std::vector<BoxDesign> freeWater;
     std::vector<LevelDesign> levels;
+    TerrainDesign terrain;
+    bool snowRoads = false;  // its roads are of packed snow and ice ("roads": "snow"), not dirt
     // The level of a number, or nullptr.
     const LevelDesign* Find(int number) const;
 };
@@ -114,6 +123,12 @@ struct TruckDesign {
 
 // Throw DesignerDataError naming the file and the field.
 SceneDesign LoadSceneDesign(const std::string& relative);
+// Water stands level: its designer height is over the lowest ground around its edge, where it
+// would run out.
+float WaterRim(const TerrainDesign& terrain, const BoxDesign& box);
+// Lays out the terrain and the levels' roads of a scene read as designed, and raises every
+// position from its height over the ground to its height in the world (LoadSceneDesign does it).
+void Shape(SceneDesign& scene);
 std::vector<TruckDesign> LoadTruckSpecs();
 MaterialsDesign LoadMaterials();
 

@@ -48,11 +48,11 @@ void CarLook(GameObject& root, const Rgba& paint, const Vector3& size);
 void WheelLook(MeshRenderer& tyre, float radius, float width, Component* wheel = nullptr);
 
 // Trees and bushes beside a level's way (its course, or its race loop), never on the road or in
-// its water: a few meshes under one object, one per material, without colliders.
-void Scenery(GameObject& level, const LevelDesign& design, Climate climate, unsigned seed);
+// its water, standing on `terrain`: a few meshes under one object, one per material, without colliders.
+void Scenery(GameObject& level, const LevelDesign& design, const TerrainDesign& terrain, Climate climate, unsigned seed);
 // The same scattered round `centre` out to `radius` (free drive), clear of `water`.
-void ScatterScenery(GameObject& parent, const Vector3& centre, float radius, const std::vector<BoxDesign>& water, Climate climate,
-                    unsigned seed);
+void ScatterScenery(GameObject& parent, const Vector3& centre, float radius, const std::vector<BoxDesign>& water,
+                    const TerrainDesign& terrain, Climate climate, unsigned seed);
 // Hills or mountains far round the scene's middle, over the fog.
 void Backdrop(Climate climate);
 

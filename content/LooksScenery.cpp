@@ -119,7 +119,8 @@ std::vector<Vector3> WayOf(const LevelDesign& design) {
     return way;
 }
 
-Meshes Beside(const std::vector<Vector3>& way, const std::vector<BoxDesign>& water, Climate climate, unsigned seed) {
+Meshes Beside(const std::vector<Vector3>& way, const std::vector<BoxDesign>& water, const TerrainDesign& terrain,
+              Climate climate, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0, 1);
     Meshes m;
@@ -131,7 +132,7 @@ Meshes Beside(const std::vector<Vector3>& way, const std::vector<BoxDesign>& wat
         for (float s = 0; s < length; s += 7) {
             const float offset = (u(rng) < 0.5f ? -1.0f : 1.0f) * (kClearOfRoad + 4 + u(rng) * 55);
             Vector3 p = a + along * s + side * offset;
-            p.y = 0;
+            p.y = terrain.HeightAt(p.x, p.z);
             bool clear = !InWater(p, water);
             for (std::size_t k = 0; clear && k + 1 < way.size(); ++k) clear = DistanceToSegment(p, way[k], way[k + 1]) > kClearOfRoad;
             if (!clear) continue;
@@ -144,13 +145,15 @@ Meshes Beside(const std::vector<Vector3>& way, const std::vector<BoxDesign>& wat
     return m;
 }
 
-Meshes Around(const Vector3& centre, float radius, const std::vector<BoxDesign>& water, Climate climate, unsigned seed) {
+Meshes Around(const Vector3& centre, float radius, const std::vector<BoxDesign>& water, const TerrainDesign& terrain,
+              Climate climate, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0, 1);
     Meshes m;
     for (int i = 0; i < 500; ++i) {
         const float a = u(rng) * 2 * std::numbers::pi_v<float>, r = (0.08f + 0.92f * std::sqrt(u(rng))) * radius;
-        const Vector3 p = centre + Vector3{r * std::cos(a), 0, r * std::sin(a)};
+        Vector3 p = centre + Vector3{r * std::cos(a), 0, r * std::sin(a)};
+        p.y = terrain.HeightAt(p.x, p.z);
         if (InWater(p, water)) continue;
         if (u(rng) < 0.7f)
             AddTree(m, p, 0.8f + u(rng) * 0.7f, climate, rng);
@@ -162,13 +165,17 @@ Meshes Around(const Vector3& centre, float radius, const std::vector<BoxDesign>&
 
 }  // namespace
 
-void Scenery(GameObject& level, const LevelDesign& design, Climate climate, unsigned seed) {
-    Finish(level, [way = WayOf(design), water = design.water, climate, seed] { return Beside(way, water, climate, seed); }, climate);
+void Scenery(GameObject& level, const LevelDesign& design, const TerrainDesign& terrain, Climate climate, unsigned seed) {
+    Finish(level,
+           [way = WayOf(design), water = design.water, terrain, climate, seed] {
+               return Beside(way, water, terrain, climate, seed);
+           },
+           climate);
 }
 
-void ScatterScenery(GameObject& parent, const Vector3& centre, float radius, const std::vector<BoxDesign>& water, Climate climate,
-                    unsigned seed) {
-    Finish(parent, [=] { return Around(centre, radius, water, climate, seed); }, climate);
+void ScatterScenery(GameObject& parent, const Vector3& centre, float radius, const std::vector<BoxDesign>& water,
+                    const TerrainDesign& terrain, Climate climate, unsigned seed) {
+    Finish(parent, [=] { return Around(centre, radius, water, terrain, climate, seed); }, climate);
 }
 
 void Backdrop(Climate climate) {

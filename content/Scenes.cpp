@@ -30,7 +30,7 @@ using namespace scenes;
 
 void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& trucks, const MaterialsDesign& materials) {
     const looks::Climate climate = looks::ClimateOf(design.scene);
-    BuildGround(materials, climate);
+    BuildGround(design.terrain, materials, climate);
     looks::AddLighting(climate);
     looks::Backdrop(climate);
 
@@ -82,14 +82,14 @@ void BuildDrivingScene(const SceneDesign& design, const std::vector<Prefab>& tru
         for (const auto& c : design.freeCoins) BuildCoin(free, c, ++n);
         n = 0;
         for (const auto& w : design.freeWater) BuildWater(free, w, ++n, materials);
-        BuildRoamingCars(free);
-        looks::ScatterScenery(free, Vector3::zero(), 420, design.freeWater, climate, 99);
+        BuildRoamingCars(free, design.terrain);
+        looks::ScatterScenery(free, Vector3::zero(), 420, design.freeWater, design.terrain, climate, 99);
         manager.freeMode = &free;
     }
     int highest = 0;
     for (const auto& l : design.levels) highest = std::max(highest, l.number);
     manager.Levels.resize(static_cast<std::size_t>(highest));
-    for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l, hud, materials, climate);
+    for (const auto& l : design.levels) manager.Levels[static_cast<std::size_t>(l.number - 1)] = &BuildLevel(l, design.terrain, hud, materials, climate);
 
     BuildDemoTrucks(trucks.size());
 

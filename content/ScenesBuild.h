@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the scene builders: the parts a driving scene is built from, one file each
 // (ground and road, level objects, lap race, HUD and screens). Not for game code.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,6 @@ class MobileDrivingButtons;
 
 namespace kh::content::scenes {
 
-inline constexpr float kRoadWidth = 14;
 // Layers the main camera draws only nearby: small props (coins) and scenery (rocks).
 inline constexpr int kPropsLayer = 9;
 inline constexpr int kSceneryLayer = 14;
@@ -36,22 +36,28 @@ GameObject& BuildBox(GameObject& parent, const std::string& name, const BoxDesig
 GameObject& TriggerBox(GameObject& parent, const std::string& name, const Pose& pose, const Vector3& size);
 
 // Ground, road and water (ScenesGround.cpp).
-void BuildGround(const MaterialsDesign& materials, looks::Climate climate);
-void BuildRoad(GameObject& level, const std::vector<Vector3>& points, const MaterialsDesign& materials, looks::Climate climate);
+void BuildGround(const TerrainDesign& terrain, const MaterialsDesign& materials, looks::Climate climate);
+void BuildRoad(GameObject& level, const RoadDesign& road, const MaterialsDesign& materials, looks::Climate climate);
+// The same, once `level` first becomes active (the road of a level not played is never laid); a
+// winter level's road then rumbles under the wheels as snow does.
+void LayRoadWhenShown(GameObject& level, const LevelDesign& design, const MaterialsDesign& materials, looks::Climate climate);
 void BuildWater(GameObject& level, const BoxDesign& box, int n, const MaterialsDesign& materials);
+// The ground a car drives on over a level: its road's surface, the terrain off it.
+std::function<float(float, float)> GroundOf(const RoadDesign& road, const TerrainDesign& terrain);
 
 // Level objects (ScenesLevel.cpp).
 void BuildCoin(GameObject& level, const Vector3& at, int n);
-Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials, looks::Climate climate);
+Level& BuildLevel(const LevelDesign& design, const TerrainDesign& terrain, HudMenuManager& hud,
+                  const MaterialsDesign& materials, looks::Climate climate);
 
 // The lap race (ScenesRace.cpp); its finish area ends the run through the HUD's parking indicator.
-void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud,
-               const MaterialsDesign& materials, looks::Climate climate);
+void BuildRace(GameObject& levelObj, Level& level, const LevelDesign& design, const TerrainDesign& terrain,
+               HudMenuManager& hud, const MaterialsDesign& materials, looks::Climate climate);
 
 // Scenery and helpers that are no part of a level (ScenesProps.cpp): the parked demo trucks,
 // one model per truck, and free drive's roaming computer car on its own loop.
 void BuildDemoTrucks(std::size_t trucks);
-void BuildRoamingCars(GameObject& freeMode);
+void BuildRoamingCars(GameObject& freeMode, const TerrainDesign& terrain);
 
 // The HUD and the screens over the run (ScenesHud.cpp).
 HudMenuManager& BuildHud(MobileDrivingButtons& buttons);

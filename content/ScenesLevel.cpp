@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "content/RoadBuilder.h"
 #include "content/SceneSounds.h"
 #include "content/ScenesBuild.h"
 #include "effects/HurdleCreator.h"
@@ -117,20 +118,22 @@ void BuildPickup(GameObject& level, const PickupDesign& design) {
     }
 }
 
-void BuildTraffic(GameObject& level, const Pose& pose, int n) {
+void BuildTraffic(GameObject& level, const Pose& pose, int n, const std::function<float(float, float)>& ground) {
     auto& car = Child(level, "TrafficCar" + std::to_string(n));
     Place(car, pose);
     car.AddComponent<Rigidbody>().SetKinematic(true);
     auto& body = car.AddComponent<BoxCollider>();
     body.size = {2, 1.6f, 4.5f};
     body.center = {0, 0.8f, 0};
-    car.AddComponent<TrafficCar>();
+    car.AddComponent<TrafficCar>().ground = ground;
     looks::CarLook(car, {0.2f, 0.42f, 0.85f, 1}, body.size);
     car.AddComponent<TrafficAI>();
+    // Ahead of the car, from a little over the road (where a truck's chassis is low) up: clear
+    // of the ground on the level, so it is not tested against the terrain's triangles there.
     auto& stopper = Child(car, "Stopper");
-    stopper.transform().localPosition = {0, 1, 9};
+    stopper.transform().localPosition = {0, 1.6f, 9};
     auto& zone = stopper.AddComponent<BoxCollider>();
-    zone.size = {8, 3, 10};
+    zone.size = {8, 2.4f, 10};
     zone.isTrigger = true;
     stopper.AddComponent<stopits>();
 }
@@ -182,7 +185,9 @@ void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesig
     Vector3 on = design.finish.position - last;
     on.y = 0;
     auto& end = Child(obj, "RoadEnd");
-    end.transform().SetPosition(design.finish.position + on.normalized() * 30);
+    Vector3 barrier = design.finish.position + on.normalized() * 30;
+    if (float h = 0; design.road.SurfaceAt(barrier.x, barrier.z, h)) barrier.y = h;
+    end.transform().SetPosition(barrier);
     end.transform().SetRotation(Quaternion::LookRotation(on.normalized()));
     end.AddComponent<HurdleCreator>().eneyVehicle = Prefab("RoadBarrier", [](GameObject& root) {
         auto& box = root.AddComponent<BoxCollider>();
@@ -191,10 +196,7 @@ void BuildChain(GameObject& obj, const LevelDesign& design, const MaterialsDesig
         Show(root, MeshShape::Box, box.size, Paint("barrier", {0.9f, 0.12f, 0.1f, 1}, SurfacePattern::Stripes)).offset = box.center;
     });
 
-    std::vector<Vector3> way{design.start.position};
-    for (const auto& c : design.checkpoints) way.push_back(c.position);
-    way.push_back(design.finish.position);
-    BuildRoad(obj, way, materials, climate);
+    LayRoadWhenShown(obj, design, materials, climate);
 }
 
 // Drivable, so not "Land": the slab's low edge rests on the ground at the designer's point.
@@ -212,6 +214,14 @@ void BuildRamp(GameObject& level, const RampDesign& design, int n, const Materia
 
 }  // namespace
 
+void LayRoadWhenShown(GameObject& level, const LevelDesign& design, const MaterialsDesign& materials, looks::Climate climate) {
+    auto& builder = level.AddComponent<RoadBuilder>();
+    builder.road = design.road;
+    builder.snowSounds = design.lvlEnv == LVL_ENV::WINTER_04 || design.lvlEnv == LVL_ENV::WINTER_05;
+    builder.materials = materials;
+    builder.climate = climate;
+}
+
 void BuildCoin(GameObject& level, const Vector3& at, int n) {
     auto& coin = Child(level, "Coin" + std::to_string(n));
     coin.transform().SetPosition(at);
@@ -227,7 +237,8 @@ void BuildCoin(GameObject& level, const Vector3& at, int n) {
     AddCoinSound(coin);
 }
 
-Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const MaterialsDesign& materials, looks::Climate climate) {
+Level& BuildLevel(const LevelDesign& design, const TerrainDesign& terrain, HudMenuManager& hud,
+                  const MaterialsDesign& materials, looks::Climate climate) {
     auto& obj = GameObject::Create("Level_" + std::to_string(design.number));
     obj.SetActive(false);
     auto& level = obj.AddComponent<Level>();
@@ -244,7 +255,7 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const Material
     for (int i = 1; i <= 4; ++i) level.CamerasList.push_back(&Child(obj, "CountdownCamera" + std::to_string(i), false));
 
     if (design.race)
-        BuildRace(obj, level, *design.race, hud, materials, climate);
+        BuildRace(obj, level, design, terrain, hud, materials, climate);
     else
         BuildChain(obj, design, materials, climate);
     int n = 0;
@@ -264,8 +275,12 @@ Level& BuildLevel(const LevelDesign& design, HudMenuManager& hud, const Material
     for (const auto& c : design.coins) BuildCoin(obj, c, ++n);
     if (design.pickup) BuildPickup(obj, *design.pickup);
     n = 0;
-    for (const auto& t : design.traffic) BuildTraffic(obj, t, ++n);
-    looks::Scenery(obj, design, climate, static_cast<unsigned>(design.number * 7919) + static_cast<unsigned>(climate));
+    if (!design.traffic.empty()) {
+        const auto ground = GroundOf(design.road, terrain);
+        for (const auto& t : design.traffic) BuildTraffic(obj, t, ++n, ground);
+    }
+    looks::Scenery(obj, design, terrain, climate,
+                   static_cast<unsigned>(design.number * 7919) + static_cast<unsigned>(climate));
     if (design.lvlEnv == LVL_ENV::WINTER_04 || design.lvlEnv == LVL_ENV::WINTER_05) AddSnowRoads(obj);
     return level;
 }

@@ -16,15 +16,17 @@ namespace {
 const Vector3 kDemoYard{-900, 0, -900};
 const Vector3 kRoamingLoop{900, 0, -900};
 
-Prefab RoamingCar(const std::string& name, const std::string& paint) {
-    return Prefab(name, [paint](GameObject& root) {
+Prefab RoamingCar(const std::string& name, const std::string& paint, const std::function<float(float, float)>& ground) {
+    return Prefab(name, [paint, ground](GameObject& root) {
         root.AddComponent<Rigidbody>().SetKinematic(true);
         auto& box = root.AddComponent<BoxCollider>();
         box.size = {2, 1.5f, 4.2f};
         box.center = {0, 0.75f, 0};
         root.AddComponent<MeshRenderer>().material = {paint};
         looks::CarLook(root, paint == "van_paint" ? Rgba{0.85f, 0.85f, 0.82f, 1} : Rgba{0.6f, 0.15f, 0.5f, 1}, box.size);
-        root.AddComponent<AICar>().speed = 9;
+        auto& driver = root.AddComponent<AICar>();
+        driver.speed = 9;
+        driver.ground = ground;
         // The opponent marker shows only outside the profile's mode 1.
         auto& marker = GameObject::Create("OpponentIndicator", &root.transform());
         marker.transform().localPosition = {0, 3, 0};
@@ -48,15 +50,18 @@ void BuildDemoTrucks(std::size_t trucks) {
     }
 }
 
-void BuildRoamingCars(GameObject& freeMode) {
+void BuildRoamingCars(GameObject& freeMode, const TerrainDesign& terrain) {
+    const auto ground = GroundOf(RoadDesign{}, terrain);
     auto& loop = Child(freeMode, "RoamingLoop");
     auto& path = loop.AddComponent<WaypointPath>();
     for (const Vector3 d : {Vector3{0, 0, 0}, Vector3{60, 0, 0}, Vector3{60, 0, 60}, Vector3{0, 0, 60}})
-        path.points.push_back(kRoamingLoop + d);
+        path.points.push_back(kRoamingLoop + d +
+                              Vector3{0, terrain.HeightAt(kRoamingLoop.x + d.x, kRoamingLoop.z + d.z), 0});
     auto& spawner = Child(freeMode, "RoamingCarSpawner");
-    spawner.transform().SetPosition(kRoamingLoop);
+    spawner.transform().SetPosition(path.points.front());
     auto& creator = spawner.AddComponent<EnemySelfCreater>();
-    creator.eneyVehicle = {RoamingCar("RoamingPickup", "pickup_paint"), RoamingCar("RoamingVan", "van_paint")};
+    creator.eneyVehicle = {RoamingCar("RoamingPickup", "pickup_paint", ground),
+                           RoamingCar("RoamingVan", "van_paint", ground)};
     creator.waypointsContainer = &path;
 }
 

@@ -16,14 +16,13 @@ namespace kh::content::scenes {
 
 // A lap race: the loop, the checker and the line across it, the finish area beside the
 // line, the prepared wreck that blows up in a crash, and the computer cars.
-void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMenuManager& hud,
-               const MaterialsDesign& materials, looks::Climate climate) {
+void BuildRace(GameObject& levelObj, Level& level, const LevelDesign& design, const TerrainDesign& terrain,
+               HudMenuManager& hud, const MaterialsDesign& materials, looks::Climate climate) {
+    const RaceDesign& race = *design.race;
     auto& pathObj = Child(levelObj, "RacePath");
     auto& path = pathObj.AddComponent<WaypointPath>();
     path.points = race.waypoints;
-    std::vector<Vector3> loop = race.waypoints;
-    loop.push_back(race.waypoints.front());
-    BuildRoad(levelObj, loop, materials, climate);
+    LayRoadWhenShown(levelObj, design, materials, climate);
 
     auto& checker = TriggerBox(levelObj, "FinishChecker", race.checker, {kRoadWidth + 4, 4, 2});
     auto& check = checker.AddComponent<FinishPointMechanism>();
@@ -61,11 +60,15 @@ void BuildRace(GameObject& levelObj, Level& level, const RaceDesign& race, HudMe
     AddSoundOnShow(fire, "explosion");
     boom.particle = &fire;
 
+    const auto ground = GroundOf(design.road, terrain);
     for (int i = 0; i < race.aiCars; ++i) {
         auto& car = Child(levelObj, "ComputerCar" + std::to_string(i + 1));
-        car.transform().SetPosition(race.waypoints.front() + Vector3{(i % 2 ? 4.0f : -4.0f), 0, -8.0f * static_cast<float>(i + 1)});
+        Vector3 at = race.waypoints.front() + Vector3{(i % 2 ? 4.0f : -4.0f), 0, -8.0f * static_cast<float>(i + 1)};
+        at.y = ground(at.x, at.z);
+        car.transform().SetPosition(at);
         car.AddComponent<Rigidbody>().SetKinematic(true);
         auto& ai = car.AddComponent<AICar>();
+        ai.ground = ground;
         ai.path = &path;
         ai.SetDrivingEnabled(false);  // switched on one by one when the countdown ends
         auto& body = Child(car, "Body");

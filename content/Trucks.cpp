@@ -92,6 +92,19 @@ GameObject& BuildLoad(GameObject& root, const TruckDesign& design, const Layout&
 
 }  // namespace
 
+float LoadMass(GOODS_TYPES kind) {
+    const LoadKind& k = kLoads[static_cast<std::size_t>(kind)];
+    return k.mass * static_cast<float>(k.cols * k.rows * k.layers);
+}
+
+float ClimbableGrade(const TruckDesign& design, float load, const SurfaceDesign& surface) {
+    constexpr float kMargin = 0.85f;
+    const float pull = kMargin * design.motorTorque / design.wheelRadius / ((design.mass + load) * 9.81f);
+    const float sine = std::min(pull, 0.99f);
+    // The tyres hold on while the slope's pull along it is within their grip pressing into it.
+    return std::min(sine / std::sqrt(1 - sine * sine), kMargin * SurfaceGrip(surface.friction));
+}
+
 Prefab TruckPrefab(const TruckDesign& design, const MaterialsDesign& materials) {
     return Prefab("Truck_" + design.name, [design, materials](GameObject& root) {
         root.tag = "PlayerMain";

@@ -207,10 +207,14 @@ std::string Script(const Analysis& a, const std::vector<std::string>& reasons, i
         cashPrices.push_back({fmt::format("upgrade of truck {} ({})", u.id, u.price), u.price});
     balance("gold", "Gold", 2, goldPrices);
     balance("cash", "Cash", 2 + n, cashPrices);
-    gp +=
+    // Ranges of their own: where no campaign bought a truck, gnuplot finds no point to span.
+    bool bought = false;
+    for (const auto& [skill, trucks] : a.trucks) bought = bought || !trucks.empty();
+    gp += fmt::format(
         "set output 'trucks.png'\nset title 'Runs played before buying each truck (mean over the campaigns that "
         "bought it)'\nset style data histograms\nset style histogram clustered gap 1\nset style fill solid 0.8 "
-        "border -1\nset xrange [*:*]\nset yrange [0:*]\nset xlabel ''\nset ylabel 'runs'\nplot ";
+        "border -1\nset xrange [-0.5:{}]\nset yrange [0:{}]\nset xlabel ''\nset ylabel 'runs'\nplot ",
+        static_cast<double>(std::max<std::size_t>(a.economy.trucks.size(), 1)) - 0.5, bought ? "*" : "1");
     for (int i = 0; i < n; ++i)
         gp += fmt::format("{}'trucks.dat' using {}:xtic(1) title '{}'", i ? ", " : "", i + 2,
                           a.skills[static_cast<std::size_t>(i)]);

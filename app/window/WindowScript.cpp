@@ -104,6 +104,13 @@ void WindowFront::RunScript() {
             if (l.verb != "up") PushKey(sc, true);
             if (l.verb != "down") PushKey(sc, false);
         } else if (l.verb == "click") {
+            // Once the widget is drawn: a screen's buttons may come frames after its title, and a
+            // slow machine's frames after the script's wait.
+            if (!w.canvas->FindNamed(l.arg)) {
+                Await(l.arg);
+                break;
+            }
+            w.awaitSince = -1;
             At(w, l.arg, x, y);
             PushButton(x, y, true);
             PushButton(x, y, false);

@@ -106,6 +106,7 @@ bool SameBits(const T& a, const T& b) {
 }
 
 namespace Mathf {
+inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = 3.14159265358979f / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / 3.14159265358979f;
 inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }

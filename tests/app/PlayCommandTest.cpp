@@ -80,6 +80,9 @@ TEST(PlayCommand, TheAutopilotWinsEveryContentLevel) {
             EXPECT_GT(j["pieces"]["loaded"].get<int>(), 0) << mode << " level " << level.number;
             EXPECT_EQ(j["pieces"]["delivered"], j["pieces"]["loaded"]) << mode << " level " << level.number << ": " << j.dump();
             EXPECT_EQ(LevelStarts(dir), Starts{(*mode == 'm' ? "level_start_m " : "level_start ") + number});
+            // Over the hills: a mountain run climbs or descends 40 m and more, an offroad run 8 m.
+            const double span = j["height"]["highest"].get<double>() - j["height"]["lowest"].get<double>();
+            EXPECT_GE(span, *mode == 'm' ? 40 : 8) << mode << " level " << level.number << ": " << j["height"].dump();
             if (level.isPickUpLevel) {
                 EXPECT_EQ(j["pickedUp"], true) << mode << " level " << level.number;
             }

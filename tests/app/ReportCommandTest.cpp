@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -150,31 +151,39 @@ double WinRate(const std::vector<nlohmann::json>& runs, int level) {
     return n ? 100.0 * won / n : -1;
 }
 
-// A level's clock halved in a copy of the designer data: its win rate falls and the page warns.
-// The level is the timed one whose wins used the most of their clock, so the halving bites on
-// whatever courses the data holds.
-TEST(ReportCommand, AHalvedClockLowersTheLevelsWinRateAndRaisesItsWarning) {
+// A level's clock cut in a copy of the designer data to below the fastest of its wins: its win
+// rate falls and the page warns. The level is the timed one whose fastest win used the most of its
+// clock, so the cut bites on whatever courses the data holds.
+TEST(ReportCommand, AClockCutBelowTheLevelsWinsLowersItsWinRateAndRaisesItsWarning) {
     TempDir dir;
     const std::string args = "--campaigns 3 --skill novice --levels ";
     const CommandResult base = Report(dir.file("base"), args + "6");
     ASSERT_EQ(base.exitCode, 0) << base.err;
     const auto baseRuns = Results(dir.file("base"));
-    int level = 0;
-    double most = 0;
+    std::map<int, double> fastest;  // a timed level's fastest win, its seconds
     for (const auto& r : baseRuns)
         if (r["mode"] == "level" && r["level"] >= 2 && r["timed"] == true && r["survival"] == false &&
             r["result"] == "won") {
-            const double share = r["seconds"].get<double>() / r["clock"].get<double>();
-            if (share > most) most = share, level = r["level"];
+            const double s = r["seconds"].get<double>();
+            auto [at, fresh] = fastest.try_emplace(r["level"].get<int>(), s);
+            if (!fresh) at->second = std::min(at->second, s);
         }
-    ASSERT_GT(most, 0.55) << "no timed level in 2 to 6 whose wins used over half their clock";
-
+    ASSERT_FALSE(fastest.empty()) << "no timed level in 2 to 6 won";
+    int level = fastest.begin()->first;
+    double cut = 0;
+    for (const auto& [n, s] : fastest) {
+        double clock = 0;
+        for (const auto& r : baseRuns)
+            if (r["mode"] == "level" && r["level"] == n) clock = r["clock"].get<double>();
+        if (s / clock > cut) cut = s / clock, level = n;
+    }
+    const double newClock = std::floor(fastest[level] * 0.9);
     const std::string content = dir.file("content");
     fs::copy(KH_CONTENT_DIR, content, fs::copy_options::recursive);
     const std::string levels = content + "/data/offroad_levels.json";
     auto data = nlohmann::json::parse(Get(levels));
     for (auto& l : data["levels"])
-        if (l["number"] == level) l["time"] = l["time"].get<double>() / 2;
+        if (l["number"] == level) l["time"] = newClock;
     std::ofstream(levels) << data.dump(2);
 
     const std::string limit = std::to_string(level);
@@ -184,10 +193,18 @@ TEST(ReportCommand, AHalvedClockLowersTheLevelsWinRateAndRaisesItsWarning) {
     ASSERT_EQ(after.exitCode, 0) << after.err;
     const double was = WinRate(Results(dir.file("before")), level), is = WinRate(Results(dir.file("after")), level);
     EXPECT_LT(is, was - 30) << "level " << level;
+    // The page warns of the drop to the new rate (the data as it stands may warn of a smaller one).
     const std::string warning = "level campaign, level " + limit + ": the novice win rate drops";
-    EXPECT_EQ(Get(dir.file("before/index.html")).find(warning), std::string::npos);
-    EXPECT_NE(Get(dir.file("after/index.html")).find(warning), std::string::npos) << after.out;
-    EXPECT_NE(after.out.find(warning), std::string::npos) << "the summary on stdout warns too";
+    const auto line = [&](const std::string& text) {
+        const std::size_t at = text.find(warning);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find_first_of("<\n", at) - at);
+    };
+    const std::string rate = " to " + std::to_string(std::lround(is)) + "%";
+    const std::string warned = line(Get(dir.file("after/index.html")));
+    ASSERT_GE(warned.size(), rate.size()) << after.out;
+    EXPECT_EQ(warned.substr(warned.size() - rate.size()), rate) << warned;
+    EXPECT_NE(line(Get(dir.file("before/index.html"))), warned);
+    EXPECT_EQ(line(after.out), warned) << "the summary on stdout warns too";
 }
 
 // Processes whose command line names `dir`: campaigns still playing there.

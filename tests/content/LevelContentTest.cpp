@@ -42,19 +42,32 @@ void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
 class CourseFaults : public ::testing::TestWithParam<Fault> {};
 
-TEST_P(CourseFaults, AreReportedWithTheFileAndTheField) {
+// Heights over the ground, as a level file gives them, on a terrain with a gentle rise.
+SceneDesign SmallScene(const std::function<void(SceneDesign&)>& fault) {
     SceneDesign scene;
+    scene.terrain.origin = {0, 0, -100};
+    scene.terrain.columns = scene.terrain.rows = 81;
+    scene.terrain.hills.push_back({{70, 0, 100}, {70, 0, 100}, 4, 40});
     LevelDesign l;
     l.number = 1;
     l.start = {{100, 0, 0}, 0};
     l.checkpoints = {{{100, 0, 25}, 0}, {{100, 0, 70}, 0}};
     l.finish = {{100, 0, 115}, 0};
+    l.coins.push_back({100, 1, 50});
     l.water.push_back({{130, 0.02f, 70}, {20, 1.5f, 20}, 0});
     l.rocks.push_back({{80, 1.5f, 40}, {6, 3, 10}, 0});
+    l.ramps.push_back({{125, 0, -20}, {6, 0.5f, 10}, 0, 14, 50});  // 25 m right of the way, along it
     scene.levels.push_back(l);
-    ASSERT_TRUE(CheckCourses(scene, "data/x.json").empty()) << Joined(CheckCourses(scene, "data/x.json"));
-    GetParam().apply(scene);
-    const auto problems = CheckCourses(scene, "data/x.json");
+    fault(scene);
+    scene.terrain.Raise();
+    Shape(scene);
+    return scene;
+}
+
+TEST_P(CourseFaults, AreReportedWithTheFileAndTheField) {
+    const auto sound = CheckCourses(SmallScene([](SceneDesign&) {}), "data/x.json");
+    ASSERT_TRUE(sound.empty()) << Joined(sound);
+    const auto problems = CheckCourses(SmallScene(GetParam().apply), "data/x.json");
     const std::string expected = std::string("content/data/x.json: levels[0].") + GetParam().expected;
     EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
                             [&](const std::string& p) { return p.find(expected) != std::string::npos; }))
@@ -71,7 +84,25 @@ const Fault kFaults[] = {
     {"RockOnTheWay", [](SceneDesign& s) { s.levels[0].rocks[0].position = {95, 1.5f, 90}; },
      "finish: the way to it from checkpoints[1] crosses rock 1"},
     {"RampOnTheWay", [](SceneDesign& s) { s.levels[0].ramps.push_back({{100, 0, 5}, {6, 0.5f, 10}, 0, 12}); },
-     "checkpoints[0]: the way to it from start crosses ramp 1"},
+     "checkpoints[0]: the way to it from start crosses ramp 2"},
+    {"RampTooFlatToJump", [](SceneDesign& s) { s.levels[0].ramps[0].angle = 4; }, "ramps[0]: at 50 km/h its lip flies"},
+    {"RampTooSlowToJump", [](SceneDesign& s) { s.levels[0].ramps[0].speedKmh = 35; }, "ramps[0]: at 35 km/h its lip flies"},
+    {"RampRunUpOverARock", [](SceneDesign& s) { s.levels[0].rocks.push_back({{126, 1.5f, -38}, {4, 3, 4}, 0}); },
+     "ramps[0]: its run-up crosses rock 2"},
+    {"RampRunUpOverABump", [](SceneDesign& s) { s.terrain.hills.push_back({{125, 0, -35}, {125, 0, -35}, 1.5f, 6}); },
+     "ramps[0]: its run-up is not even"},
+    {"RampLandingInWater", [](SceneDesign& s) { s.levels[0].water.push_back({{124, 0.02f, 12}, {8, 1.5f, 8}, 0}); },
+     "ramps[0]: its flight and landing cross water 2"},
+    {"RampLandingOnTheRoad",
+     [](SceneDesign& s) {
+         s.levels[0].ramps[0].position = {145, 0, 40};
+         s.levels[0].ramps[0].heading = -90;
+     },
+     "ramps[0]: its flight and landing cross the road"},
+    {"RampLandingDeepDown", [](SceneDesign& s) { s.terrain.hills.push_back({{125, 0, 12}, {125, 0, 12}, -7, 30}); },
+     "ramps[0]: its jump comes down"},
+    {"RampLandingOnASlope", [](SceneDesign& s) { s.terrain.hills.push_back({{131, 0, 15}, {131, 0, 15}, 3, 10}); },
+     "ramps[0]: it lands on a"},
     {"PickupBesideTheWay",
      [](SceneDesign& s) {
          s.levels[0].isPickUpLevel = true;
@@ -84,10 +115,34 @@ const Fault kFaults[] = {
          s.freeWater.push_back({{100, 0.02f, -10}, {20, 1.5f, 10}, 0});
      },
      "start: lies in free drive's water 1"},
+    {"CheckpointOnASteepGrade",
+     [](SceneDesign& s) { s.terrain.hills.push_back({{100, 0, 90}, {60, 0, 90}, 25, 40}); },
+     "checkpoints[1]: stands on a"},
+    {"CoinUnderTheTerrain", [](SceneDesign& s) { s.levels[0].coins[0].y = -2; }, "coins[0]: lies 1."},
+    {"RockAboveTheTerrain", [](SceneDesign& s) { s.levels[0].rocks[0].position.y = 4; }, "rocks[0]: floats above"},
+    {"RockUnderTheTerrain", [](SceneDesign& s) { s.levels[0].rocks[0].position.y = -0.5f; }, "rocks[0]: lies under"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, CourseFaults, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault>& i) { return std::string(i.param.name); });
+
+// On a road as slick as ice the tyres, not the engine, set the steepest grade a truck can pull
+// away on: a stop on a 15% grade passes on dirt and fails on a road of little grip.
+TEST(LevelContent, OnASlickRoadTheTyresSetTheSteepestGradeAtAStop) {
+    auto materials = LoadMaterials();
+    materials.snowRoad.friction = 0.08f;  // a tenth of a tyre's grip
+    for (bool snow : {false, true}) {
+        const SceneDesign scene = SmallScene([snow](SceneDesign& s) {
+            s.snowRoads = snow;
+            s.terrain.hills.push_back({{100, 0, 90}, {100, 0, 90}, 4, 40});  // 15% at checkpoints[1]
+        });
+        const auto problems = CheckCourses(scene, "data/x.json", LoadTruckSpecs(), materials);
+        const bool steep = std::any_of(problems.begin(), problems.end(), [](const std::string& p) {
+            return p.find("levels[0].checkpoints[1]: stands on a 1") != std::string::npos;
+        });
+        EXPECT_EQ(steep, snow) << Joined(problems);
+    }
+}
 
 // Both ways into a driving scene (the garage's play button and the environment menu) must
 // find the level object there, for every level of both campaigns.
@@ -127,6 +182,38 @@ TEST(LevelContent, AMountainLevelHeldByBothScenesIsTheSameInEach) {
             EXPECT_EQ(it.value(), summer.at(it.key())) << "mountain level " << it.key();
         }
     EXPECT_GT(shared, 0);
+    // And on the same ground: each scene's terrain lays it out alike.
+    const auto snowDesign = LoadSceneDesign(kSnowLevels), summerDesign = LoadSceneDesign(kSummerLevels);
+    for (const auto& l : snowDesign.levels)
+        if (const LevelDesign* twin = summerDesign.Find(l.number)) {
+            ASSERT_EQ(l.road.sections.size(), twin->road.sections.size()) << "mountain level " << l.number;
+            for (std::size_t i = 0; i < l.road.sections.size(); ++i)
+                ASSERT_NEAR(l.road.sections[i].centre.y, twin->road.sections[i].centre.y, 1e-3)
+                    << "mountain level " << l.number << ", road section " << i;
+        }
+}
+
+// Mountain levels climb and descend at least 40 m between their lowest and highest way or road
+// point, offroad levels cross at least 8 m, and each mountain scene's roads climb 15% somewhere.
+TEST(LevelContent, MountainLevelsClimbFortyMetresAndOffroadLevelsEight) {
+    for (const char* file : kFiles) {
+        const auto design = LoadSceneDesign(file);
+        const float need = std::string(file) == kOffroadLevels ? 8 : 40;
+        float steepest = 0;
+        std::string table;
+        bool short_ = false;
+        for (const auto& l : design.levels) {
+            const Relief r = ReliefOf(l);
+            steepest = std::max(steepest, r.steepest);
+            table += "level " + std::to_string(l.number) + ": " + std::to_string(r.lowest) + " to " +
+                     std::to_string(r.highest) + " m, steepest " + std::to_string(r.steepest * 100) + "%\n";
+            short_ = short_ || r.Span() < need;
+        }
+        EXPECT_FALSE(short_) << file << " needs " << need << " m a level:\n" << table;
+        if (need > 8) {
+            EXPECT_GE(steepest, 0.15f) << file << "\n" << table;
+        }
+    }
 }
 
 TEST(LevelContent, TheCampaignsUseEveryCargoKindAndEveryKindOfRunAndHazard) {

@@ -85,7 +85,9 @@ TEST(WindowPlay, FromTheMenuIntoLevelOneDrivingAndPausedTheScreenshotsShowWhatMa
                              "down D\n"
                              "wait 0.4\n"
                              "up D\n"
-                             "wait 1.5\n"
+                             // Down the slope from the start and on up the hill beyond: nose down,
+                             // the truck's tail rail would hide the load from the chase camera.
+                             "wait 4\n"
                              "shot "
                           << (out / "driving.png").string()
                           << "\n"
@@ -403,8 +405,9 @@ TEST(WindowPlay, TheReviveOfferWaitsForThePlayersAnswerAndARetryIsLoggedAsARunOf
 
 // The level's best run, kept in the data folder, drives beside the player as a see-through
 // truck in the world and on the minimap: here a recorded careful drive of level 1 goes off
-// while the player's truck stands. The ghost takes no part in the run: its recording replays
-// as it ended.
+// while the player's truck, left alone, only rolls down the slope from the start (the ghost is
+// seen once it climbs the hill beyond, over the truck's cab). The ghost takes no part in the
+// run: its recording replays as it ended.
 TEST(WindowPlay, TheLevelsBestRunDrivesBesideThePlayerAsAGhost) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
     kh::test::TempDir dir;
@@ -413,7 +416,7 @@ TEST(WindowPlay, TheLevelsBestRunDrivesBesideThePlayerAsAGhost) {
     const std::string shot = (Artefacts() / "ghost.png").string(), script = dir.file("window.script");
     std::ofstream(script) << "until MAIN_MENU\nclick PlayButton\nuntil MODE_SELCT_MENU\nclick LevelCampaignButton\n"
                              "until ENVIORNMENT_SELECTION\nclick Level1\nuntil VEHICLE_MENU\nclick PlayButton\n"
-                             "until start panel\ntap Return\nuntil driving\nwait 5\nshot "
+                             "until start panel\ntap Return\nuntil driving\nwait 7\nshot "
                           << shot << "\nquit\n";
     fs::remove(shot);
     const auto [status, printed] = RunWindow("app --record '" + dir.file("run.replay") + "'", script, dir.path());

@@ -36,7 +36,7 @@ TEST(Coins, ACoinPaysTenGoldSavedAndIsGoneUntilTheSceneReloads) {
     auto& effect = *LevelsManager::instance->coinsAnim;
     EXPECT_TRUE(effect.activeSelf());
     EXPECT_NEAR(effect.transform().position().z, 10, 1e-4);
-    EXPECT_NEAR(effect.transform().position().y, 2, 1e-4);
+    EXPECT_NEAR(effect.transform().position().y, coins[0]->transform().position().y + 1, 1e-4);
 
     rig.engine.StepFor(0.5, 0.02);
     coins[1]->OnTriggerEnter(rig.truckCollider());

@@ -27,7 +27,9 @@ TEST(LevelStart, Level7ActivatesItsObjectAndSpawnsUprightOneUnitAboveItsStartPoi
     for (int i = 0; i < 7; ++i) EXPECT_EQ(manager.Levels[i]->gameObject().activeSelf(), i == 6) << "level " << i + 1;
     kh::GameObject& truck = rig.truck();
     EXPECT_NEAR(truck.transform().position().x, 40, 1e-4);
-    EXPECT_NEAR(truck.transform().position().y, 6, 1e-4);
+    // The start point stands 5 m over the road, which stands a little over the ground.
+    EXPECT_NEAR(truck.transform().position().y, rig.level().LastKnownPosition->transform().position().y + 1, 1e-4);
+    EXPECT_GT(truck.transform().position().y, 6 + kh::content::kRoadTop - 1e-4);
     EXPECT_NEAR(truck.transform().position().z, -30, 1e-4);
     EXPECT_NEAR(truck.transform().eulerAngles().y, 135, 1e-3);
     EXPECT_FALSE(rig.level().LastKnownPosition->activeSelf()) << "the start point is hidden";

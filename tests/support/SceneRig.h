@@ -90,6 +90,7 @@ struct SceneRig {
         design.ranksList = {2, 3, 4, 5, 6};
         design.freeDrive = freeDrive;
         design.levels = std::move(levels);
+        content::Shape(design);  // the roads, on flat ground
         Load(design, mode, level);
     }
 

@@ -11,8 +11,6 @@
 namespace kh {
 
 namespace {
-// Manifold points farther apart than this are near, not touching.
-constexpr btScalar kTouching = 0.001f;
 
 Vector3 PointVelocity(const ColliderEntry& c, const btVector3& point) {
     const BodyEntry* b = c.body;
@@ -58,16 +56,29 @@ std::uintptr_t RestingStamp(const btCollisionObject* o0, const btCollisionObject
     return (static_cast<std::uintptr_t>(static_cast<std::uint32_t>(o0->getUpdateRevisionInternal())) << 32) |
            (static_cast<std::uintptr_t>(static_cast<std::uint32_t>(parts)) << 1) | 1u;
 }
-}  // namespace
 
-void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+template <bool check>
+void NearPairOf(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const std::uintptr_t stamp = RestingStamp(o0, o1);
     // Bullet leaves the pair's spare word to its user and clears it with each new pair.
-    if (stamp != 0 && pair.m_algorithm && reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1) == stamp) return;
+    if (stamp != 0 && pair.m_algorithm && reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1) == stamp) {
+        if constexpr (check) PhysicsWorldImpl::CheckUntested(pair, dispatcher, info);
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     pair.m_internalInfo1 = reinterpret_cast<void*>(stamp);  // NOLINT(performance-no-int-to-ptr): a stamp, never dereferenced
+}
+
+}  // namespace
+
+void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    NearPairOf<false>(pair, dispatcher, info);
+}
+
+void CheckedNearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    NearPairOf<true>(pair, dispatcher, info);
 }
 
 void PhysicsWorldImpl::Collect() {

@@ -26,7 +26,7 @@ constexpr float kLiftShare = 0.3f;          // below this share of its weight pr
 constexpr float kGripShare = 0.8f;          // above this share of the friction, it slides
 constexpr float kHitSpeed = 0.5f;           // a loose body striking a rider this fast frees it
 // A jolt of a step or two moves a resting piece by a millimetre at most; what it would slide on
-// is the acceleration that lasts, so the check reads it smoothed over this time.
+// is the acceleration that lasts, so the slide check reads it smoothed over this time.
 constexpr float kAccelSmoothing = 0.15f;  // s
 
 BodyEntry* CarrierOf(BodyEntry* b) {
@@ -135,7 +135,11 @@ void PhysicsWorldImpl::CarryRiders(float dt) {
         const float pressing = lanes::Dot(held, n);
         const F4 slide = held - n * pressing;
         const float sideways = std::sqrt(lanes::Dot(slide, slide));
-        if (pressing < kLiftShare * m * weight || sideways > kGripShare * r.rideFriction * pressing) {
+        // A lift is judged by the push it takes this step: a support can only push, and where it
+        // falls away faster than the piece would (over a crest, as a landing rebounds, a bump
+        // kicking the bed's end) the full solve lets the piece leave it at once. A slide by the
+        // push that lasts: friction takes up a jolt of a step or two.
+        if (lanes::Dot(F, n) < kLiftShare * m * weight || sideways > kGripShare * r.rideFriction * pressing) {
             Release(r);
             continue;
         }
@@ -165,6 +169,7 @@ void PhysicsWorldImpl::FollowCarriers() {
         const btTransform T = C.Compose(r.rideOffset);
         const btVector3 v = lanes::ToVector(linear + lanes::Cross(angular, Load(T.getOrigin()) - C.origin));
         btRigidBody& body = *r.body;
+        if (checking) CheckRide(r, T, v);
         body.setWorldTransform(T);
         body.setLinearVelocity(v);
         body.setAngularVelocity(w);
@@ -228,7 +233,8 @@ void PhysicsWorldImpl::SettleRiders() {
         const float spin = (body.getAngularVelocity() - k->body->getAngularVelocity()).length();
         b.restSteps = speed < kRestSpeed && spin < kRestSpin ? b.restSteps + 1 : 0;
         // One collider, onto a vehicle of several: its shape can join the vehicle's compound.
-        if (b.restSteps >= kRestSteps && b.children.size() == 1 && k->body->getCollisionShape() == k->compound.get())
+        if (riding && b.restSteps >= kRestSteps && b.children.size() == 1 &&
+            k->body->getCollisionShape() == k->compound.get())
             Capture(b, *k);
     }
 }

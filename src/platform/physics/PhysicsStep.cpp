@@ -168,35 +168,36 @@ void PhysicsWorldImpl::StepWheels(float dt) {
     // Every load is judged from the body's motion before any wheel pushes: a push applied at
     // once would change what the next wheel's damper sees, and the truck would lean to one side.
     for (ColliderEntry* c : wheels) {
-        c->wheelPush.setZero();
+        c->wheel->suspensionImpulse.setZero();
         LoadWheel(*c, dt);
     }
     for (ColliderEntry* c : wheels)
-        if (!c->wheelPush.isZero()) c->body->body->applyImpulse(c->wheelPush, c->wheelPushAt);
+        if (!c->wheel->suspensionImpulse.isZero())
+            c->body->body->applyImpulse(c->wheel->suspensionImpulse, c->wheel->impulseAt);
     SolveTyres();
 }
 
 void PhysicsWorldImpl::AimWheel(ColliderEntry& c) {
     auto& w = *static_cast<WheelCollider*>(c.collider);
     const Transform& t = w.transform();
-    c.wheelRot = t.rotation();
-    const Vector3 up = c.wheelRot * Vector3::up();
+    c.wheel->rotation = t.rotation();
+    const Vector3 up = c.wheel->rotation * Vector3::up();
     // The mount in the parent's frame (TransformPoint's first level) holds while the wheel's own
     // pose values and centre do: only the body under it moves from step to step.
     const std::uint64_t moved =
         std::max({t.localPosition.changed(), t.localRotation.changed(), t.localScale.changed()});
-    if (!c.wheelMounted || moved > c.wheelMountedAt || !SameBits(w.center, c.wheelCenter)) {
-        c.wheelMount = t.localRotation * Vector3::Scale(w.center, t.localScale) + t.localPosition;
-        c.wheelCenter = w.center;
-        c.wheelMountedAt = PoseClock::Now();
-        c.wheelMounted = true;
+    if (!c.wheel->mounted || moved > c.wheel->mountedAt || !SameBits(w.center, c.wheel->mountedCentre)) {
+        c.wheel->mount = t.localRotation * Vector3::Scale(w.center, t.localScale) + t.localPosition;
+        c.wheel->mountedCentre = w.center;
+        c.wheel->mountedAt = PoseClock::Now();
+        c.wheel->mounted = true;
     }
-    const Vector3 mount = t.parent() ? t.parent()->TransformPoint(c.wheelMount) : c.wheelMount;
+    const Vector3 mount = t.parent() ? t.parent()->TransformPoint(c.wheel->mount) : c.wheel->mount;
     const float travel = std::max(0.0f, w.suspensionDistance);
     const float r = std::max(w.radius, 1e-3f);
-    c.wheelUp = ToBt(up);
-    c.wheelFrom = ToBt(mount);
-    c.wheelTo = ToBt(mount - up * (travel + r));
+    c.wheel->up = ToBt(up);
+    c.wheel->rayFrom = ToBt(mount);
+    c.wheel->rayTo = ToBt(mount - up * (travel + r));
 }
 
 void PhysicsWorldImpl::GatherNearWheels(const BodyEntry& b) {
@@ -204,10 +205,10 @@ void PhysicsWorldImpl::GatherNearWheels(const BodyEntry& b) {
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (const ColliderEntry* w : wheels)
         if (w->body == &b) {
-            lo.setMin(w->wheelFrom);
-            lo.setMin(w->wheelTo);
-            hi.setMax(w->wheelFrom);
-            hi.setMax(w->wheelTo);
+            lo.setMin(w->wheel->rayFrom);
+            lo.setMin(w->wheel->rayTo);
+            hi.setMax(w->wheel->rayFrom);
+            hi.setMax(w->wheel->rayTo);
         }
     // Bullet's box query (the broadphase's aabbTest) walked here in its order, the moving set
     // and then the resting one, each depth first, so each object found goes straight to the
@@ -249,30 +250,30 @@ void PhysicsWorldImpl::CastWheel(ColliderEntry& c) {
     auto& w = *static_cast<WheelCollider*>(c.collider);
     BodyEntry& b = *c.body;
     ++b.wheels;
-    const Vector3 up = FromBt(c.wheelUp);
-    const Vector3 mount = FromBt(c.wheelFrom);
+    const Vector3 up = FromBt(c.wheel->up);
+    const Vector3 mount = FromBt(c.wheel->rayFrom);
     const float travel = std::max(0.0f, w.suspensionDistance);
     const float r = std::max(w.radius, 1e-3f);
     btScalar fraction = 0;
     btVector3 normal;
-    ColliderEntry* ground = CastWheelRay(b, c.wheelFrom, c.wheelTo, fraction, normal);
+    ColliderEntry* ground = CastWheelRay(b, c.wheel->rayFrom, c.wheel->rayTo, fraction, normal);
     const bool grounded = ground != nullptr;
-    c.wheelGrounded = grounded;
-    c.wheelGround = ground;
+    c.wheel->grounded = grounded;
+    c.wheel->ground = ground;
     float compression = 0;
     if (grounded) {
-        const Vector3 point = FromBt(c.wheelFrom.lerp(c.wheelTo, fraction));
-        c.wheelDistance = Vector3::Distance(mount, point);
-        c.wheelPoint = ToBt(point);
-        c.wheelNormal = normal;
-        compression = std::clamp(travel - (c.wheelDistance - r), 0.0f, travel);
+        const Vector3 point = FromBt(c.wheel->rayFrom.lerp(c.wheel->rayTo, fraction));
+        c.wheel->contactDistance = Vector3::Distance(mount, point);
+        c.wheel->contact = ToBt(point);
+        c.wheel->groundNormal = normal;
+        compression = std::clamp(travel - (c.wheel->contactDistance - r), 0.0f, travel);
     }
     w.compression_ = compression;
     w.grounded_ = grounded;
     w.simulated_ = true;
     // The trigger sensor sits where the wheel is now.
     const Vector3 centre = mount - up * (travel - compression);
-    c.object->setWorldTransform(btTransform(ToBt(c.wheelRot), ToBt(centre)));
+    c.object->setWorldTransform(btTransform(ToBt(c.wheel->rotation), ToBt(centre)));
 }
 
 void PhysicsWorldImpl::SpinFreeWheel(ColliderEntry& c, float dt) {
@@ -296,12 +297,12 @@ float PhysicsWorldImpl::SuspensionLoad(ColliderEntry& c, float dt) {
     const btRigidBody& body = *b.body;
     const float r = std::max(w.radius, 1e-3f);
     const float travel = std::max(0.0f, w.suspensionDistance);
-    const btVector3 up = c.wheelUp;
+    const btVector3 up = c.wheel->up;
     const float x = w.compression_;
     // The compression rate from the body's velocity now: a rate taken from the last two
     // casts lags a step, and with it the damper pushes the wrong way as the body turns
     // round at the bottom of a drop, which makes a landing truck bounce higher each time.
-    const btVector3 mountRel = c.wheelPoint + up * c.wheelDistance - body.getCenterOfMassPosition();
+    const btVector3 mountRel = c.wheel->contact + up * c.wheel->contactDistance - body.getCenterOfMassPosition();
     const float xdot = -body.getVelocityInLocalPoint(mountRel).dot(up);
 
     // The spring carries its share of the body's weight at the target position.
@@ -309,7 +310,7 @@ float PhysicsWorldImpl::SuspensionLoad(ColliderEntry& c, float dt) {
     const float sprung = b.kinematic || b.wheels == 0 ? 0.0f : std::max(b.rb->mass, 0.0f) / static_cast<float>(b.wheels);
     // The damper may at most stop the wheel's share of the body in one step, never fling it.
     const float damping = sprung > 0 ? std::min(s.damper, sprung / dt) : s.damper;
-    const float bottomedOut = std::max(0.0f, r - c.wheelDistance);
+    const float bottomedOut = std::max(0.0f, r - c.wheel->contactDistance);
     float load = sprung * wheelGravity + s.spring * (x - travel * std::clamp(s.targetPosition, 0.0f, 1.0f)) +
                  damping * xdot;
     // Bump stop: ground closer than the fully compressed wheel pushes hard, and is damped too.
@@ -318,9 +319,9 @@ float PhysicsWorldImpl::SuspensionLoad(ColliderEntry& c, float dt) {
 }
 
 void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
-    c.wheelTyre = false;
-    if (!c.wheelGrounded) {
-        c.wheelAnchored = false;
+    c.wheel->solvesTyre = false;
+    if (!c.wheel->grounded) {
+        c.wheel->anchored = false;
         SpinFreeWheel(c, dt);
         return;
     }
@@ -328,39 +329,39 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     BodyEntry& b = *c.body;
     btRigidBody& body = *b.body;
     const float r = std::max(w.radius, 1e-3f);
-    const btVector3 up = c.wheelUp;
-    const btVector3 n = c.wheelNormal;
+    const btVector3 up = c.wheel->up;
+    const btVector3 n = c.wheel->groundNormal;
     const float load = SuspensionLoad(c, dt);
     float vf = 0;  // the contact's speed along the tyre
 
     w.hit_ = WheelHit{};
-    w.hit_.point = FromBt(c.wheelPoint);
+    w.hit_.point = FromBt(c.wheel->contact);
     w.hit_.normal = FromBt(n);
     w.hit_.force = load;
-    w.hit_.collider = c.wheelGround ? c.wheelGround->collider : nullptr;
+    w.hit_.collider = c.wheel->ground ? c.wheel->ground->collider : nullptr;
 
     // The steering turn is worked out again only when the angle changes.
-    if (std::bit_cast<std::uint32_t>(w.steerAngle) != std::bit_cast<std::uint32_t>(c.wheelSteerAngle)) {
+    if (std::bit_cast<std::uint32_t>(w.steerAngle) != std::bit_cast<std::uint32_t>(c.wheel->steeredFor)) {
         // Steered wheels mostly share their angle: the last turn made serves the next wheel too.
         if (std::bit_cast<std::uint32_t>(w.steerAngle) != std::bit_cast<std::uint32_t>(steerMadeFor)) {
             steerMadeFor = w.steerAngle;
             steerMade = Quaternion::AngleAxis(w.steerAngle, Vector3::up());
         }
-        c.wheelSteerAngle = w.steerAngle;
-        c.wheelSteer = steerMade;
+        c.wheel->steeredFor = w.steerAngle;
+        c.wheel->steerTurn = steerMade;
     }
-    const Quaternion steer = c.wheelRot * c.wheelSteer;
+    const Quaternion steer = c.wheel->rotation * c.wheel->steerTurn;
     btVector3 fwd = ToBt(steer * Vector3::forward());
     fwd -= n * fwd.dot(n);
     if (fwd.length2() > 1e-8f) {
-        c.wheelFwd = fwd.normalized();
-        c.wheelSide = ToBt(Vector3::Cross(FromBt(n), FromBt(c.wheelFwd))).normalized();
-        w.hit_.forwardDir = FromBt(c.wheelFwd);
-        w.hit_.sidewaysDir = FromBt(c.wheelSide);
-        c.wheelRel = c.wheelPoint - body.getCenterOfMassPosition();
-        vf = body.getVelocityInLocalPoint(c.wheelRel).dot(c.wheelFwd);
+        c.wheel->forward = fwd.normalized();
+        c.wheel->sideways = ToBt(Vector3::Cross(FromBt(n), FromBt(c.wheel->forward))).normalized();
+        w.hit_.forwardDir = FromBt(c.wheel->forward);
+        w.hit_.sidewaysDir = FromBt(c.wheel->sideways);
+        c.wheel->contactFromCentre = c.wheel->contact - body.getCenterOfMassPosition();
+        vf = body.getVelocityInLocalPoint(c.wheel->contactFromCentre).dot(c.wheel->forward);
         w.angularVelocity_ = vf / r;
-        c.wheelTyre = !b.kinematic;
+        c.wheel->solvesTyre = !b.kinematic;
     } else {
         w.angularVelocity_ = 0;
     }
@@ -368,21 +369,22 @@ void PhysicsWorldImpl::LoadWheel(ColliderEntry& c, float dt) {
     w.spinDegrees_ = WrapSpin(w.spinDegrees_ + w.angularVelocity_ * dt * Mathf::Rad2Deg);
     if (b.kinematic) return;
 
-    c.wheelPush = up * (load * dt);
-    c.wheelPushAt = c.wheelPoint + up * w.forceAppPointDistance - body.getCenterOfMassPosition();
+    c.wheel->suspensionImpulse = up * (load * dt);
+    c.wheel->impulseAt = c.wheel->contact + up * w.forceAppPointDistance - body.getCenterOfMassPosition();
     if (w.motorTorque != 0) body.activate(true);
-    if (!c.wheelTyre) return;
-    const float denomF = body.computeImpulseDenominator(c.wheelPoint, c.wheelFwd);
-    const float denomS = body.computeImpulseDenominator(c.wheelPoint, c.wheelSide);
-    c.wheelMassF = denomF > 0 ? 1.0f / denomF : 0.0f;
-    c.wheelMassS = denomS > 0 ? 1.0f / denomS : 0.0f;
-    c.wheelDrive = w.motorTorque / r * dt;
-    c.wheelResist = (std::max(0.0f, w.brakeTorque) / r + 0.015f * load) * dt;  // brakes + rolling
-    c.wheelGripF = std::max(0.0f, w.forwardFriction.stiffness) * load * dt;
-    c.wheelGripS = std::max(0.0f, w.sidewaysFriction.stiffness) * load * dt;
-    c.wheelPl = c.wheelPs = 0;
-    c.wheelSlipF = c.wheelSlipS = 0;
-    c.wheelFall = body.getGravity() * dt;
+    if (!c.wheel->solvesTyre) return;
+    const float denomF = body.computeImpulseDenominator(c.wheel->contact, c.wheel->forward);
+    const float denomS = body.computeImpulseDenominator(c.wheel->contact, c.wheel->sideways);
+    c.wheel->forwardMass = denomF > 0 ? 1.0f / denomF : 0.0f;
+    c.wheel->sidewaysMass = denomS > 0 ? 1.0f / denomS : 0.0f;
+    c.wheel->driveImpulse = w.motorTorque / r * dt;
+    c.wheel->resistImpulse = (std::max(0.0f, w.brakeTorque) / r + 0.015f * load) * dt;  // brakes + rolling
+    const float surface = c.wheel->ground ? SurfaceGrip(c.wheel->ground->collider->material.friction) : 1.0f;
+    c.wheel->forwardGrip = std::max(0.0f, w.forwardFriction.stiffness) * surface * load * dt;
+    c.wheel->sidewaysGrip = std::max(0.0f, w.sidewaysFriction.stiffness) * surface * load * dt;
+    c.wheel->forwardImpulse = c.wheel->sidewaysImpulse = 0;
+    c.wheel->forwardSlip = c.wheel->sidewaysSlip = 0;
+    c.wheel->gravityGain = body.getGravity() * dt;
     HoldWheel(c, vf, dt);
 }
 
@@ -392,22 +394,22 @@ void PhysicsWorldImpl::HoldWheel(ColliderEntry& c, float vf, float dt) {
     constexpr float kPullBack = 0.2f;    // share of the drift taken back each step
     const auto& w = *static_cast<const WheelCollider*>(c.collider);
     const bool braked = w.motorTorque == 0 && w.brakeTorque > 0;
-    c.wheelHoldSpeed = 0;
-    if (!braked || (!c.wheelAnchored && std::fabs(vf) > kHoldBelow)) {
-        c.wheelAnchored = false;
+    c.wheel->holdSpeed = 0;
+    if (!braked || (!c.wheel->anchored && std::fabs(vf) > kHoldBelow)) {
+        c.wheel->anchored = false;
         return;
     }
-    if (!c.wheelAnchored) {
-        c.wheelAnchored = true;
-        c.wheelAnchor = c.wheelPoint;
+    if (!c.wheel->anchored) {
+        c.wheel->anchored = true;
+        c.wheel->anchor = c.wheel->contact;
         return;
     }
-    const float drift = (c.wheelPoint - c.wheelAnchor).dot(c.wheelFwd);
+    const float drift = (c.wheel->contact - c.wheel->anchor).dot(c.wheel->forward);
     if (std::fabs(drift) > kLetGo) {
-        c.wheelAnchored = false;
+        c.wheel->anchored = false;
         return;
     }
-    c.wheelHoldSpeed = -drift * kPullBack / dt;
+    c.wheel->holdSpeed = -drift * kPullBack / dt;
 }
 
 void PhysicsWorldImpl::SolveTyres() {
@@ -417,18 +419,19 @@ void PhysicsWorldImpl::SolveTyres() {
     for (int round = 0; round < kRounds; ++round)
         for (ColliderEntry* cp : wheels) {
             ColliderEntry& c = *cp;
-            if (!c.wheelTyre) continue;
+            if (!c.wheel->solvesTyre) continue;
             btRigidBody& body = *c.body->body;
-            const btVector3 v = body.getVelocityInLocalPoint(c.wheelRel) + c.wheelFall;
-            const float vf = v.dot(c.wheelFwd) - c.wheelHoldSpeed, vs = v.dot(c.wheelSide);
-            const float resistWas = c.wheelPl - (round == 0 ? 0.0f : c.wheelDrive);
-            const float resist = std::clamp(resistWas - vf * c.wheelMassF, -c.wheelResist, c.wheelResist);
-            float pl = c.wheelDrive + resist;
-            float ps = c.wheelPs - vs * c.wheelMassS;
-            const float a = c.wheelGripF > 0 ? pl / c.wheelGripF : (pl != 0 ? 1e3f : 0.0f);
-            const float bs = c.wheelGripS > 0 ? ps / c.wheelGripS : (ps != 0 ? 1e3f : 0.0f);
-            c.wheelSlipF = a;
-            c.wheelSlipS = bs;
+            const btVector3 v = body.getVelocityInLocalPoint(c.wheel->contactFromCentre) + c.wheel->gravityGain;
+            const float vf = v.dot(c.wheel->forward) - c.wheel->holdSpeed, vs = v.dot(c.wheel->sideways);
+            const float resistWas = c.wheel->forwardImpulse - (round == 0 ? 0.0f : c.wheel->driveImpulse);
+            const float resist =
+                std::clamp(resistWas - vf * c.wheel->forwardMass, -c.wheel->resistImpulse, c.wheel->resistImpulse);
+            float pl = c.wheel->driveImpulse + resist;
+            float ps = c.wheel->sidewaysImpulse - vs * c.wheel->sidewaysMass;
+            const float a = c.wheel->forwardGrip > 0 ? pl / c.wheel->forwardGrip : (pl != 0 ? 1e3f : 0.0f);
+            const float bs = c.wheel->sidewaysGrip > 0 ? ps / c.wheel->sidewaysGrip : (ps != 0 ? 1e3f : 0.0f);
+            c.wheel->forwardSlip = a;
+            c.wheel->sidewaysSlip = bs;
             // Friction ellipse: the tyre gives what it can, split the way it was asked for. The
             // root is over 1 only where its square is, so a tyre within its grip needs none.
             if (const float demand2 = a * a + bs * bs; demand2 > 1) {
@@ -438,16 +441,18 @@ void PhysicsWorldImpl::SolveTyres() {
                     ps /= demand;
                 }
             }
-            body.applyImpulse(c.wheelFwd * (pl - c.wheelPl) + c.wheelSide * (ps - c.wheelPs), c.wheelRel);
-            c.wheelPl = pl;
-            c.wheelPs = ps;
+            body.applyImpulse(
+                c.wheel->forward * (pl - c.wheel->forwardImpulse) + c.wheel->sideways * (ps - c.wheel->sidewaysImpulse),
+                c.wheel->contactFromCentre);
+            c.wheel->forwardImpulse = pl;
+            c.wheel->sidewaysImpulse = ps;
         }
     for (ColliderEntry* cp : wheels) {
         ColliderEntry& c = *cp;
-        if (!c.wheelTyre) continue;
+        if (!c.wheel->solvesTyre) continue;
         auto& w = *static_cast<WheelCollider*>(c.collider);
-        w.hit_.forwardSlip = c.wheelSlipF;
-        w.hit_.sidewaysSlip = c.wheelSlipS;
+        w.hit_.forwardSlip = c.wheel->forwardSlip;
+        w.hit_.sidewaysSlip = c.wheel->sidewaysSlip;
     }
 }
 
@@ -466,7 +471,11 @@ void PhysicsWorldImpl::WriteBack() {
             Rigidbody& rb = *b.rb;
             rb.velocity_ = FromBt(b.body->getLinearVelocity());
             rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
-            if (b.kinematic || Placed(b)) continue;
+            if (b.kinematic) continue;
+            if (Placed(b)) {
+                if (checking) CheckUnplaced(b);
+                continue;
+            }
             PlaceObject(b, b.body->getWorldTransform());
             b.placedFrom = b.body->getWorldTransform();
             b.placedCom = b.com;

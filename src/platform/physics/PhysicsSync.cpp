@@ -40,6 +40,12 @@ Vector3 ColliderCenter(const ColliderEntry& c) {
         case ShapeKind::Sphere: return static_cast<const SphereCollider*>(c.collider)->center;
         case ShapeKind::Wheel: return static_cast<const WheelCollider*>(c.collider)->center;
         case ShapeKind::Character: return static_cast<const CharacterController*>(c.collider)->center;
+        case ShapeKind::Terrain: {
+            // Bullet centres a height field on its bounds.
+            const auto* t = static_cast<const TerrainCollider*>(c.collider);
+            return {static_cast<float>(t->columns() - 1) * t->spacing() / 2, (t->lowest() + t->highest()) / 2,
+                    static_cast<float>(t->rows() - 1) * t->spacing() / 2};
+        }
         default: return Vector3::zero();
     }
 }
@@ -69,6 +75,10 @@ void ShapeKey(const ColliderEntry& c, Vector3& key, std::uint32_t& version) {
             key = LossyScale(c.collider->transform());
             version = static_cast<const MeshCollider*>(c.collider)->version();
             break;
+        case ShapeKind::Terrain:
+            key = LossyScale(c.collider->transform());
+            version = static_cast<const TerrainCollider*>(c.collider)->version();
+            break;
         case ShapeKind::Plane: break;
     }
 }
@@ -84,24 +94,27 @@ void ShapeInputs(const ColliderEntry& c, Vector3& center, Vector3& size, std::ui
         case ShapeKind::Box: size = static_cast<const BoxCollider*>(c.collider)->size; break;
         case ShapeKind::Sphere: size.x = static_cast<const SphereCollider*>(c.collider)->radius; break;
         case ShapeKind::Mesh: version = static_cast<const MeshCollider*>(c.collider)->version(); break;
+        case ShapeKind::Terrain: version = static_cast<const TerrainCollider*>(c.collider)->version(); break;
         default: break;
     }
 }
 
 // True when nothing a static collider's sync reads has changed since its last full sync.
 bool Steady(const ColliderEntry& c, std::uint64_t bodiesVersion) {
-    if (!c.steady || c.inBodies != bodiesVersion || !c.collider->enabled ||
-        !c.collider->gameObject().activeInHierarchy() || c.collider->isTrigger != c.inTrigger)
+    if (!c.steady || c.lastSync.bodies != bodiesVersion || !c.collider->enabled ||
+        !c.collider->gameObject().activeInHierarchy() || c.collider->isTrigger != c.lastSync.trigger)
         return false;
     Vector3 center, size;
     std::uint32_t version;
     ShapeInputs(c, center, size, version);
-    if (!SameBits(center, c.inCenter) || !SameBits(size, c.inSize) || version != c.inVersion) return false;
+    if (!SameBits(center, c.lastSync.centre) || !SameBits(size, c.lastSync.size) || version != c.lastSync.version)
+        return false;
     // A new parent anywhere up the chain counts as a change of the transform it was given to.
     std::uint32_t i = 0;
     for (const Transform* x = &c.collider->transform(); x; x = x->parent(), ++i) {
-        if (x->localScale.changed() > c.inPoses) return false;
-        if (i < c.posedUp && (x->localPosition.changed() > c.inPoses || x->localRotation.changed() > c.inPoses))
+        if (x->localScale.changed() > c.lastSync.at) return false;
+        if (i < c.lastSync.posedUp &&
+            (x->localPosition.changed() > c.lastSync.at || x->localRotation.changed() > c.lastSync.at))
             return false;
     }
     return true;
@@ -124,22 +137,22 @@ void Remember(ColliderEntry& c, std::uint64_t bodiesVersion) {
     const bool part = c.role == Role::Child && c.body;
     c.steady = part || ((c.role == Role::Static || c.role == Role::Trigger) && !c.body && c.inWorld);
     const Transform* bodyT = part ? &c.body->rb->transform() : nullptr;
-    c.posedUp = 0;
+    c.lastSync.posedUp = 0;
     bool posed = c.steady;  // below its body (if any): position and rotation count too
     for (const Transform* x = &c.collider->transform(); x; x = x->parent()) {
         posed = posed && x != bodyT;
         if (posed) {
-            ++c.posedUp;
+            ++c.lastSync.posedUp;
             x->localPosition.Watch();
             x->localRotation.Watch();
         }
         x->localScale.Watch();
     }
     if (!c.steady) return;
-    c.inBodies = bodiesVersion;
-    c.inTrigger = c.collider->isTrigger;
-    ShapeInputs(c, c.inCenter, c.inSize, c.inVersion);
-    c.inPoses = PoseClock::Now();
+    c.lastSync.bodies = bodiesVersion;
+    c.lastSync.trigger = c.collider->isTrigger;
+    ShapeInputs(c, c.lastSync.centre, c.lastSync.size, c.lastSync.version);
+    c.lastSync.at = PoseClock::Now();
 }
 
 // Settled at the end of a sync, with nothing it reads changed since: a collider that is not has
@@ -237,6 +250,7 @@ void PhysicsWorldImpl::Sync() {
     wheels.clear();
     for (ColliderEntry* c : restless)  // a wheel is never calm
         if (c->role == Role::Wheel && c->body && c->body->inWorld) wheels.push_back(c);
+    if (checking) CheckSync();
 }
 
 [[gnu::always_inline]] inline void PhysicsWorldImpl::SyncBody(BodyEntry& b) {
@@ -253,6 +267,12 @@ void PhysicsWorldImpl::Sync() {
         b.inWorld = false;
         return;
     }
+    // A move asked for lands on the object before its colliders are synced, so a trigger on a
+    // kinematic body goes where the body goes in the same step.
+    Transform& t = rb.transform();
+    if (rb.hasMovePosition_) t.SetPosition(rb.movePosition_);
+    if (rb.hasMoveRotation_) t.SetRotation(rb.moveRotation_);
+    rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
     if (!b.body) {
         b.compound = std::make_unique<btCompoundShape>(true, 4);
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get());
@@ -294,6 +314,7 @@ bool PhysicsWorldImpl::BuildShape(ColliderEntry& c) {
     c.shapeVersion = version;
     c.shape.reset();
     c.mesh.reset();
+    c.terrainHeights.reset();
     c.volume = 0;
     constexpr float kMin = 1e-3f;
     switch (c.kind) {
@@ -332,6 +353,16 @@ bool PhysicsWorldImpl::BuildShape(ColliderEntry& c) {
             c.shape = std::make_unique<btBvhTriangleMeshShape>(c.mesh.get(), true);
             break;
         }
+        case ShapeKind::Terrain: {
+            const auto* tc = static_cast<const TerrainCollider*>(c.collider);
+            if (!tc->sharedHeights()) break;
+            c.terrainHeights = tc->sharedHeights();
+            auto terrain = std::make_unique<HeightGridShape>(tc->columns(), tc->rows(), c.terrainHeights->data(),
+                                                             tc->lowest(), tc->highest(), 1, false);
+            terrain->setLocalScaling(btVector3(tc->spacing() * key.x, key.y, tc->spacing() * key.z));
+            c.shape = std::move(terrain);
+            break;
+        }
     }
     return true;
 }
@@ -348,6 +379,7 @@ void PhysicsWorldImpl::SyncCollider(ColliderEntry& c) {
             case ShapeKind::Wheel: want = owner ? Role::Wheel : Role::Out; break;
             case ShapeKind::Character: want = Role::Character; break;
             case ShapeKind::Mesh:
+            case ShapeKind::Terrain:
             case ShapeKind::Plane: want = owner ? Role::Out : (col.isTrigger ? Role::Trigger : Role::Static); break;
             case ShapeKind::Box:
             case ShapeKind::Sphere: want = col.isTrigger ? Role::Trigger : (owner ? Role::Child : Role::Static); break;
@@ -498,9 +530,6 @@ void PhysicsWorldImpl::RebuildBody(BodyEntry& b) {
 [[gnu::always_inline]] inline void PhysicsWorldImpl::PushBodyPose(BodyEntry& b) {
     Rigidbody& rb = *b.rb;
     Transform& t = rb.transform();
-    if (rb.hasMovePosition_) t.SetPosition(rb.movePosition_);
-    if (rb.hasMoveRotation_) t.SetRotation(rb.moveRotation_);
-    rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
     b.depth = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++b.depth;
 

@@ -29,9 +29,13 @@ void PhysicsWorld::SceneSwitched() {
         for (const auto& o : e->objects())
             for (const auto& c : o->components())
                 if (c->As<Rigidbody>() || c->As<Collider>()) return;
+    // The world's settings outlive it: only what the bodies left behind goes.
     const Vector3 g = gravity();
+    const bool ride = riding(), check = checking();
     impl_ = std::make_unique<PhysicsWorldImpl>();
     SetGravity(g);
+    SetRiding(ride);
+    SetChecking(check);
     RegisterLiving();
 }
 PhysicsWorld::~PhysicsWorld() = default;
@@ -50,6 +54,27 @@ Vector3 PhysicsWorld::gravity() const { return FromBt(impl_->gravity); }
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->gravity = ToBt(g);
     for (auto& b : impl_->bodies) b->gravitySet = false;
+}
+
+void PhysicsWorld::SetRiding(bool on) {
+    impl_->riding = on;
+    if (on) return;
+    for (auto& b : impl_->bodies)
+        if (b->carrier) impl_->Release(*b);
+}
+
+bool PhysicsWorld::riding() const { return impl_->riding; }
+
+void PhysicsWorld::SetChecking(bool on) {
+    impl_->checking = on;
+    impl_->dispatcher.setNearCallback(on ? &CheckedNearPair : &NearPair);
+}
+
+bool PhysicsWorld::checking() const { return impl_->checking; }
+
+int PhysicsWorld::riders() const {
+    return static_cast<int>(
+        std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b->carrier != nullptr; }));
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
@@ -87,6 +112,22 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     planeCompound.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &compoundPlane);
     dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &planeCompound);
+    concaveCompound.m_swapped = true;
+    for (int type : {TERRAIN_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE}) {
+        dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, type, &compoundConcave);
+        dispatcher.registerCollisionCreateFunc(type, COMPOUND_SHAPE_PROXYTYPE, &concaveCompound);
+    }
+    // Bullet's own convex-against-triangles algorithm, the same for every such pair, stays for
+    // solid pairs; a trigger against triangles only asks whether it touches.
+    convexConcave.solid = config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE);
+    concaveConvex.solid = config.getCollisionAlgorithmCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    concaveConvex.m_swapped = true;
+    for (int type = 0; type < MAX_BROADPHASE_COLLISION_TYPES; ++type)
+        if (btBroadphaseProxy::isConvex(type))
+            for (int triangles : {TERRAIN_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE}) {
+                dispatcher.registerCollisionCreateFunc(type, triangles, &convexConcave);
+                dispatcher.registerCollisionCreateFunc(triangles, type, &concaveConvex);
+            }
     // A moving object's broadphase bounds reach a step's travel ahead, so a truck at speed is
     // not re-inserted into the tree (and its pairs searched anew) at every step.
     broadphase.m_prediction = 2;
@@ -95,7 +136,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     // Poses are pushed and read by hand; Bullet must not interpolate between steps.
     world.setLatencyMotionStateInterpolation(false);
     world.setForceUpdateAllAabbs(false);
-    dispatcher.setNearCallback(&NearPair);
+    dispatcher.setNearCallback(checking ? &CheckedNearPair : &NearPair);
     // Every body asks for it (CF_CUSTOM_MATERIAL_CALLBACK): contacts combine both colliders' materials.
     gContactAddedCallback = &CombineMaterials;
     current.reserve(64);
@@ -179,6 +220,8 @@ void PhysicsWorldImpl::Register(Component& c) {
         kind = ShapeKind::Sphere;
     else if (c.As<MeshCollider>())
         kind = ShapeKind::Mesh;
+    else if (c.As<TerrainCollider>())
+        kind = ShapeKind::Terrain;
     else if (c.As<PlaneCollider>())
         kind = ShapeKind::Plane;
     else
@@ -188,6 +231,7 @@ void PhysicsWorldImpl::Register(Component& c) {
     e->alive = col->Watch();
     e->id = nextId++;
     e->kind = kind;
+    if (kind == ShapeKind::Wheel) e->wheel = std::make_unique<WheelState>();
     colliderByComponent.emplace(col, e.get());
     colliders.push_back(std::move(e));
     awakeStale = true;

@@ -49,6 +49,19 @@ public:
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);
 
+    // Riders (on by default): a loose body come to rest on a vehicle moves with it outside the
+    // solver until the forces on it would move it (PhysicsRiders.cpp). Off, every body stays in
+    // the full solve and any riding now is handed back to it.
+    void SetRiding(bool on);
+    bool riding() const;
+    int riders() const;  // bodies riding now
+    // The checking mode: beside each shortcut (the quiet sync, the resting body left unplaced, the
+    // sleeping body in a trigger left untested, the riders' lanes math) its full path runs too, and
+    // the first difference ends the process with what differed. On in builds configured with
+    // KH_CHECK_PHYSICS (the asan preset), or where KRAVENHOLT_CHECK_PHYSICS is 1; 0 turns it off.
+    void SetChecking(bool on);
+    bool checking() const;
+
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool hitTriggers,
                  RaycastHit& hit);
     int MoveCharacter(CharacterController& controller, const Vector3& motion);

@@ -10,8 +10,10 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/physics/BulletInclude.h"
+#include "platform/physics/CompoundConcaveAlgorithm.h"
 #include "platform/physics/ConvexPlaneAlgorithm.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerConcaveAlgorithm.h"
 
 namespace kh {
 
@@ -24,11 +26,13 @@ inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
-enum class ShapeKind : std::uint8_t { Box, Sphere, Mesh, Plane, Wheel, Character };
+enum class ShapeKind : std::uint8_t { Box, Sphere, Mesh, Terrain, Plane, Wheel, Character };
 // Where a collider is in Bullet: nowhere, a child of its body's compound, or an object of its own.
 enum class Role : std::uint8_t { Out, Child, Static, Trigger, Wheel, Character };
 // btCollisionObject user index: what its user pointer points to.
 enum : int { kTagBody = 1, kTagCollider = 2 };
+// Manifold points farther apart than this are near, not touching.
+inline constexpr btScalar kTouching = 0.001f;
 
 // Bullet's step with two of its passes narrowed to the objects that can change. Bullet refreshes
 // the bounds of every active object before a step. A static trigger stays active, so that it
@@ -57,6 +61,48 @@ public:
 };
 
 struct BodyEntry;
+struct ColliderEntry;
+
+// A wheel through one step (PhysicsStep.cpp): its ray and what it met, its suspension's push, and
+// its tyre's impulses, solved a few rounds over all the wheels of a body.
+struct WheelState {
+    btVector3 rayFrom, rayTo;  // from the mount down past the tyre
+    btVector3 up;              // the suspension's axis, upwards
+    Quaternion rotation;       // the wheel's own, this step
+    // The mount in the parent's frame, as worked out from the wheel's pose values and centre at
+    // `mountedAt`; it holds while those stay.
+    Vector3 mount, mountedCentre;
+    std::uint64_t mountedAt = 0;
+    bool mounted = false;
+    // The steering turn made last, and the angle it is for (no turn at 0).
+    float steeredFor = 0;
+    Quaternion steerTurn;
+
+    // The ground the ray met, and where.
+    bool grounded = false;
+    ColliderEntry* ground = nullptr;
+    btVector3 contact, groundNormal;
+    float contactDistance = 0;  // from the mount down to the contact
+    // The suspension's impulse this step and where it acts, from the body's centre of mass.
+    btVector3 suspensionImpulse{0, 0, 0}, impulseAt{0, 0, 0};
+
+    // The tyre, while it has ground under it and a body to push.
+    bool solvesTyre = false;
+    btVector3 forward, sideways;                    // along the ground, unit
+    btVector3 contactFromCentre;                    // the contact from the body's centre of mass
+    btVector3 gravityGain;                          // the body's velocity gained from gravity this step
+    float forwardMass = 0, sidewaysMass = 0;        // the body's effective mass at the contact each way
+    float driveImpulse = 0;                         // the motor's, this step
+    float resistImpulse = 0;                        // the most the brakes and rolling take
+    float forwardGrip = 0, sidewaysGrip = 0;        // the most the tyre holds each way
+    float forwardImpulse = 0, sidewaysImpulse = 0;  // given so far this step
+    float forwardSlip = 0, sidewaysSlip = 0;        // asked of the grip, 1 at its limit
+    // A braked wheel at a standstill holds its spot on the ground: the drift from it is pulled
+    // back, so velocity-level tyre impulses cannot let the truck walk away step by step.
+    bool anchored = false;
+    btVector3 anchor{0, 0, 0};
+    float holdSpeed = 0;  // forward speed that pulls the wheel back to its spot
+};
 
 struct ColliderEntry {
     Collider* collider = nullptr;
@@ -69,6 +115,7 @@ struct ColliderEntry {
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::shared_ptr<const std::vector<float>> terrainHeights;  // what a terrain shape reads
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
@@ -81,46 +128,19 @@ struct ColliderEntry {
     Quaternion rot;
     bool posed = false;
     float volume = 0;
-    // Wheel scratch for the current step.
-    btVector3 wheelFrom, wheelTo;  // its ray: from the mount down past the tyre
-    // The mount in the parent's frame, from the centre and the pose values as of that moment.
-    Vector3 wheelMount, wheelCenter;
-    std::uint64_t wheelMountedAt = 0;
-    bool wheelMounted = false;
-    Quaternion wheelRot;
-    // The steering angle and the turn it makes, as of its last change (no turn at 0).
-    float wheelSteerAngle = 0;
-    Quaternion wheelSteer;
-    bool wheelGrounded = false;
-    btVector3 wheelUp, wheelPoint, wheelNormal;
-    float wheelDistance = 0;
-    ColliderEntry* wheelGround = nullptr;
-    btVector3 wheelPush{0, 0, 0}, wheelPushAt{0, 0, 0};  // the suspension's impulse and where it acts
-    // Tyre impulses of this step, solved a few rounds over all wheels of a body.
-    bool wheelTyre = false;
-    btVector3 wheelFwd, wheelSide;
-    btVector3 wheelRel;   // the contact from the body's centre of mass
-    btVector3 wheelFall;  // the body's velocity gained from gravity this step
-    float wheelMassF = 0, wheelMassS = 0;
-    float wheelDrive = 0, wheelResist = 0, wheelGripF = 0, wheelGripS = 0;
-    float wheelPl = 0, wheelPs = 0;
-    float wheelSlipF = 0, wheelSlipS = 0;
-    // A braked wheel at a standstill holds its spot on the ground: the drift from it is pulled
-    // back, so velocity-level tyre impulses cannot let the truck walk away step by step.
-    bool wheelAnchored = false;
-    btVector3 wheelAnchor{0, 0, 0};
-    float wheelHoldSpeed = 0;  // forward speed that pulls the wheel back to its spot
-
-    // A static or trigger collider with no body, or a part of a body's compound: the moment of
-    // its last full sync and its shape's own fields then, so a later sync that finds no pose
-    // value up to the root changed since (nor the fields) costs compares only. From a part's
-    // body up, only the scale counts: the body's motion does not move the part in its frame.
-    std::uint64_t inPoses = 0;   // `PoseClock::Now()` at the last full sync
-    std::uint32_t posedUp = 0;   // the transforms from the collider up whose position and rotation count
-    Vector3 inCenter, inSize;
-    std::uint32_t inVersion = 0;
-    std::uint64_t inBodies = 0;
-    bool inTrigger = false;
+    std::unique_ptr<WheelState> wheel;  // a wheel's step, for wheels only
+    // A static or trigger collider with no body, or a part of a body's compound (`steady`): its
+    // last full sync, so a later sync that finds no pose value up to the root changed since (nor
+    // the fields) costs compares only. From a part's body up, only the scale counts: the body's
+    // motion does not move the part in its frame.
+    struct LastSync {
+        std::uint64_t at = 0;       // `PoseClock::Now()` then
+        std::uint32_t posedUp = 0;  // the transforms from the collider up whose position and rotation count
+        Vector3 centre, size;       // the shape's own fields then
+        std::uint32_t version = 0;
+        std::uint64_t bodies = 0;  // `bodiesVersion` then
+        bool trigger = false;
+    } lastSync;
     bool steady = false;
 
     bool IsTriggerRole() const { return role == Role::Trigger; }
@@ -226,6 +246,9 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0
 // Bullet's narrowphase for one pair, which leaves alone a sleeping body in a trigger while
 // neither has moved since the pair was last tested: the points that test left stand as they were.
 void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+// The same, in the checking mode: a pair left alone is tested all the same, and must still touch
+// or not as it did.
+void CheckedNearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 // Decides which Bullet pairs exist at all (see the rules in PhysicsWorld.h).
 struct PairFilter : btOverlapFilterCallback {
@@ -312,6 +335,8 @@ struct PhysicsWorldImpl {
     // The plane shortcuts outlive the dispatcher that points at them.
     ConvexPlaneAlgorithm::CreateFunc convexPlane, planeConvex;
     CompoundPlaneAlgorithm::CreateFunc compoundPlane, planeCompound;
+    CompoundConcaveAlgorithm::CreateFunc compoundConcave, concaveCompound;
+    TriggerConcaveAlgorithm::CreateFunc convexConcave, concaveConvex;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -348,6 +373,16 @@ struct PhysicsWorldImpl {
     std::uint64_t bodiesVersion = 0;  // counts bodies registered and removed: owners may change
     bool structureChanged = false;
     int maxDepth = 0;
+    bool riding = true;  // loose bodies at rest on a vehicle may ride it
+
+    // The checking mode (PhysicsCheck.cpp): each shortcut's full path runs beside it.
+    bool checking = CheckingByDefault();
+    static bool CheckingByDefault();
+    [[noreturn]] static void Differs(const char* shortcut, const char* object, const char* what);
+    void CheckSync();
+    void CheckUnplaced(BodyEntry& b);
+    static void CheckUntested(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    void CheckRide(const BodyEntry& r, const btTransform& T, const btVector3& v);
 
     std::vector<Contact> current, previous;
     std::vector<ContactEvent> events;

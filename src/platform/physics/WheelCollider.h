@@ -2,6 +2,8 @@
 // A wheel on a child object of a vehicle body: a ray-cast suspension with tyre friction that
 // pushes the body each physics step. The object's position is the top of the suspension; the
 // wheel hangs along the object's down axis. Radius and travel are in world units.
+#include <algorithm>
+
 #include "platform/Collider.h"
 #include "platform/Math.h"
 
@@ -20,6 +22,11 @@ struct JointSpring {
 struct WheelFrictionCurve {
     float stiffness = 1;
 };
+
+// A tyre grips with its whole stiffness on ground whose surface friction is kFullGripFriction
+// or more (dirt, a road); on slicker ground (packed snow, ice, a wet bed) with that share of it.
+inline constexpr float kFullGripFriction = 0.8f;
+inline float SurfaceGrip(float friction) { return std::clamp(friction / kFullGripFriction, 0.0f, 1.0f); }
 
 // The wheel's ground contact in the last physics step.
 struct WheelHit {

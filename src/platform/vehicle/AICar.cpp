@@ -15,8 +15,11 @@ void AICar::FixedUpdate() {
         target_ = p->Next(target_);
         return;
     }
-    transform().SetRotation(Quaternion::LookRotation(to));
-    transform().Translate(to.normalized() * step);
+    const Vector3 from = transform().position();
+    Vector3 at = from + to.normalized() * step;
+    if (ground) at.y = ground(at.x, at.z);
+    transform().SetPosition(at);
+    transform().SetRotation(Quaternion::LookRotation(ground ? at - from : to));
 }
 
 }  // namespace kh

@@ -1,6 +1,8 @@
 #pragma once
 // A computer-driven car of the car package: its driving can be switched, it counts laps and
 // records when it started and finished a race.
+#include <functional>
+
 #include "platform/GameObject.h"
 #include "platform/Script.h"
 #include "platform/vehicle/WaypointPath.h"
@@ -11,6 +13,8 @@ class AICar : public Script {
 public:
     Ref<WaypointPath> path;  // the waypoint container it follows
     float speed = 12;        // metres per second
+    // The height of the ground at (x, z), which it keeps to, pitched with it; none: it keeps its height.
+    std::function<float(float x, float z)> ground;
 
     void FixedUpdate() override;
 

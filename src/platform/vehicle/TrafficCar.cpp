@@ -14,7 +14,17 @@ bool TrafficCar::Moving() const {
 void TrafficCar::FixedUpdate() {
     if (!Moving()) return;
     const float step = speed * Time::fixedDeltaTime();
-    transform().Translate(transform().forward() * step);
+    if (!ground) {
+        transform().Translate(transform().forward() * step);
+    } else {
+        Vector3 ahead = transform().forward();
+        ahead.y = 0;
+        const Vector3 from = transform().position();
+        Vector3 at = from + ahead.normalized() * step;
+        at.y = ground(at.x, at.z);
+        transform().SetPosition(at);
+        transform().SetRotation(Quaternion::LookRotation(at - from));
+    }
     travelled += step;
 }
 

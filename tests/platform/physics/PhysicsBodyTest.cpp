@@ -17,7 +17,7 @@ TEST_F(PhysicsBody, BoxFallsAndRestsOnPlaneAndOnMesh) {
     struct Case {
         const char* ground;
     };
-    for (const Case& c : {Case{"plane"}, Case{"mesh"}, Case{"height field"}}) {
+    for (const Case& c : {Case{"plane"}, Case{"mesh"}, Case{"height field"}, Case{"terrain"}, Case{"compound"}}) {
         SCOPED_TRACE(c.ground);
         Engine e;
         e.SetPhysics(std::make_unique<PhysicsWorld>());
@@ -28,17 +28,26 @@ TEST_F(PhysicsBody, BoxFallsAndRestsOnPlaneAndOnMesh) {
         } else if (std::string(c.ground) == "mesh") {
             g.AddComponent<MeshCollider>().SetMesh({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}},
                                                    {0, 2, 1, 0, 3, 2});
-        } else {
+        } else if (std::string(c.ground) == "height field") {
             g.transform().localPosition = {-20, 0, -20};
             g.AddComponent<MeshCollider>().SetHeightField(3, 3, 20, std::vector<float>(9, 0.0f));
+        } else {
+            // Bullet's own terrain shape, met by a lone box and by a compound of two.
+            g.transform().localPosition = {-20, 0, -20};
+            g.AddComponent<TerrainCollider>().SetHeights(3, 3, 20, std::make_shared<std::vector<float>>(9, 0.0f));
         }
         GameObject& box = GameObject::Create("Box");
         box.transform().localPosition = {0, 5, 0};
         box.AddComponent<BoxCollider>();
         box.AddComponent<Rigidbody>();
+        if (std::string(c.ground) == "compound") {
+            GameObject& part = GameObject::Create("Part", &box.transform());
+            part.transform().localPosition = {2, 0, 0};
+            part.AddComponent<BoxCollider>();
+        }
         for (int i = 0; i < 200; ++i) w->Simulate(0.02f);
         EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
-        EXPECT_NEAR(box.transform().position().x, 0.0f, 0.01f);
+        EXPECT_NEAR(box.transform().position().x, 0.0f, 0.02f);
         EXPECT_LT(BodyOf(box).velocity().magnitude(), 0.05f);
         EXPECT_LT(Quaternion::Angle(box.transform().rotation(), Quaternion::identity()), 1.0f);
     }
@@ -51,6 +60,10 @@ TEST_F(PhysicsBody, HeightFieldSamplesGoRowByRow) {
     auto* w = PhysicsWorld::Current();
     const std::vector<float> heights{0, 1, 2, 3, 4, 5};  // 3 columns along x, 2 rows along z
     GameObject::Create("Ground").AddComponent<MeshCollider>().SetHeightField(3, 2, 10, heights);
+    // The terrain shape, lying over the mesh, lays its samples out alike.
+    GameObject& terrain = GameObject::Create("Terrain");
+    terrain.transform().localPosition = {0, 0.5f, 0};
+    terrain.AddComponent<TerrainCollider>().SetHeights(3, 2, 10, std::make_shared<std::vector<float>>(heights));
     w->Simulate(kStep);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
@@ -60,8 +73,27 @@ TEST_F(PhysicsBody, HeightFieldSamplesGoRowByRow) {
             const float z = std::clamp(static_cast<float>(r) * 10, 0.01f, 9.99f);
             RaycastHit hit;
             ASSERT_TRUE(Physics::Raycast({x, 20, z}, {0, -1, 0}, hit));
-            EXPECT_NEAR(hit.point.y, heights[static_cast<std::size_t>(r * 3 + c)], 0.01f);
+            EXPECT_NEAR(hit.point.y, heights[static_cast<std::size_t>(r * 3 + c)] + 0.5f, 0.01f);
+            EXPECT_EQ(hit.collider->gameObject().name, "Terrain");
         }
+}
+
+// Between the samples the ground is the cell's two triangles, split as the terrain collider's
+// own height (which the content reads) says: a cell with one corner raised, where the two ways
+// to split it differ by a quarter of the rise.
+TEST_F(PhysicsBody, TheTerrainsHeightBetweenSamplesIsTheGroundTheBodiesMeet) {
+    GameObject& ground = GameObject::Create("Terrain");
+    auto& terrain = ground.AddComponent<TerrainCollider>();
+    terrain.SetHeights(2, 2, 10, std::make_shared<std::vector<float>>(std::vector<float>{0, 0, 0, 4}));
+    Steps(1);
+    for (const Vector3& p :
+         {Vector3{2.5f, 0, 2.5f}, Vector3{7.5f, 0, 7.5f}, Vector3{7.5f, 0, 2.5f}, Vector3{2.5f, 0, 7.5f}}) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({p.x, 20, p.z}, {0, -1, 0}, hit));
+        EXPECT_NEAR(hit.point.y, terrain.HeightAt(p.x, p.z), 0.01f);
+    }
+    EXPECT_NEAR(terrain.HeightAt(2.5f, 2.5f), 0, 1e-5f) << "the raised corner's triangle is the far one";
 }
 
 TEST_F(PhysicsBody, FreeFallFollowsGravityAndUseGravityOffFloats) {

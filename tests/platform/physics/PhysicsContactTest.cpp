@@ -105,6 +105,36 @@ TEST_F(PhysicsContacts, ASleepingBodyInAZoneSeesTheZoneTurnAwayAndBack) {
     EXPECT_EQ(log.Count("Zone.Enter(Crate)"), 1);
 }
 
+// A traffic car's stopper (a trigger on a kinematic body) over a slope, on a terrain and on a
+// mesh: it feels the ground when only its edge dips into the slope beside its middle, and leaves
+// it when lifted clear.
+TEST_F(PhysicsContacts, ATriggerOnAMovingBodyFeelsTheSlopeItsEdgeDipsInto) {
+    for (const char* kind : {"terrain", "mesh"}) {
+        SCOPED_TRACE(kind);
+        // Level up to x = 10, then rising 0.4 m a metre to x = 20.
+        const std::vector<float> heights{0, 0, 4, 0, 0, 4, 0, 0, 4};
+        GameObject& ground = GameObject::Create("Ground");
+        if (std::string(kind) == "terrain")
+            ground.AddComponent<TerrainCollider>().SetHeights(3, 3, 10, std::make_shared<std::vector<float>>(heights));
+        else
+            ground.AddComponent<MeshCollider>().SetHeightField(3, 3, 10, heights);
+        GameObject& car = GameObject::Create("Car");
+        car.transform().localPosition = {9, 0.7f, 10};  // the stopper's floor 0.2 m over the level ground
+        car.AddComponent<Rigidbody>().SetKinematic(true);
+        GameObject& stopper = StaticBox("Stopper", Vector3::zero(), {4, 1, 4}, true);
+        stopper.transform().SetParent(&car.transform(), false);
+        AddContactProbe(stopper, log);
+        Steps(2);
+        EXPECT_EQ(log.Count("Stopper.Enter(Ground)"), 1) << "its edge at x = 11 is 0.2 m into the slope";
+        MoveTo(car, {9, 1.1f, 10});
+        EXPECT_EQ(log.Count("Stopper.Exit(Ground)"), 1) << "lifted 0.2 m clear of the slope";
+        log.lines.clear();
+        GameObject::Destroy(car);
+        GameObject::Destroy(ground);
+        engine.Step(0.001);
+    }
+}
+
 TEST_F(PhysicsContacts, TriggerNeedsABodyOrControllerOnOneSide) {
     Zone();
     StaticBox("Wall", {0.5f, 0, 0}, {1, 1, 1});

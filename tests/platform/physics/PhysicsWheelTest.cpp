@@ -192,6 +192,35 @@ TEST_F(PhysicsWheels, BrakesHoldTheTruckOnAGentleSlope) {
     EXPECT_LT(truck.transform().position().z, held.z - 0.5f) << "without brakes it rolls down";
 }
 
+// A tyre keeps its whole grip on ground as grippy as dirt, and only a share of it on slicker
+// ground: braked on a 20% slope, a truck holds on dirt (and on a grippier road), and slides down
+// on packed snow and ice.
+TEST_F(PhysicsWheels, ATyresGripFollowsTheSurfaceItStandsOn) {
+    const struct {
+        float friction;
+        bool holds;
+    } cases[] = {{0.8f, true}, {0.9f, true}, {0.3f, true}, {0.15f, false}, {0.05f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.friction);
+        GameObject& ground = Ground();
+        ground.transform().localRotation = Quaternion::Euler(-11.3f, 0, 0);  // rises 20% towards +z
+        ground.GetComponent<PlaneCollider>()->material.friction = c.friction;
+        GameObject& truck = Truck({0, 1.3f, 0});
+        truck.transform().localRotation = Quaternion::Euler(-11.3f, 0, 0);
+        Drive(0, 3000, 0);
+        Steps(100);
+        const Vector3 at = truck.transform().position();
+        Steps(100);
+        if (c.holds)
+            EXPECT_LT(Vector3::Distance(truck.transform().position(), at), 0.02f);
+        else
+            EXPECT_LT(truck.transform().position().z, at.z - 1) << "it slides down, its wheels locked";
+        GameObject::Destroy(truck);
+        GameObject::Destroy(ground);
+        engine.Step(0.001);
+    }
+}
+
 TEST_F(PhysicsWheels, SteeringTurnsTheTruckTowardsTheSteerAngle) {
     Ground();
     GameObject& truck = Truck();
