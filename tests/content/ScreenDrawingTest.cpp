@@ -150,6 +150,10 @@ TEST(ScreenDrawing, EveryDrivingScreenIsDrawnWholeAndAWinOrALossSaysWhichItIs) {
 class Plates : public ArtOnly {
 public:
     void Plate(const Rect& r, float, render::Rgba top, render::Rgba) override { drawn.emplace_back(r, top); }
+    bool Picture(std::string_view sprite, const Rect& r, render::Rgba tint) override {
+        pictures.emplace_back(sprite, r);
+        return ArtOnly::Picture(sprite, r, tint);
+    }
     // The plates drawn over the column of `r` (a widget's plate, its shadow, a switch's track).
     std::vector<std::pair<Rect, render::Rgba>> Over(const Rect& r) const {
         std::vector<std::pair<Rect, render::Rgba>> over;
@@ -158,6 +162,7 @@ public:
         return over;
     }
     std::vector<std::pair<Rect, render::Rgba>> drawn;
+    std::vector<std::pair<std::string, Rect>> pictures;
 };
 
 bool Grey(render::Rgba c) { return std::abs(c.r - c.g) < 14 && std::abs(c.g - c.b) < 14; }
@@ -176,6 +181,7 @@ struct DrawnMenu {
         rig.engine.Step(0.02);
         pass.Layout(1280, 720);
         painter.drawn.clear();
+        painter.pictures.clear();
         pass.Draw(painter, 1, state);
     }
     // The widget's own plate (the last one drawn at its width, from its left) and its top colour.
@@ -190,6 +196,14 @@ struct DrawnMenu {
         for (auto it = pass.widgets().rbegin(); it != pass.widgets().rend(); ++it)
             if (it->object->name == name && it->object->activeInHierarchy()) return *it;
         throw std::logic_error(name + " is not drawn");
+    }
+    // The pictures drawn on that widget's rectangle.
+    std::set<std::string> PicturesOn(const std::string& name) {
+        const Rect r = Widget(name).rect;
+        std::set<std::string> on;
+        for (const auto& [sprite, at] : painter.pictures)
+            if (at.Inside(r, 1)) on.insert(sprite);
+        return on;
     }
     bool Drawn(const std::string& card, const std::string& marker) {
         for (const auto& d : pass.widgets())
@@ -243,6 +257,11 @@ TEST(ScreenDrawing, TheLevelCardsShowCurrentVideoLockedAndPassedLevels) {
     EXPECT_TRUE(m.Drawn("Level3", "LockImage"));
     EXPECT_TRUE(m.Widget("Level3").disabled);
     EXPECT_FALSE(m.Drawn("Level1", "CompletedImage"));
+    // A card offered for a video and a locked one look apart.
+    EXPECT_TRUE(m.PicturesOn("Level2").contains("video"));
+    EXPECT_FALSE(m.PicturesOn("Level2").contains("lock"));
+    EXPECT_TRUE(m.PicturesOn("Level3").contains("lock"));
+    EXPECT_FALSE(m.PicturesOn("Level3").contains("video"));
     m.rig.profile().LastUnlockedLevel = 3;
     m.rig.profile().currentSelectLevel = 3;
     m.rig.nav().showMenu(MenuNames::MAIN_MENU);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/MenuScene.h"
 #include "garage/GarageRig.h"
 #include "garage/OrbitCameraMenu.h"
 #include "platform/Engine.h"
@@ -207,6 +208,20 @@ TEST(OrbitCameraMenu, TheShowroomCameraReturnsToItsDesignedSelfRotationAfterAFas
     const float yaw = cam.yaw();
     rig.Run(0.5);
     EXPECT_GT(cam.yaw(), yaw + 0.5f);
+}
+
+// The showroom camera zooms in and out as far as the garage's design lets it, no further.
+TEST(OrbitCameraMenu, TheShowroomCameraZoomsBetweenTheDesignedDistances) {
+    GarageRig rig;
+    const auto design = content::LoadMenuDesign().garage.camera;
+    ASSERT_LT(design.distanceMin, design.distanceMax);
+    auto& cam = Checked(Checked(GameObject::Find("ShowroomCamera")).GetComponent<OrbitCameraMenu>());
+    rig.engine.input().Scroll(100);
+    rig.engine.Step(0.02);
+    EXPECT_FLOAT_EQ(cam.distance, design.distanceMin);
+    rig.engine.input().Scroll(-100);
+    rig.engine.Step(0.02);
+    EXPECT_FLOAT_EQ(cam.distance, design.distanceMax);
 }
 
 }  // namespace

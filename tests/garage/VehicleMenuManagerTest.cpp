@@ -22,6 +22,9 @@ TEST(VehicleMenuManager, OpensOnTheSelectedTruckWithItsButtonsPricesAndBars) {
     EXPECT_FALSE(rig.Shown("FullyUpgraded"));
     EXPECT_FALSE(rig.Shown("CarLock"));
     EXPECT_EQ(rig.Text("UpgradePrice"), "500");
+    for (auto [row, stat] :
+         {std::pair{"SpeedBars", "SPEED"}, {"AccBars", "ACCELERATION"}, {"CtrlBars", "CONTROL"}, {"N2oBars", "NITRO"}})
+        EXPECT_EQ(Checked(rig.ChildOf(row, "Name").GetComponent<kh::Text>()).text, stat) << row;
 }
 
 // Behind the other menus the menu scene's showroom shows the selected truck; the garage shows

@@ -4,6 +4,9 @@
 
 #include "menu/MenuRig.h"
 #include "platform/Application.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Pointer.h"
+#include "platform/ui/RectTransform.h"
 #include "promo/PromoController.h"
 #include "support/Checked.h"
 
@@ -367,6 +370,8 @@ TEST(MainMenuManager, TheHardwareBackKeyQuitsOnlyOnTheExitDialog) {
     rig.Tap("BackButton");
     ASSERT_TRUE(rig.Shown("ExitMenu"));
     EXPECT_FALSE(rig.Shown("BackHint"));
+    EXPECT_EQ(rig.Text("YesButton"), "YES");
+    EXPECT_EQ(rig.Text("NoButton"), "NO");
     rig.Tap("NoButton");
     EXPECT_FALSE(rig.Shown("ExitMenu"));
     backKey();
@@ -376,6 +381,38 @@ TEST(MainMenuManager, TheHardwareBackKeyQuitsOnlyOnTheExitDialog) {
     rig.engine.input().Press(KeyCode::Escape);
     rig.engine.Step(0.02);
     EXPECT_TRUE(rig.engine.app().quitRequested);
+}
+
+// A panel opened over a menu takes every touch on that menu: no button beneath it is reached
+// while it is up.
+TEST(MainMenuManager, APanelOverAMenuTakesTheTouchOfEveryButtonBeneathIt) {
+    const struct {
+        const char* panel;
+        std::vector<std::string> presses;
+    } cases[] = {
+        {"CrossPromoPanel", {"HotGameButton"}},
+        {"EndlessModeInfo", {"PlayButton", "EndlessLockOverlay"}},
+    };
+    for (const auto& c : cases) {
+        MenuRig rig;
+        rig.Open();
+        for (const auto& p : c.presses) rig.Tap(p);
+        const Transform& panel = Checked(GameObject::Find(c.panel)).transform();
+        const Transform& screen = Checked(panel.parent());
+        LayoutCanvases(1920, 1080);
+        int beneath = 0;
+        for (const auto& o : GameObject::All()) {
+            if (!o->activeInHierarchy() || !o->GetComponent<Button>() || o->transform().IsChildOf(panel) ||
+                !o->transform().IsChildOf(screen))
+                continue;
+            const Rect seen = Checked(o->GetComponent<RectTransform>()).visibleScreenRect();
+            if (seen.empty()) continue;
+            ++beneath;
+            const GameObject* hit = HitTest(seen.center().x, seen.center().y);
+            EXPECT_TRUE(hit && hit->transform().IsChildOf(panel)) << c.panel << " lets " << o->name << " take a touch";
+        }
+        EXPECT_GT(beneath, 0) << c.panel;
+    }
 }
 
 }  // namespace
