@@ -26,7 +26,9 @@ nlohmann::json Profile(const std::string& dataDir) {
 
 TEST(WindowScreens, TheMouseTakesAPlayerFromTheMenuThroughSettingsAndGarageToTheFirstCheckpointAndPause) {
     if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs xvfb and xauth)";
-    const fs::path out = Artefacts();
+    // A folder of its own: the other window tests, run beside this one, take shots of the same names.
+    const fs::path out = Artefacts() / "screens";
+    fs::create_directories(out);
     const std::vector<std::string> names{
         "menu",    "settings",        "settings-changed", "mode",  "levels",     "levels-scrolled", "garage",
         "upgrade", "garage-upgraded", "garage-bought",    "start", "checkpoint", "hud-pause"};
