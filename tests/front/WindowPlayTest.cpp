@@ -193,9 +193,11 @@ TEST(WindowPlay, TheMouseHeldOnTheGasPedalDrivesToTheFirstCheckpoint) {
     const std::string script = dir.file("window.script");
     std::ofstream(script) << "until driving\n"
                              "press DrivingControls/Gas\n"
-                             "wait 2\n"
-                             "shot " << (out / "pedal.png").string() << "\n"
-                             "wait 8\n"
+                             "until 00 : 02\n"  // the run's clock, however slow the frames
+                             "shot "
+                          << (out / "pedal.png").string()
+                          << "\n"
+                             "until CHECKPOINT 1 OF\n"
                              "release\n"
                              "quit\n";
     const auto [status, printed] = RunWindow("play --level 1", script, dir.path());
@@ -215,12 +217,17 @@ TEST(WindowPlay, TheAutopilotInTheWindowTheHoodViewAndTheSnowMap) {
     for (const char* name : {"snow-chase.png", "snow-hood.png"}) fs::remove(out / name);
     kh::test::TempDir dir;
     const std::string script = dir.file("window.script");
+    // Two seconds of the run's own clock, however slow the build draws its frames.
     std::ofstream(script) << "until driving\n"
-                             "wait 3\n"
-                             "shot " << (out / "snow-chase.png").string() << "\n"
+                             "until 00 : 02\n"
+                             "shot "
+                          << (out / "snow-chase.png").string()
+                          << "\n"
                              "click CameraButton\n"
                              "wait 0.3\n"
-                             "shot " << (out / "snow-hood.png").string() << "\n"
+                             "shot "
+                          << (out / "snow-hood.png").string()
+                          << "\n"
                              "quit\n";
     const auto [status, printed] = RunWindow("play --mode mountain --level 1 --autopilot", script, dir.path());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "closed before the finish: an unfinished run\n" << printed;
