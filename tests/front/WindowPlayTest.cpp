@@ -4,6 +4,8 @@
 // build folder (build/<preset>/front-artefacts).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sys/wait.h>
 #include <algorithm>
 #include <array>
@@ -41,13 +43,23 @@ void ExpectMinimap(const Picture& pic, const nlohmann::json& map) {
     int roadsSeen = 0;
     for (const auto& r : map["roads"]) roadsSeen += pic.Near(r[0], r[1], 3, kRoad) > 0;
     EXPECT_GT(roadsSeen, 0);
-    int rings = 0;
+    // The armed ring where it lies inside the map (how far the truck got by the shot depends on
+    // the machine's frame rate, so the ring may be partly or wholly past the map's edge).
+    const double bx = map["box"][0], by = map["box"][1], bw = map["box"][2], bh = map["box"][3];
+    int armed = 0, armedPoints = 0, armedDrawn = 0;
     for (const auto& cp : map["checkpoints"]) {
         if (!cp["armed"]) continue;
+        ++armed;
         const double x = cp["at"][0], y = cp["at"][1], r = cp["radius"];
-        rings += pic.Near(x + r - 1, y, 2, kArmed) > 0 || pic.Near(x, y + r - 1, 2, kArmed) > 0;
+        for (int i = 0; i < 32; ++i) {
+            const double px = x + (r - 1) * std::cos(i * M_PI / 16), py = y + (r - 1) * std::sin(i * M_PI / 16);
+            if (px < bx + 3 || px > bx + bw - 3 || py < by + 3 || py > by + bh - 3) continue;
+            ++armedPoints;
+            armedDrawn += pic.Near(px, py, 2, kArmed) > 0;
+        }
     }
-    EXPECT_EQ(rings, 1) << "one armed checkpoint, drawn as its ring";
+    EXPECT_EQ(armed, 1) << "one armed checkpoint";
+    EXPECT_GE(armedDrawn * 2, armedPoints) << "the armed checkpoint drawn as its ring";
 }
 
 double Brightness(const Picture& p, int x0, int y0, int w, int h) {
@@ -181,9 +193,11 @@ TEST(WindowPlay, TheMouseHeldOnTheGasPedalDrivesToTheFirstCheckpoint) {
     const std::string script = dir.file("window.script");
     std::ofstream(script) << "until driving\n"
                              "press DrivingControls/Gas\n"
-                             "wait 2\n"
-                             "shot " << (out / "pedal.png").string() << "\n"
-                             "wait 8\n"
+                             "until 00 : 02\n"  // the run's clock, however slow the frames
+                             "shot "
+                          << (out / "pedal.png").string()
+                          << "\n"
+                             "until CHECKPOINT 1 OF\n"
                              "release\n"
                              "quit\n";
     const auto [status, printed] = RunWindow("play --level 1", script, dir.path());
@@ -203,12 +217,17 @@ TEST(WindowPlay, TheAutopilotInTheWindowTheHoodViewAndTheSnowMap) {
     for (const char* name : {"snow-chase.png", "snow-hood.png"}) fs::remove(out / name);
     kh::test::TempDir dir;
     const std::string script = dir.file("window.script");
+    // Two seconds of the run's own clock, however slow the build draws its frames.
     std::ofstream(script) << "until driving\n"
-                             "wait 3\n"
-                             "shot " << (out / "snow-chase.png").string() << "\n"
+                             "until 00 : 02\n"
+                             "shot "
+                          << (out / "snow-chase.png").string()
+                          << "\n"
                              "click CameraButton\n"
                              "wait 0.3\n"
-                             "shot " << (out / "snow-hood.png").string() << "\n"
+                             "shot "
+                          << (out / "snow-hood.png").string()
+                          << "\n"
                              "quit\n";
     const auto [status, printed] = RunWindow("play --mode mountain --level 1 --autopilot", script, dir.path());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "closed before the finish: an unfinished run\n" << printed;
