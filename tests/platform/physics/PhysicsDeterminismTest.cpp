@@ -13,74 +13,13 @@ struct Pose {
     Quaternion q;
 };
 
-// A pile of crates, a truck on wheels driving into it and a trigger; every pose after `steps`.
-std::vector<Pose> RunScene(int steps) {
-    Engine engine;
-    auto world = std::make_unique<PhysicsWorld>();
-    PhysicsWorld* w = world.get();
-    engine.SetPhysics(std::move(world));
-    GameObject::Create("Ground").AddComponent<PlaneCollider>();
-    std::vector<GameObject*> bodies;
-    for (int i = 0; i < 12; ++i) {
-        GameObject& c = GameObject::Create("Crate");
-        const int row = i / 3;
-        c.transform().localPosition = {static_cast<float>(i % 3) * 1.1f - 1.1f, 0.5f + static_cast<float>(row) * 1.05f, 8};
-        c.transform().localRotation = Quaternion::Euler(0, static_cast<float>(i) * 7, 0);
-        c.AddComponent<BoxCollider>();
-        c.AddComponent<Rigidbody>().mass = 20;
-        bodies.push_back(&c);
-    }
-    GameObject& truck = GameObject::Create("Truck");
-    truck.transform().localPosition = {0, 1.2f, 0};
-    truck.AddComponent<BoxCollider>().size = {2, 1, 4};
-    truck.AddComponent<Rigidbody>().mass = 1500;
-    for (int i = 0; i < 4; ++i) {
-        GameObject& wheel = GameObject::Create("Wheel", &truck.transform());
-        wheel.transform().localPosition = {i % 2 ? 0.9f : -0.9f, -0.3f, i < 2 ? 1.4f : -1.4f};
-        auto& wc = wheel.AddComponent<WheelCollider>();
-        wc.radius = 0.4f;
-        wc.motorTorque = 800;
-        wc.steerAngle = i < 2 ? 5.0f : 0.0f;
-    }
-    bodies.push_back(&truck);
-    GameObject& zone = GameObject::Create("Zone");
-    zone.transform().localPosition = {0, 1, 4};
-    auto& zb = zone.AddComponent<SphereCollider>();
-    zb.isTrigger = true;
-    zb.radius = 2;
-    for (int i = 0; i < steps; ++i) w->Simulate(0.02f);
-    std::vector<Pose> out;
-    for (GameObject* b : bodies) out.push_back({b->transform().position(), b->transform().rotation()});
-    return out;
-}
-
-TEST(PhysicsDeterminism, TwoWorldsSteppedAlikeGiveBitIdenticalPoses) {
-    const auto a = RunScene(300);
-    const auto b = RunScene(300);
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit-identical floats are the point
-        EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(Pose)), 0) << "body " << i;
-    }
-    // The run is not trivial: the truck drove into the pile and moved crates.
-    EXPECT_GT(a.back().p.z, 5.0f);
-    int moved = 0;
-    for (std::size_t i = 0; i + 1 < a.size(); ++i) moved += a[i].p.z > 8.5f || a[i].p.z < 7.5f;
-    EXPECT_GT(moved, 0);
-}
-
-}  // namespace
-}  // namespace kh
-
-namespace kh {
-namespace {
-
-// The pile and the truck of RunScene, as a scene of an engine's registry.
+// A pile of crates and a truck on wheels that drives into it, as a scene of an engine's registry.
 void BuildPile() {
     GameObject::Create("Ground").AddComponent<PlaneCollider>();
     for (int i = 0; i < 12; ++i) {
         GameObject& c = GameObject::Create("Crate");
-        c.transform().localPosition = {static_cast<float>(i % 3) * 1.1f - 1.1f, 0.5f + static_cast<float>(i / 3) * 1.05f, 8};
+        c.transform().localPosition = {static_cast<float>(i % 3) * 1.1f - 1.1f,
+                                       0.5f + static_cast<float>(i / 3) * 1.05f, 8};
         c.transform().localRotation = Quaternion::Euler(0, static_cast<float>(i) * 7, 0);
         c.AddComponent<BoxCollider>();
         c.AddComponent<Rigidbody>().mass = 20;
@@ -104,6 +43,37 @@ std::vector<Pose> Poses() {
     for (const auto& o : Engine::Current().objects())
         if (o->GetComponent<Rigidbody>()) out.push_back({o->transform().position(), o->transform().rotation()});
     return out;
+}
+
+// The pile with a trigger beside it, in a world of its own; every body's pose after `steps`.
+std::vector<Pose> RunScene(int steps) {
+    Engine engine;
+    auto world = std::make_unique<PhysicsWorld>();
+    PhysicsWorld* w = world.get();
+    engine.SetPhysics(std::move(world));
+    BuildPile();
+    GameObject& zone = GameObject::Create("Zone");
+    zone.transform().localPosition = {0, 1, 4};
+    auto& zb = zone.AddComponent<SphereCollider>();
+    zb.isTrigger = true;
+    zb.radius = 2;
+    for (int i = 0; i < steps; ++i) w->Simulate(0.02f);
+    return Poses();
+}
+
+TEST(PhysicsDeterminism, TwoWorldsSteppedAlikeGiveBitIdenticalPoses) {
+    const auto a = RunScene(300);
+    const auto b = RunScene(300);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit-identical floats are the point
+        EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(Pose)), 0) << "body " << i;
+    }
+    // The run is not trivial: the truck drove into the pile and moved crates.
+    EXPECT_GT(a.back().p.z, 5.0f);
+    int moved = 0;
+    for (std::size_t i = 0; i + 1 < a.size(); ++i) moved += a[i].p.z > 8.5f || a[i].p.z < 7.5f;
+    EXPECT_GT(moved, 0);
 }
 
 // A retry reloads the level's scene: it must play as the first load did, whatever the world
